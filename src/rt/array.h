@@ -1,0 +1,126 @@
+// Allocatable arrays of rank 1 to 3: 1-based in every dimension, first index fastest,
+// contiguous, zero-filled when allocated, with an allocated test.
+#pragma once
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+namespace detail {
+inline std::size_t extent(std::int64_t n) { return n < 1 ? 0 : static_cast<std::size_t>(n); }
+} // namespace detail
+
+template <class T, int Rank> class Array {
+  public:
+    static_assert(Rank >= 1 && Rank <= 3);
+
+    bool allocated() const { return allocated_; }
+
+    // Allocates (or allocates again) with the given extents, all elements zero (or blank-free
+    // default for texts). An extent below 1 gives an empty dimension. Returns false when the
+    // memory cannot be had; the caller turns that into its own stop text.
+    template <class... N> bool allocate(N... n) {
+        static_assert(sizeof...(N) == Rank);
+        const std::size_t dims[] = {detail::extent(static_cast<std::int64_t>(n))...};
+        std::size_t total = 1;
+        for (int k = 0; k < Rank; ++k) {
+            ext_[k] = dims[k];
+            total *= dims[k];
+        }
+        try {
+            std::vector<T> fresh(total, T{});
+            data_.swap(fresh);
+        } catch (const std::bad_alloc&) {
+            deallocate();
+            return false;
+        } catch (const std::length_error&) {
+            deallocate();
+            return false;
+        }
+        allocated_ = true;
+        return true;
+    }
+
+    void deallocate() {
+        std::vector<T>().swap(data_);
+        for (auto& e : ext_)
+            e = 0;
+        allocated_ = false;
+    }
+
+    std::size_t size() const { return data_.size(); }
+    std::size_t extent(int dim) const { return ext_[dim - 1]; }
+
+    T& operator()(std::int64_t i) requires(Rank == 1) { return data_[index(i)]; }
+    const T& operator()(std::int64_t i) const requires(Rank == 1) { return data_[index(i)]; }
+    T& operator()(std::int64_t i, std::int64_t j) requires(Rank == 2) {
+        return data_[index(i, j)];
+    }
+    const T& operator()(std::int64_t i, std::int64_t j) const requires(Rank == 2) {
+        return data_[index(i, j)];
+    }
+    T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) requires(Rank == 3) {
+        return data_[index(i, j, k)];
+    }
+    const T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) const
+        requires(Rank == 3) {
+        return data_[index(i, j, k)];
+    }
+
+    // Whole storage in index order (first index fastest).
+    T* data() { return data_.data(); }
+    const T* data() const { return data_.data(); }
+    auto begin() { return data_.begin(); }
+    auto end() { return data_.end(); }
+    auto begin() const { return data_.begin(); }
+    auto end() const { return data_.end(); }
+
+    void fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
+
+  private:
+    std::size_t index(std::int64_t i) const {
+        assert(i >= 1 && static_cast<std::size_t>(i) <= ext_[0]);
+        return static_cast<std::size_t>(i - 1);
+    }
+    std::size_t index(std::int64_t i, std::int64_t j) const {
+        assert(i >= 1 && static_cast<std::size_t>(i) <= ext_[0]);
+        assert(j >= 1 && static_cast<std::size_t>(j) <= ext_[1]);
+        return static_cast<std::size_t>(i - 1) + ext_[0] * static_cast<std::size_t>(j - 1);
+    }
+    std::size_t index(std::int64_t i, std::int64_t j, std::int64_t k) const {
+        assert(k >= 1 && static_cast<std::size_t>(k) <= ext_[2]);
+        return index(i, j) + ext_[0] * ext_[1] * static_cast<std::size_t>(k - 1);
+    }
+
+    std::vector<T> data_;
+    std::size_t ext_[Rank] = {};
+    bool allocated_ = false;
+};
+
+template <class T> using Array1 = Array<T, 1>;
+template <class T> using Array2 = Array<T, 2>;
+template <class T> using Array3 = Array<T, 3>;
+
+// An allocatable array of fixed-length texts: allocation fills every element with `len` blanks.
+template <int Rank> class TextArray : public Array<std::string, Rank> {
+  public:
+    explicit TextArray(std::size_t len) : len_(len) {}
+    template <class... N> bool allocate(N... n) {
+        if (!Array<std::string, Rank>::allocate(n...))
+            return false;
+        this->fill(std::string(len_, ' '));
+        return true;
+    }
+    std::size_t text_length() const { return len_; }
+
+  private:
+    std::size_t len_;
+};
+
+} // namespace rt

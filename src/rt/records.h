@@ -1,0 +1,54 @@
+// What formatted and free-form reads take their records from and store their items into.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace rt {
+
+// Read statuses, as the system's reads report them.
+constexpr int kReadOk = 0;
+constexpr int kReadEnd = -1;  // end of data (end of file, or end of a text read in memory)
+constexpr int kReadBad = 1;   // an item that cannot be read as its target's type
+
+// A sequence of text records (lines) read one after the other.
+class RecordSource {
+  public:
+    virtual ~RecordSource() = default;
+    // Next record, without its line end and without a trailing carriage return.
+    // The view stays valid until the next call. Returns kReadOk, or kReadEnd at the end.
+    virtual int next_record(std::string_view& record) = 0;
+    // The name shown in messages about a failed read (a file name, or a description).
+    virtual std::string_view source_name() const = 0;
+};
+
+// One text held in memory, read as a single record.
+class TextSource : public RecordSource {
+  public:
+    explicit TextSource(std::string_view text, std::string_view name = "internal text")
+        : text_(text), name_(name) {}
+    int next_record(std::string_view& record) override {
+        if (used_)
+            return kReadEnd;
+        used_ = true;
+        record = text_;
+        return kReadOk;
+    }
+    std::string_view source_name() const override { return name_; }
+
+  private:
+    std::string_view text_;
+    std::string_view name_;
+    bool used_ = false;
+};
+
+// Where a read stores one item. A std::string target is a fixed-length text: the item is
+// assigned to it cut or blank-padded to its own length.
+using ReadTarget = std::variant<std::int32_t*, std::int16_t*, float*, std::string*>;
+
+// One item of a formatted or free-form write.
+using WriteArg = std::variant<std::int32_t, float, std::string_view>;
+
+} // namespace rt
