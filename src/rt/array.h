@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,32 @@ template <int Rank> class TextArray : public Array<std::string, Rank> {
 
   private:
     std::size_t len_;
+};
+
+} // namespace rt
+
+namespace rt {
+
+// A fixed-size array indexed from 1, for the tables of the static block.
+template <class T, std::size_t N> class Fixed1 {
+  public:
+    Fixed1() = default;
+    explicit Fixed1(const T& v) { fill(v); }
+    T& operator()(std::int64_t i) {
+        assert(i >= 1 && static_cast<std::size_t>(i) <= N);
+        return data_[static_cast<std::size_t>(i - 1)];
+    }
+    const T& operator()(std::int64_t i) const {
+        assert(i >= 1 && static_cast<std::size_t>(i) <= N);
+        return data_[static_cast<std::size_t>(i - 1)];
+    }
+    static constexpr std::size_t size() { return N; }
+    void fill(const T& v) { std::fill(std::begin(data_), std::end(data_), v); }
+    T* begin() { return data_; }
+    T* end() { return data_ + N; }
+
+  private:
+    T data_[N] = {};
 };
 
 } // namespace rt

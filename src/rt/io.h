@@ -1,0 +1,134 @@
+// The program's text files and console: a table of units opened by name, buffered writes,
+// record reads with rewind and backspace, console lines, pauses and stops.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rt/records.h"
+
+namespace rt {
+
+// Raised by Io::stop once every unit is flushed and closed and the stop text is printed;
+// caught in main, which returns `status`.
+struct Stop {
+    std::string text;
+    int status = 1;
+};
+
+// The console as a write target of the write functions below.
+constexpr int kConsole = -1;
+
+// How a unit is opened.
+enum class OpenMode {
+    Old,     // the file must exist
+    Unknown, // created when missing; the first write replaces what it held
+    Replace, // created, or emptied when it exists
+};
+
+// Turns a name as the system writes it into the path given to the file system:
+// trailing blanks dropped, every backslash made a slash.
+std::string file_system_path(std::string_view name);
+
+// True when the name is an existing regular file.
+bool file_exists(std::string_view name);
+
+class Io {
+  public:
+    Io(std::ostream& console, std::istream& keyboard);
+    ~Io();
+    Io(const Io&) = delete;
+    Io& operator=(const Io&) = delete;
+
+    // ---- units ----
+    // Opens `name` on `unit` (closing what the unit held). Returns 0, or a positive status
+    // (the system error number) when the file cannot be opened.
+    int open(int unit, std::string_view name, OpenMode mode);
+    // Flushes and closes; `remove` deletes the file afterwards. Closing a closed unit does nothing.
+    void close(int unit, bool remove = false);
+    bool is_open(int unit) const;
+    // The name the unit was opened with ("fort.N" for a default unit), or "" when not open.
+    std::string_view unit_name(int unit) const;
+    void rewind(int unit);
+    // Steps back over the record read last.
+    void backspace(int unit);
+    // True when no record is left to read.
+    bool at_eof(int unit);
+    // Reads the next record into the fixed-length `buffer` (cut or blank-padded to its length).
+    // Returns kReadOk, kReadEnd at end of file, or a positive status when the unit cannot be read.
+    int read_record(int unit, std::string& buffer);
+    // The unit as a record source for formatted and free-form reads (nullptr when not readable).
+    RecordSource* reader(int unit);
+
+    // Appends text made of whole lines (each ended by '\n') to a unit or to the console.
+    // A unit never opened writes the default file "fort.N".
+    void write(int unit, std::string_view lines);
+    // Writes one line (the line end is added).
+    void write_line(int unit, std::string_view line);
+
+    // ---- free-form and formatted reads and writes ----
+    // Free-form read of the targets from a unit; a status is returned.
+    int read_list(int unit, std::span<const ReadTarget> targets);
+    // The same without a status: a failed read ends the run with a message naming the file.
+    void read_list_or_stop(int unit, std::span<const ReadTarget> targets);
+    // Free-form read from a text held in memory (a single record).
+    int read_text(std::string_view text, std::span<const ReadTarget> targets);
+    void read_text_or_stop(std::string_view text, std::span<const ReadTarget> targets);
+
+    template <class... T> int list(int unit, T&... t) { return read_list(unit, targets(t...)); }
+    template <class... T> void list_or_stop(int unit, T&... t) {
+        read_list_or_stop(unit, targets(t...));
+    }
+    template <class... T> int text(std::string_view s, T&... t) {
+        return read_text(s, targets(t...));
+    }
+    template <class... T> void text_or_stop(std::string_view s, T&... t) {
+        read_text_or_stop(s, targets(t...));
+    }
+
+    // Free-form write of one line (a leading blank, then the items).
+    void write_list(int unit, std::span<const WriteArg> items);
+    template <class... A> void put(int unit, const A&... a) {
+        const WriteArg items[] = {WriteArg(a)...};
+        write_list(unit, std::span<const WriteArg>(items, sizeof...(A)));
+    }
+    void put(int unit) { write_list(unit, {}); }
+
+    // ---- console ----
+    // Prints the prompt, waits for Enter; end of input counts as Enter.
+    void pause(std::string_view prompt);
+    // Flushes and closes every unit, prints the text and raises Stop.
+    [[noreturn]] void stop(std::string_view text);
+    // Flushes every unit and the console.
+    void flush_all();
+    // Flushes and closes every unit.
+    void close_all();
+
+  private:
+    struct Unit;
+    template <class... T> static std::array<ReadTarget, sizeof...(T)> targets(T&... t) {
+        return {ReadTarget(&t)...};
+    }
+    Unit* find(int unit);
+    const Unit* find(int unit) const;
+    Unit& unit_for_writing(int unit);
+    void append(int unit, std::string_view text, std::string_view end);
+    [[noreturn]] void stop_on_read(int status, std::string_view source, int item,
+                                   std::string_view item_text);
+
+    std::ostream& console_;
+    std::istream& keyboard_;
+    std::map<int, std::unique_ptr<Unit>> units_;
+    std::set<int> default_units_started_;
+};
+
+} // namespace rt

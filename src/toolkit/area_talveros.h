@@ -1,0 +1,129 @@
+// The run's shared state: the file table, the time base, the grid geometry, the per-cell and
+// per-gauge arrays, the grids of the current step, the run control, the interpolation
+// settings, the event flags and the r2c header values. One instance per run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "rt/array.h"
+#include "rt/text.h"
+
+namespace toolkit {
+
+using rt::Array1;
+using rt::Array2;
+using rt::Array3;
+
+// A one-character flag or a fixed-length text that nothing has assigned: NUL characters,
+// so it equals neither "y" nor "n" nor blanks.
+inline std::string flag() { return rt::unassigned(1); }
+inline std::string text(std::size_t n) { return rt::unassigned(n); }
+
+constexpr int kFileSlots = 999;
+constexpr std::size_t kFileNameLength = 256;
+
+struct AreaTalveros {
+    // ---- grid geometry and watershed counts ----
+    std::int32_t xcount = 0, ycount = 0;
+    float xorigin = 0.0f, yorigin = 0.0f;
+    float xdelta = 0.0f, ydelta = 0.0f;
+    std::string COORDSYS1 = text(10);
+    std::string datum1 = text(10);
+    std::int32_t zone1 = 0;
+    std::string llflg = flag();
+    float al = 0.0f;
+    float grdn = 0.0f, grde = 0.0f;
+    std::int32_t iymin = 0, iymax = 0, jxmin = 0, jxmax = 0;
+    std::int32_t iymin_pdl = 0, jxmin_pdl = 0;
+    std::int32_t na = 0, naa = 0, nrvr = 0, classcount = 0;
+
+    // ---- per-cell and per-class arrays ----
+    Array2<std::int16_t> S;
+    Array1<std::int32_t> XXX, YYY;
+    Array1<float> ELEV;
+    Array1<std::int32_t> IBN;
+    Array1<float> WIDEP, THETA, KCOND, RLAKE, R2N, R1N, POOL, AA2, AA3, AA4, MNDR, PWR, FLZ;
+    Array1<float> POT, POTFS;
+    Array1<std::int32_t> IDUMP, NSDC;
+    Array1<float> SNOCAP;
+
+    // ---- gauge arrays ----
+    Array2<float> RRAIN;
+    Array1<float> XSTA, YSTA;
+    rt::TextArray<1> GNAME{12};
+    Array1<float> STA_ELV;
+
+    // ---- grids of the current data step ----
+    Array2<float> P;
+    Array3<float> W;
+    Array2<float> OUTARRAY;
+    Array3<float> INARRAY3;
+
+    // ---- file table ----
+    rt::TextArray<1> FLN{kFileNameLength};
+    rt::Fixed1<std::string, kFileSlots> FLTYPE{text(3)};
+    rt::TextArray<1> EVENT_FLN{kFileNameLength};
+    std::string filetype = text(3);
+    rt::Fixed1<char, kFileSlots> CHARS;
+    std::int32_t filename_length = 0;
+
+    // ---- time base ----
+    std::int32_t year1 = 0, mo1 = 0, day1 = 0, hour1 = 0;
+    std::int32_t first_event_month = 0;
+    std::int32_t deltat = 0;
+    std::int32_t year_now = 0, month_now = 0, day_now = 0, hour_now = 0;
+    std::int32_t epoch_minutes = 0;
+    std::string startdate = text(10), starttime = text(10);
+
+    // ---- run control ----
+    std::int32_t iopt = 0;
+    std::int32_t ni = 0;
+    std::int32_t id = 0;
+    std::int32_t numa = 0;
+    std::int32_t ddsflg = 0;
+    std::int32_t iall = 0;
+
+    // ---- interpolation settings ----
+    float radinfl = 0.0f;
+    float smoothdist = 0.0f;
+    float rlapse = 0.0f;
+    float a12 = 0.0f;
+    float disaggregate = 0.0f;
+    std::int32_t weight_power = 0;
+
+    // ---- event flags (module copies of the event record's flags) ----
+    std::string snwflg = flag(), sedflg = flag(), vapflg = flag(), smrflg = flag(),
+                resinflg = flag(), resumflg = flag(), tbcflg = flag(), contflg = flag(),
+                routeflg = flag(), crseflg = flag(), ensimflg = flag(), picflg = flag(),
+                wetflg = flag(), modelflg = flag(), shdflg = flag(), trcflg = flag(),
+                frcflg = flag(), initflg = flag(), grdflg = flag(), ntrlflg = flag(),
+                nudgeflg = flag(), divertflg = flag(), pafflg = flag(), fliflg = flag(),
+                xmlflg = flag(), nbsflg = flag(), fewsflg = flag(), netcdfoutflg = flag(),
+                flowresetflg = flag(), lakeflg = flag(), iceflg = flag(), icerivflg = flag(),
+                icelakeflg = flag(), tb0flg = flag();
+
+    // ---- header values for the r2c writer ----
+    std::string written_by = text(40);
+    std::string header_name = text(40);
+    std::string source_file_name = text(30);
+    std::string COORDSYS_TEMP = text(10);
+    std::string datum_temp = text(10);
+    std::int32_t zone_temp = 0;
+    float xorigin_temp = 0.0f, yorigin_temp = 0.0f;
+    float xdelta_temp = 0.0f, ydelta_temp = 0.0f;
+    std::int32_t xcount_temp = 0, ycount_temp = 0;
+    float unit_conversion = 0.0f;
+    std::int32_t hdrcomment_count = 0;
+    rt::TextArray<1> HDRCOMMENT{40};
+    Array1<float> HDRCOMMENT_VALUE;
+
+    // ---- run configuration's own values ----
+    std::int32_t nch = 0;
+    std::int32_t deltat_report = 0;
+    float precipScaleFactor = 0.0f, eventSnowScaleFactor = 0.0f, snowScaleFactor = 0.0f,
+          eventTempScaleFactor = 0.0f;
+    float saved_precip_scale = 0.0f, saved_snow_scale = 0.0f, saved_temp_offset = 0.0f;
+};
+
+} // namespace toolkit

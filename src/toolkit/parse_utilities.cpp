@@ -1,0 +1,179 @@
+#include "toolkit/parse_utilities.h"
+
+#include <algorithm>
+
+#include "rt/text.h"
+
+namespace toolkit {
+
+namespace {
+
+constexpr std::size_t kRootValueLength = 4096;
+
+bool is_blank_char(char c) { return c == ' ' || c == '\t'; }
+
+// The line as the splitting routines see it: cut to their work length, leading blanks and tabs
+// dropped, trailing blanks and tabs dropped.
+std::string_view work_view(std::string_view line) {
+    line = line.substr(0, std::min(line.size(), kSplitLineLength));
+    std::size_t b = 0;
+    while (b < line.size() && is_blank_char(line[b]))
+        ++b;
+    std::size_t e = line.size();
+    while (e > b && is_blank_char(line[e - 1]))
+        --e;
+    return line.substr(b, e - b);
+}
+
+// Assigns a piece of the work line to a fixed-length text, tabs turned into blanks.
+void assign_detabbed(std::string& dst, std::string_view src) {
+    const std::size_t n = std::min(dst.size(), src.size());
+    for (std::size_t k = 0; k < n; ++k)
+        dst[k] = src[k] == '\t' ? ' ' : src[k];
+    std::fill(dst.begin() + static_cast<std::ptrdiff_t>(n), dst.end(), ' ');
+}
+
+// Assigns the left-adjusted piece (leading blanks and tabs dropped).
+void assign_rest(std::string& dst, std::string_view src) {
+    std::size_t b = 0;
+    while (b < src.size() && is_blank_char(src[b]))
+        ++b;
+    assign_detabbed(dst, src.substr(b));
+}
+
+bool overlaps(std::string_view a, const std::string& b) {
+    const char* bb = b.data();
+    return a.data() < bb + b.size() && bb < a.data() + a.size();
+}
+
+template <class Pred, class Map> bool substitute(std::string& text, Pred pred, Map map) {
+    bool changed = false;
+    const std::size_t n = rt::trim_len(text);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (pred(text[k])) {
+            text[k] = map(text[k]);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+std::int32_t SPLITLINE(std::string_view line, std::string& word, std::string& rest) {
+    // The caller may hand in its own word or rest buffer as the line: work on a copy then.
+    std::string copy;
+    if (overlaps(line, word) || overlaps(line, rest)) {
+        copy.assign(line.substr(0, std::min(line.size(), kSplitLineLength)));
+        line = copy;
+    }
+    const std::string_view w = work_view(line);
+    const std::size_t n = w.size();
+    if (n == 0)
+        return 0;
+    std::size_t b = 0; // 1-based position of the first blank, taken before any quote is handled
+    for (std::size_t k = 0; k < n; ++k) {
+        if (is_blank_char(w[k])) {
+            b = k + 1;
+            break;
+        }
+    }
+    if (w[0] == '"') {
+        const std::size_t q = w.find('"', 1);
+        if (q != std::string_view::npos) {
+            assign_detabbed(word, w.substr(1, q - 1));
+            if (q + 1 == n) {
+                assign_detabbed(rest, "");
+                return 1;
+            }
+            assign_rest(rest, w.substr(q + 1));
+            return 2;
+        }
+        // An unclosed quote becomes a blank that starts the word.
+        if (b > 0) {
+            assign_detabbed(word, w.substr(0, b - 1));
+            word[0] = ' ';
+            assign_rest(rest, w.substr(b));
+            return 2;
+        }
+        assign_detabbed(word, w);
+        if (!word.empty())
+            word[0] = ' ';
+        assign_detabbed(rest, "");
+        return 1;
+    }
+    if (b > 0) {
+        assign_detabbed(word, w.substr(0, b - 1));
+        assign_rest(rest, w.substr(b));
+        return 2;
+    }
+    assign_detabbed(word, w);
+    assign_detabbed(rest, "");
+    return 1;
+}
+
+std::int32_t COUNTWORDS(std::string_view line) {
+    const std::string_view w = work_view(line);
+    std::int32_t count = 0;
+    bool in_word = false;
+    for (char c : w) {
+        const bool blank = is_blank_char(c);
+        if (!blank && !in_word)
+            ++count;
+        in_word = !blank;
+    }
+    return count;
+}
+
+std::int32_t EXTRACTFILENAMEROOT(std::string_view value, std::string& root) {
+    std::string local = rt::fixed(value, kRootValueLength);
+    DESLASH(local);
+    const std::string_view v = rt::trimmed(local);
+    const std::size_t first = v.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return 0;
+    const std::string_view adjusted = v.substr(first);
+    const std::size_t last_blank = adjusted.rfind(' ');
+    rt::assign(root, last_blank == std::string_view::npos ? adjusted
+                                                          : adjusted.substr(last_blank + 1));
+    return 1;
+}
+
+bool DETAB(std::string& text) {
+    return substitute(
+        text, [](char c) { return c == '\t'; }, [](char) { return ' '; });
+}
+
+bool DESLASH(std::string& text) {
+    return substitute(
+        text, [](char c) { return c == '/' || c == '\x1c'; }, [](char) { return ' '; });
+}
+
+bool TOLOWERCASE(std::string& text) {
+    return substitute(
+        text, [](char c) { return c >= 'A' && c <= 'Z'; },
+        [](char c) { return static_cast<char>(c + 32); });
+}
+
+bool ISNUMBER(std::string_view text) {
+    const std::size_t n = rt::trim_len(text);
+    for (std::size_t k = 0; k < n; ++k) {
+        const char c = text[k];
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+'))
+            return false;
+    }
+    return true;
+}
+
+bool GETBOOLEAN(std::string_view text) {
+    const char first = text.empty() ? ' ' : text.front();
+    const char c = first >= 'A' && first <= 'Z' ? static_cast<char>(first + 32) : first;
+    return c == 'y' || c == 't';
+}
+
+void normalize_line(std::string& line) {
+    DETAB(line);
+    rt::adjust_left(line);
+}
+
+} // namespace toolkit

@@ -1,0 +1,42 @@
+// Text-line utilities of the keyword-file readers: split a line into its first word and the
+// rest, count words, turn tabs into blanks, fold case, test number characters, take the last
+// word of a path, read a yes/no word.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace toolkit {
+
+// Longest line the splitting routines look at; the rest of a longer line is ignored.
+constexpr std::size_t kSplitLineLength = 98304;
+
+// Splits the line (tabs counted as blanks, leading blanks dropped) into its first word and the
+// left-adjusted rest. A first word in double quotes is taken whole, blanks included.
+// `word` and `rest` are fixed-length texts (assigned cut or blank-padded to their length).
+// Returns 0 for a blank line (word and rest untouched), 1 for one word, 2 for a word and a rest.
+std::int32_t SPLITLINE(std::string_view line, std::string& word, std::string& rest);
+
+// Number of runs of non-blank characters, tabs counting as blanks.
+std::int32_t COUNTWORDS(std::string_view line);
+
+// The last word of the value once forward slashes count as blanks, into the fixed-length `root`.
+// Returns 1, or 0 for a blank value (root untouched).
+std::int32_t EXTRACTFILENAMEROOT(std::string_view value, std::string& root);
+
+// In-place substitutions over the trimmed text; true when a character was replaced.
+bool DETAB(std::string& text);
+bool DESLASH(std::string& text);
+bool TOLOWERCASE(std::string& text);
+
+// True when every character up to the trimmed length is a digit, ".", "-" or "+".
+bool ISNUMBER(std::string_view text);
+
+// True when the text starts with "y" or "t", in either case.
+bool GETBOOLEAN(std::string_view text);
+
+// Normalises a line read from a keyword file: tabs become blanks and the text is left-adjusted.
+void normalize_line(std::string& line);
+
+} // namespace toolkit
