@@ -45,8 +45,9 @@ class TextSource : public RecordSource {
 };
 
 // Where a read stores one item. A std::string target is a fixed-length text: the item is
-// assigned to it cut or blank-padded to its own length.
-using ReadTarget = std::variant<std::int32_t*, std::int16_t*, float*, std::string*>;
+// assigned to it cut or blank-padded to its own length. A double target takes a real at
+// double precision.
+using ReadTarget = std::variant<std::int32_t*, std::int16_t*, float*, std::string*, double*>;
 
 // One item of a formatted or free-form write.
 using WriteArg = std::variant<std::int32_t, float, std::string_view>;

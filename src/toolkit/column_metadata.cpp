@@ -1,0 +1,190 @@
+#include "toolkit/column_metadata.h"
+
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "rt/text.h"
+#include "toolkit/parse_utilities.h"
+
+namespace toolkit {
+
+namespace {
+
+// The column parsers see at most this much of a value text.
+constexpr std::size_t kColumnWorkLength = 32768;
+
+bool keyword_is(std::string_view keyword, std::int32_t keyLen, std::string_view literal) {
+    const std::size_t n = std::min<std::size_t>(keyword.size(), std::max<std::int32_t>(keyLen, 0));
+    return rt::eq_padded(keyword.substr(0, n), literal);
+}
+
+// A column keyword and the per-column array it fills.
+template <class Columns> struct ColumnKeyword {
+    std::string_view keyword;
+    std::string_view array_name; // as an allocation failure names it
+    std::variant<rt::Array1<float> Columns::*, rt::Array1<double> Columns::*,
+                 rt::TextArray<1> Columns::*>
+        array;
+    // What a real element holds when the line leaves it unread (after a slash or a null value).
+    float unread = 0.0f;
+};
+
+void allocate_or_stop(rt::Io& io, bool allocated, std::string_view array_name) {
+    if (!allocated)
+        io.stop("**Allocation failed for " + std::string(array_name) + "**");
+}
+
+// Replaces the array with a new one of n elements, each holding the value of an unread entry.
+template <class T>
+void renew(rt::Io& io, rt::Array1<T>& array, std::string_view array_name, std::int32_t n,
+           float unread) {
+    allocate_or_stop(io, array.allocate(n), array_name);
+    array.fill(static_cast<T>(unread));
+}
+void renew(rt::Io& io, rt::TextArray<1>& array, std::string_view array_name, std::int32_t n,
+           float) {
+    allocate_or_stop(io, array.allocate(n), array_name); // blank texts
+}
+
+// When the keyword is one of `own`, counts the words of the value text, replaces the keyword's
+// array with one element per word and reads the values into it in one free-form read.
+// Nothing when the keyword is not one of them.
+template <class Columns>
+std::optional<std::int32_t> take_column_line(rt::Io& io, Columns& columns,
+                                             std::span<const ColumnKeyword<Columns>> own,
+                                             std::string_view keyword, std::int32_t keyLen,
+                                             std::string_view line) {
+    const auto match =
+        std::find_if(own.begin(), own.end(), [&](const ColumnKeyword<Columns>& k) {
+            return keyword_is(keyword, keyLen, k.keyword);
+        });
+    if (match == own.end())
+        return std::nullopt;
+    const std::string_view work = line.substr(0, std::min(line.size(), kColumnWorkLength));
+    const std::int32_t n = COUNTWORDS(work);
+    if (n == 0)
+        return -1;
+    columns.columnCount = n;
+    std::vector<rt::ReadTarget> targets;
+    targets.reserve(static_cast<std::size_t>(n));
+    std::visit(
+        [&](auto member) {
+            auto& array = columns.*member;
+            renew(io, array, match->array_name, n, match->unread);
+            for (std::int32_t i = 1; i <= n; ++i)
+                targets.emplace_back(&array(i));
+        },
+        match->array);
+    io.read_text_or_stop(work, targets);
+    return 1;
+}
+
+using Tb0 = TB0ColumnMetaData;
+const ColumnKeyword<Tb0> kTableColumnKeywords[] = {
+    {":columnlocationx", "collocx", &Tb0::COLLOCX},
+    {":columnlocationy", "collocy", &Tb0::COLLOCY},
+    {":columnlocationx1", "collocx1", &Tb0::COLLOCX1},
+    {":columnlocationy1", "collocy1", &Tb0::COLLOCY1},
+    {":columnname", "colname", &Tb0::COLNAME},
+    {":columclasscount", "coltype", &Tb0::COLTYPE},
+    {":columnunits", "colunits", &Tb0::COLUNITS},
+    {":elevation", "elevation", &Tb0::ELEVATION, kUnknownElevation},
+};
+
+using Flow = FlowColumnMetaData;
+const ColumnKeyword<Flow> kFlowColumnKeywords[] = {
+    {":coeff1", "colcoeff1", &Flow::COLCOEFF1}, {":coeff2", "colcoeff2", &Flow::COLCOEFF2},
+    {":coeff3", "colcoeff3", &Flow::COLCOEFF3}, {":coeff4", "colcoeff4", &Flow::COLCOEFF4},
+    {":value1", "colvalue1", &Flow::COLVALUE1},
+};
+
+using Resv = ResvColumnMetaData;
+const ColumnKeyword<Resv> kResvColumnKeywords[] = {
+    {":coeff1", "colcoeff1", &Resv::COLCOEFF1}, {":coeff2", "colcoeff2", &Resv::COLCOEFF2},
+    {":coeff3", "colcoeff3", &Resv::COLCOEFF3}, {":coeff4", "colcoeff4", &Resv::COLCOEFF4},
+    {":coeff5", "colcoeff5", &Resv::COLCOEFF5}, {":coeff6", "colcoeff6", &Resv::COLCOEFF6},
+    {":coeff7", "colcoeff7", &Resv::COLCOEFF7},
+};
+
+using Div = DivColumnMetaData;
+const ColumnKeyword<Div> kDivColumnKeywords[] = {
+    {":value1", "colvalue1", &Div::COLVALUE1},
+};
+
+using ResvIn = ResvInColumnMetaData;
+const ColumnKeyword<ResvIn> kResvInColumnKeywords[] = {
+    {":value1", "colvalue1", &ResvIn::COLVALUE1},
+};
+
+// A wrapper's own keywords first, then the column keywords of every table kind.
+template <class Columns>
+std::int32_t parse_with_own(rt::Io& io, Columns& columns,
+                            std::span<const ColumnKeyword<Columns>> own, std::string_view keyword,
+                            std::int32_t keyLen, std::string_view line) {
+    if (const auto taken = take_column_line(io, columns, own, keyword, keyLen, line))
+        return *taken;
+    return PARSETB0COLUMNMETADATA(io, columns, keyword, keyLen, line);
+}
+
+} // namespace
+
+std::int32_t PARSETB0COLUMNMETADATA(rt::Io& io, TB0ColumnMetaData& columns,
+                                    std::string_view keyword, std::int32_t keyLen,
+                                    std::string_view line) {
+    const auto taken = take_column_line<Tb0>(io, columns, kTableColumnKeywords, keyword, keyLen,
+                                             line);
+    if (!taken)
+        return 0;
+    // A units line starts the elevations afresh: any given before it are dropped.
+    if (*taken == 1 && keyword_is(keyword, keyLen, ":columnunits"))
+        renew(io, columns.ELEVATION, "elevation", columns.columnCount, kUnknownElevation);
+    return *taken;
+}
+
+std::int32_t PARSEFLOWCOLUMNMETADATA(rt::Io& io, FlowColumnMetaData& columns,
+                                     std::string_view keyword, std::int32_t keyLen,
+                                     std::string_view line) {
+    return parse_with_own<Flow>(io, columns, kFlowColumnKeywords, keyword, keyLen, line);
+}
+
+std::int32_t PARSERESVCOLUMNMETADATA(rt::Io& io, ResvColumnMetaData& columns,
+                                     std::string_view keyword, std::int32_t keyLen,
+                                     std::string_view line) {
+    return parse_with_own<Resv>(io, columns, kResvColumnKeywords, keyword, keyLen, line);
+}
+
+std::int32_t PARSEDIVCOLUMNMETADATA(rt::Io& io, DivColumnMetaData& columns,
+                                    std::string_view keyword, std::int32_t keyLen,
+                                    std::string_view line) {
+    return parse_with_own<Div>(io, columns, kDivColumnKeywords, keyword, keyLen, line);
+}
+
+std::int32_t PARSERESVINCOLUMNMETADATA(rt::Io& io, ResvInColumnMetaData& columns,
+                                       std::string_view keyword, std::int32_t keyLen,
+                                       std::string_view line) {
+    return parse_with_own<ResvIn>(io, columns, kResvInColumnKeywords, keyword, keyLen, line);
+}
+
+std::int32_t PARSERAGCOLUMNMETADATA(rt::Io& io, RagColumnMetaData& columns,
+                                    std::string_view keyword, std::int32_t keyLen,
+                                    std::string_view line) {
+    return PARSETB0COLUMNMETADATA(io, columns, keyword, keyLen, line);
+}
+
+std::int32_t PARSECOURSECOLUMNMETADATA(rt::Io& io, CourseColumnMetaData& columns,
+                                       std::string_view keyword, std::int32_t keyLen,
+                                       std::string_view line) {
+    return PARSETB0COLUMNMETADATA(io, columns, keyword, keyLen, line);
+}
+
+std::int32_t PARSELVLCOLUMNMETADATA(rt::Io& io, LvlColumnMetaData& columns,
+                                    std::string_view keyword, std::int32_t keyLen,
+                                    std::string_view line) {
+    return PARSETB0COLUMNMETADATA(io, columns, keyword, keyLen, line);
+}
+
+} // namespace toolkit
