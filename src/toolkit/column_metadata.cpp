@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rt/text.h"
+#include "toolkit/keyword_match.h"
 #include "toolkit/parse_utilities.h"
 
 namespace toolkit {
@@ -16,11 +17,6 @@ namespace {
 
 // The column parsers see at most this much of a value text.
 constexpr std::size_t kColumnWorkLength = 32768;
-
-bool keyword_is(std::string_view keyword, std::int32_t keyLen, std::string_view literal) {
-    const std::size_t n = std::min<std::size_t>(keyword.size(), std::max<std::int32_t>(keyLen, 0));
-    return rt::eq_padded(keyword.substr(0, n), literal);
-}
 
 // A column keyword and the per-column array it fills.
 template <class Columns> struct ColumnKeyword {
@@ -50,6 +46,12 @@ void renew(rt::Io& io, rt::TextArray<1>& array, std::string_view array_name, std
     allocate_or_stop(io, array.allocate(n), array_name); // blank texts
 }
 
+// The part of a column record that every table kind has.
+TB0ColumnMetaData& common_part(TB0ColumnMetaData& columns) { return columns; }
+template <class Columns> TB0ColumnMetaData& common_part(Columns& columns) {
+    return columns.columns;
+}
+
 // When the keyword is one of `own`, counts the words of the value text, replaces the keyword's
 // array with one element per word and reads the values into it in one free-form read.
 // Nothing when the keyword is not one of them.
@@ -68,7 +70,7 @@ std::optional<std::int32_t> take_column_line(rt::Io& io, Columns& columns,
     const std::int32_t n = COUNTWORDS(work);
     if (n == 0)
         return -1;
-    columns.columnCount = n;
+    common_part(columns).columnCount = n;
     std::vector<rt::ReadTarget> targets;
     targets.reserve(static_cast<std::size_t>(n));
     std::visit(
@@ -127,7 +129,7 @@ std::int32_t parse_with_own(rt::Io& io, Columns& columns,
                             std::int32_t keyLen, std::string_view line) {
     if (const auto taken = take_column_line(io, columns, own, keyword, keyLen, line))
         return *taken;
-    return PARSETB0COLUMNMETADATA(io, columns, keyword, keyLen, line);
+    return PARSETB0COLUMNMETADATA(io, columns.columns, keyword, keyLen, line);
 }
 
 } // namespace
@@ -172,19 +174,19 @@ std::int32_t PARSERESVINCOLUMNMETADATA(rt::Io& io, ResvInColumnMetaData& columns
 std::int32_t PARSERAGCOLUMNMETADATA(rt::Io& io, RagColumnMetaData& columns,
                                     std::string_view keyword, std::int32_t keyLen,
                                     std::string_view line) {
-    return PARSETB0COLUMNMETADATA(io, columns, keyword, keyLen, line);
+    return PARSETB0COLUMNMETADATA(io, columns.columns, keyword, keyLen, line);
 }
 
 std::int32_t PARSECOURSECOLUMNMETADATA(rt::Io& io, CourseColumnMetaData& columns,
                                        std::string_view keyword, std::int32_t keyLen,
                                        std::string_view line) {
-    return PARSETB0COLUMNMETADATA(io, columns, keyword, keyLen, line);
+    return PARSETB0COLUMNMETADATA(io, columns.columns, keyword, keyLen, line);
 }
 
 std::int32_t PARSELVLCOLUMNMETADATA(rt::Io& io, LvlColumnMetaData& columns,
                                     std::string_view keyword, std::int32_t keyLen,
                                     std::string_view line) {
-    return PARSETB0COLUMNMETADATA(io, columns, keyword, keyLen, line);
+    return PARSETB0COLUMNMETADATA(io, columns.columns, keyword, keyLen, line);
 }
 
 } // namespace toolkit

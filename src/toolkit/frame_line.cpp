@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rt/text.h"
+#include "toolkit/keyword_match.h"
 #include "toolkit/parse_utilities.h"
 
 namespace toolkit {
@@ -12,11 +13,6 @@ namespace {
 constexpr std::size_t kWordLength = 128;
 constexpr std::size_t kStampWorkLength = 32768;
 constexpr int kWarningsLog = 98;
-
-bool keyword_is(std::string_view keyword, std::int32_t keyLen, std::string_view literal) {
-    const std::size_t n = std::min<std::size_t>(keyword.size(), std::max<std::int32_t>(keyLen, 0));
-    return rt::eq_padded(keyword.substr(0, n), literal);
-}
 
 // The part of a time stamp that failed, for the failure report.
 struct DatePart {

@@ -6,6 +6,7 @@
 
 #include "rt/text.h"
 #include "toolkit/common_keywords.h"
+#include "toolkit/keyword_match.h"
 #include "toolkit/parse_utilities.h"
 
 namespace toolkit {
@@ -13,11 +14,6 @@ namespace toolkit {
 namespace {
 
 constexpr std::size_t kWordLength = 128;
-
-bool keyword_is(std::string_view keyword, std::int32_t keyLen, std::string_view literal) {
-    const std::size_t n = std::min<std::size_t>(keyword.size(), std::max<std::int32_t>(keyLen, 0));
-    return rt::eq_padded(keyword.substr(0, n), literal);
-}
 
 // A keyword that a table parser stores itself, and the field its first value word goes to.
 template <class Record> struct OwnKeyword {
@@ -75,42 +71,42 @@ std::int32_t PARSEFLOWPARAM(rt::Io& io, FlowParam& header, std::string_view keyw
     if (const auto taken =
             take_own_keyword<FlowParam>(io, header, kFlowKeywords, keyword, keyLen, line))
         return *taken;
-    return PARSETB0PARAM(io, header, keyword, keyLen, line);
+    return PARSETB0PARAM(io, header.tb0, keyword, keyLen, line);
 }
 
 std::int32_t PARSETEMP2PARAM(rt::Io& io, Temp2Param& header, std::string_view keyword,
                              std::int32_t keyLen, std::string& line) {
-    return PARSETB0PARAM(io, header, keyword, keyLen, line);
+    return PARSETB0PARAM(io, header.tb0, keyword, keyLen, line);
 }
 
 std::int32_t PARSERAGPARAM(rt::Io& io, RagParam& header, std::string_view keyword,
                            std::int32_t keyLen, std::string& line) {
-    return PARSETB0PARAM(io, header, keyword, keyLen, line);
+    return PARSETB0PARAM(io, header.tb0, keyword, keyLen, line);
 }
 
 std::int32_t PARSERESVPARAM(rt::Io& io, ResvParam& header, std::string_view keyword,
                             std::int32_t keyLen, std::string& line) {
-    return PARSETB0PARAM(io, header, keyword, keyLen, line);
+    return PARSETB0PARAM(io, header.tb0, keyword, keyLen, line);
 }
 
 std::int32_t PARSERESVINPARAM(rt::Io& io, ResvInParam& header, std::string_view keyword,
                               std::int32_t keyLen, std::string& line) {
-    return PARSETB0PARAM(io, header, keyword, keyLen, line);
+    return PARSETB0PARAM(io, header.tb0, keyword, keyLen, line);
 }
 
 std::int32_t PARSEDIVPARAM(rt::Io& io, DivParam& header, std::string_view keyword,
                            std::int32_t keyLen, std::string& line) {
-    return PARSETB0PARAM(io, header, keyword, keyLen, line);
+    return PARSETB0PARAM(io, header.tb0, keyword, keyLen, line);
 }
 
 std::int32_t PARSECOURSEPARAM(rt::Io& io, CourseParam& header, std::string_view keyword,
                               std::int32_t keyLen, std::string& line) {
-    return PARSETB0PARAM(io, header, keyword, keyLen, line);
+    return PARSETB0PARAM(io, header.tb0, keyword, keyLen, line);
 }
 
 std::int32_t PARSELVLPARAM(rt::Io& io, LvlParam& header, std::string_view keyword,
                            std::int32_t keyLen, std::string& line) {
-    return PARSETB0PARAM(io, header, keyword, keyLen, line);
+    return PARSETB0PARAM(io, header.tb0, keyword, keyLen, line);
 }
 
 } // namespace toolkit
