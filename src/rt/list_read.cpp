@@ -216,21 +216,20 @@ long decimal_order(std::string_view s, std::size_t exponent) {
 }
 
 // The text is of a checked form with an E exponent (or none) and without a leading plus.
-float parse_float(std::string_view s, std::size_t exponent) {
-    float value = 0.0f;
+template <class Real> Real parse_real(std::string_view s, std::size_t exponent) {
+    Real value = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (ec == std::errc::result_out_of_range) {
-        // Beyond the float range the value goes to infinity or zero, as the C library's
+        // Beyond the type's range the value goes to infinity or zero, as the C library's
         // conversion does.
-        const float magnitude = decimal_order(s, exponent) > 0
-                                    ? std::numeric_limits<float>::infinity()
-                                    : 0.0f;
+        const Real magnitude =
+            decimal_order(s, exponent) > 0 ? std::numeric_limits<Real>::infinity() : Real(0);
         value = s[0] == '-' ? -magnitude : magnitude;
     }
     return value;
 }
 
-bool read_real(std::string_view s, float& out) {
+template <class Real> bool read_real(std::string_view s, Real& out) {
     std::size_t exponent = kNone;
     if (!check_real_form(s, exponent))
         return false;
@@ -240,7 +239,7 @@ bool read_real(std::string_view s, float& out) {
             --exponent;
     }
     if (exponent == kNone || s[exponent] == 'e' || s[exponent] == 'E') {
-        out = parse_float(s, exponent);
+        out = parse_real<Real>(s, exponent);
         return true;
     }
     // from_chars knows no D exponent: read a copy with an E in its place.
@@ -253,7 +252,7 @@ bool read_real(std::string_view s, float& out) {
     }
     std::copy(s.begin(), s.end(), copy);
     copy[exponent] = 'e';
-    out = parse_float(std::string_view(copy, s.size()), exponent);
+    out = parse_real<Real>(std::string_view(copy, s.size()), exponent);
     return true;
 }
 
@@ -279,6 +278,8 @@ bool store(const ReadTarget& target, const Item& item) {
     if (item.quote != 0)
         return false;
     if (float* const* real = std::get_if<float*>(&target))
+        return read_real(item.value, **real);
+    if (double* const* real = std::get_if<double*>(&target))
         return read_real(item.value, **real);
     if (std::int32_t* const* i32 = std::get_if<std::int32_t*>(&target))
         return read_integer(item.value, **i32);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "rt/text.h"
-#include "toolkit/keyword_match.h"
+#include "toolkit/keyword_fields.h"
 #include "toolkit/parse_utilities.h"
 
 namespace toolkit {

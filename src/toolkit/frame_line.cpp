@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "rt/text.h"
-#include "toolkit/keyword_match.h"
+#include "toolkit/keyword_fields.h"
 #include "toolkit/parse_utilities.h"
 
 namespace toolkit {
 
 namespace {
 
-constexpr std::size_t kWordLength = 128;
 constexpr std::size_t kStampWorkLength = 32768;
 constexpr int kWarningsLog = 98;
 
@@ -35,7 +34,7 @@ std::string_view strip(std::string_view t) {
 std::string_view cut_after(std::string_view t, std::size_t p) { return strip(t.substr(p + 1)); }
 
 // A part's text as it is read: cut to the work word's length.
-std::string_view part_text(std::string_view t) { return t.substr(0, std::min(t.size(), kWordLength)); }
+std::string_view part_text(std::string_view t) { return t.substr(0, std::min(t.size(), kValueWordLength)); }
 
 [[noreturn]] void report_invalid_stamp(rt::Io& io, const TimeStamp& stamp, const DatePart& part) {
     for (const int unit : {kWarningsLog, rt::kConsole}) {
@@ -109,7 +108,7 @@ std::int32_t PARSEFRAMELINE(rt::Io& io, FrameRecord& frame, std::string_view key
                             std::int32_t keyLen, std::string& line) {
     if (!keyword_is(keyword, keyLen, ":frame"))
         return 0;
-    std::string word(kWordLength, ' ');
+    std::string word(kValueWordLength, ' ');
     for (std::int32_t* number : {&frame.frameNumber, &frame.stepNumber}) {
         if (SPLITLINE(line, word, line) == 0)
             return -1;
