@@ -1,0 +1,244 @@
+#include "toolkit/column_metadata.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "rt/text.h"
+
+namespace toolkit {
+namespace {
+
+std::string padded(const std::string& s, std::size_t n) { return rt::fixed(s, n); }
+
+template <class T> std::vector<T> values(const rt::Array<T, 1>& a) {
+    return std::vector<T>(a.begin(), a.end());
+}
+
+std::vector<std::string> texts(const rt::TextArray<1>& a) {
+    return std::vector<std::string>(a.begin(), a.end());
+}
+
+std::vector<std::string> padded_all(std::vector<std::string> v, std::size_t n) {
+    for (auto& s : v)
+        s = padded(s, n);
+    return v;
+}
+
+struct ColumnFixture : ::testing::Test {
+    std::ostringstream console;
+    std::istringstream keyboard;
+    rt::Io io{console, keyboard};
+    RagColumnMetaData rag;
+
+    // One column line as the table reader hands it on: 128-character keyword, 32768-character
+    // value text.
+    template <class Columns, class Parse>
+    std::int32_t feed(Parse parse, Columns& columns, std::string_view kw, std::string_view value) {
+        const std::string keyword = rt::fixed(kw, 128);
+        const std::string line = rt::fixed(value, 32768);
+        return parse(io, columns, keyword, static_cast<std::int32_t>(rt::trim_len(keyword)),
+                     line);
+    }
+    std::int32_t rag_line(std::string_view kw, std::string_view value) {
+        return feed(PARSERAGCOLUMNMETADATA, rag, kw, value);
+    }
+    const TB0ColumnMetaData& cols() const { return rag.columns; }
+};
+
+struct RealColumnCase {
+    const char* keyword;
+    rt::Array1<float> TB0ColumnMetaData::*array;
+};
+
+TEST_F(ColumnFixture, EachRealKeywordFillsItsOwnArray) {
+    const RealColumnCase cases[] = {
+        {":columnlocationx", &TB0ColumnMetaData::COLLOCX},
+        {":columnlocationy", &TB0ColumnMetaData::COLLOCY},
+        {":columnlocationx1", &TB0ColumnMetaData::COLLOCX1},
+        {":columnlocationy1", &TB0ColumnMetaData::COLLOCY1},
+        {":elevation", &TB0ColumnMetaData::ELEVATION},
+    };
+    for (const RealColumnCase& c : cases) {
+        RagColumnMetaData fresh;
+        EXPECT_EQ(feed(PARSERAGCOLUMNMETADATA, fresh, c.keyword, "10.5 -20.25\t3e2"), 1)
+            << c.keyword;
+        EXPECT_EQ(fresh.columns.columnCount, 3) << c.keyword;
+        EXPECT_EQ(values(fresh.columns.*c.array), (std::vector<float>{10.5f, -20.25f, 300.0f}))
+            << c.keyword;
+        // No other array was touched.
+        int present = 0;
+        for (const RealColumnCase& other : cases)
+            present += (fresh.columns.*other.array).allocated() ? 1 : 0;
+        EXPECT_EQ(present, 1) << c.keyword;
+        EXPECT_FALSE(fresh.columns.COLNAME.allocated());
+    }
+}
+
+TEST_F(ColumnFixture, TextKeywordsCutToTheirElementLength) {
+    const std::string name70(70, 'n'), units20(20, 'u'), type10(10, 't');
+    EXPECT_EQ(rag_line(":columnname", "A " + name70 + " 'x,y'"), 1);
+    EXPECT_EQ(texts(cols().COLNAME), padded_all({"A", std::string(64, 'n'), "x,y"}, 64));
+    EXPECT_EQ(rag_line(":columnunits", "mm " + units20), 1);
+    EXPECT_EQ(texts(cols().COLUNITS), padded_all({"mm", std::string(16, 'u')}, 16));
+    EXPECT_EQ(rag_line(":columclasscount", type10 + " rain gauge pcp"), 1);
+    EXPECT_EQ(texts(cols().COLTYPE),
+              padded_all({std::string(8, 't'), "rain", "gauge", "pcp"}, 8));
+    EXPECT_EQ(cols().columnCount, 4);
+}
+
+TEST_F(ColumnFixture, CountIsTheLastLineAndArraysKeepTheirOwnLengths) {
+    EXPECT_EQ(rag_line(":columnname", "A B C"), 1);
+    EXPECT_EQ(cols().columnCount, 3);
+    EXPECT_EQ(rag_line(":columnlocationx", "10.5 20.5"), 1);
+    EXPECT_EQ(cols().columnCount, 2);
+    EXPECT_EQ(texts(cols().COLNAME), padded_all({"A", "B", "C"}, 64));
+    EXPECT_EQ(values(cols().COLLOCX), (std::vector<float>{10.5f, 20.5f}));
+    // A later line with the same keyword replaces the array whole.
+    EXPECT_EQ(rag_line(":columnlocationx", "1 2 3"), 1);
+    EXPECT_EQ(values(cols().COLLOCX), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(cols().columnCount, 3);
+    EXPECT_EQ(rag_line(":columnname", "Z"), 1);
+    EXPECT_EQ(texts(cols().COLNAME), padded_all({"Z"}, 64));
+}
+
+TEST_F(ColumnFixture, UnitsLineStartsElevationsAfresh) {
+    // Elevations before the units line are dropped.
+    EXPECT_EQ(rag_line(":elevation", "100 200"), 1);
+    EXPECT_EQ(rag_line(":columnunits", "mm mm"), 1);
+    EXPECT_EQ(values(cols().ELEVATION), (std::vector<float>{-999.0f, -999.0f}));
+
+    // After it they stay.
+    RagColumnMetaData other;
+    EXPECT_EQ(feed(PARSERAGCOLUMNMETADATA, other, ":columnunits", "mm mm"), 1);
+    EXPECT_EQ(values(other.columns.ELEVATION), (std::vector<float>{-999.0f, -999.0f}));
+    EXPECT_EQ(feed(PARSERAGCOLUMNMETADATA, other, ":elevation", "100 200"), 1);
+    EXPECT_EQ(values(other.columns.ELEVATION), (std::vector<float>{100.0f, 200.0f}));
+
+    // The units line sets the elevation count to its own.
+    RagColumnMetaData third;
+    EXPECT_EQ(feed(PARSERAGCOLUMNMETADATA, third, ":elevation", "100 200"), 1);
+    EXPECT_EQ(feed(PARSERAGCOLUMNMETADATA, third, ":columnunits", "mm mm mm"), 1);
+    EXPECT_EQ(values(third.columns.ELEVATION), (std::vector<float>(3, -999.0f)));
+    EXPECT_EQ(third.columns.columnCount, 3);
+}
+
+TEST_F(ColumnFixture, EntriesALineLeavesUnreadHoldDefinedValues) {
+    // A slash ends the read; a comma between commas is a value left out.
+    EXPECT_EQ(rag_line(":columnlocationx", "1.5 / 3.5"), 1);
+    EXPECT_EQ(values(cols().COLLOCX), (std::vector<float>{1.5f, 0.0f, 0.0f}));
+    EXPECT_EQ(rag_line(":elevation", "100, ,300"), 1);
+    EXPECT_EQ(cols().columnCount, 2);
+    EXPECT_EQ(values(cols().ELEVATION), (std::vector<float>{100.0f, -999.0f}));
+    EXPECT_EQ(rag_line(":elevation", "100 / 300"), 1);
+    EXPECT_EQ(values(cols().ELEVATION), (std::vector<float>{100.0f, -999.0f, -999.0f}));
+    EXPECT_EQ(rag_line(":columnname", "a / c"), 1);
+    EXPECT_EQ(texts(cols().COLNAME), padded_all({"a", "", ""}, 64));
+    // An array refilled from a shorter line holds nothing of the earlier one.
+    EXPECT_EQ(rag_line(":columnlocationy", "7 8 9"), 1);
+    EXPECT_EQ(rag_line(":columnlocationy", "/ 8 9"), 1);
+    EXPECT_EQ(values(cols().COLLOCY), (std::vector<float>{0.0f, 0.0f, 0.0f}));
+}
+
+TEST_F(ColumnFixture, WordsAreBlankSeparatedOnly) {
+    EXPECT_EQ(rag_line(":columnlocationx", "1.0,2.0"), 1);
+    EXPECT_EQ(values(cols().COLLOCX), (std::vector<float>{1.0f}));
+    EXPECT_EQ(cols().columnCount, 1);
+    EXPECT_EQ(rag_line(":columnlocationx", "1.0, 2.0"), 1);
+    EXPECT_EQ(values(cols().COLLOCX), (std::vector<float>{1.0f, 2.0f}));
+}
+
+TEST_F(ColumnFixture, BlankValueIsRefusedAndChangesNothing) {
+    EXPECT_EQ(rag_line(":columnname", "A B"), 1);
+    for (const char* blank : {"", "    ", "\t \t"}) {
+        EXPECT_EQ(rag_line(":columnname", blank), -1);
+        EXPECT_EQ(rag_line(":elevation", blank), -1);
+    }
+    EXPECT_EQ(cols().columnCount, 2);
+    EXPECT_EQ(texts(cols().COLNAME), padded_all({"A", "B"}, 64));
+    EXPECT_FALSE(cols().ELEVATION.allocated());
+}
+
+TEST_F(ColumnFixture, OnlyItsOwnSpellingsAreRecognised) {
+    const char* unknown[] = {":columnclasscount", ":columnlocation", ":columnlocationx2",
+                             ":columnnames",      ":ColumnName",     ":deltat",
+                             ":value1",           ":coeff1",         ":columnmetadata"};
+    for (const char* kw : unknown)
+        EXPECT_EQ(rag_line(kw, "a b"), 0) << kw;
+    EXPECT_EQ(cols().columnCount, 0);
+    EXPECT_FALSE(cols().COLTYPE.allocated());
+    EXPECT_EQ(rag_line(":columclasscount", "a b"), 1);
+    EXPECT_EQ(texts(cols().COLTYPE), padded_all({"a", "b"}, 8));
+}
+
+TEST_F(ColumnFixture, KeywordLengthBoundsTheComparison) {
+    const std::string keyword = rt::fixed(":columnlocationx1", 128);
+    const std::string line = rt::fixed("5", 32768);
+    EXPECT_EQ(PARSERAGCOLUMNMETADATA(io, rag, keyword, 16, line), 1);
+    EXPECT_TRUE(cols().COLLOCX.allocated());
+    EXPECT_FALSE(cols().COLLOCX1.allocated());
+}
+
+TEST_F(ColumnFixture, UnreadableOrMissingValuesEndTheRun) {
+    // A word that is no number; a quoted name with a blank counts two words but gives one value.
+    EXPECT_THROW(rag_line(":columnlocationx", "1.0 abc"), rt::Stop);
+    EXPECT_THROW(rag_line(":columnname", "'Bow River'"), rt::Stop);
+    EXPECT_THROW(rag_line(":elevation", "1 , 2"), rt::Stop);
+}
+
+TEST_F(ColumnFixture, FlowColumnsAddCoefficientsAndValues) {
+    FlowColumnMetaData flow;
+    EXPECT_EQ(feed(PARSEFLOWCOLUMNMETADATA, flow, ":coeff1", "1 2 3"), 1);
+    EXPECT_EQ(feed(PARSEFLOWCOLUMNMETADATA, flow, ":coeff4", "4"), 1);
+    EXPECT_EQ(feed(PARSEFLOWCOLUMNMETADATA, flow, ":value1", "0.5 0.25"), 1);
+    EXPECT_EQ(values(flow.COLCOEFF1), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(values(flow.COLCOEFF4), (std::vector<float>{4.0f}));
+    EXPECT_EQ(values(flow.COLVALUE1), (std::vector<float>{0.5f, 0.25f}));
+    EXPECT_FALSE(flow.COLCOEFF2.allocated());
+    EXPECT_EQ(flow.columns.columnCount, 2);
+    EXPECT_EQ(feed(PARSEFLOWCOLUMNMETADATA, flow, ":columnname", "x y z"), 1);
+    EXPECT_EQ(flow.columns.columnCount, 3);
+    EXPECT_EQ(feed(PARSEFLOWCOLUMNMETADATA, flow, ":coeff5", "1"), 0);
+    EXPECT_EQ(feed(PARSEFLOWCOLUMNMETADATA, flow, ":coeff1", " "), -1);
+}
+
+TEST_F(ColumnFixture, ReservoirCoefficientsOneToFiveAreDoubles) {
+    ResvColumnMetaData resv;
+    EXPECT_EQ(feed(PARSERESVCOLUMNMETADATA, resv, ":coeff1", "0.1234567890123 2 3"), 1);
+    EXPECT_EQ(values(resv.COLCOEFF1), (std::vector<double>{0.1234567890123, 2.0, 3.0}));
+    EXPECT_EQ(feed(PARSERESVCOLUMNMETADATA, resv, ":coeff5", "1.5d-300"), 1);
+    EXPECT_EQ(values(resv.COLCOEFF5), (std::vector<double>{1.5e-300}));
+    EXPECT_EQ(feed(PARSERESVCOLUMNMETADATA, resv, ":coeff6", "0.1234567890123"), 1);
+    EXPECT_EQ(values(resv.COLCOEFF6), (std::vector<float>{0.1234567890123f}));
+    EXPECT_EQ(feed(PARSERESVCOLUMNMETADATA, resv, ":coeff7", "7 / 9"), 1);
+    EXPECT_EQ(values(resv.COLCOEFF7), (std::vector<float>{7.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(resv.columns.columnCount, 3);
+    EXPECT_EQ(feed(PARSERESVCOLUMNMETADATA, resv, ":value1", "1"), 0);
+    EXPECT_EQ(feed(PARSERESVCOLUMNMETADATA, resv, ":elevation", "12"), 1);
+    EXPECT_EQ(values(resv.columns.ELEVATION), (std::vector<float>{12.0f}));
+}
+
+TEST_F(ColumnFixture, ValueKeywordBelongsToDiversionAndInflowTablesOnly) {
+    DivColumnMetaData div;
+    EXPECT_EQ(feed(PARSEDIVCOLUMNMETADATA, div, ":value1", "1 2"), 1);
+    EXPECT_EQ(values(div.COLVALUE1), (std::vector<float>{1.0f, 2.0f}));
+    EXPECT_EQ(div.columns.columnCount, 2);
+    ResvInColumnMetaData resvin;
+    EXPECT_EQ(feed(PARSERESVINCOLUMNMETADATA, resvin, ":value1", "3"), 1);
+    EXPECT_EQ(values(resvin.COLVALUE1), (std::vector<float>{3.0f}));
+    EXPECT_EQ(feed(PARSERESVINCOLUMNMETADATA, resvin, ":coeff1", "3"), 0);
+
+    EXPECT_EQ(rag_line(":value1", "1"), 0);
+    LvlColumnMetaData lvl;
+    CourseColumnMetaData course;
+    EXPECT_EQ(feed(PARSELVLCOLUMNMETADATA, lvl, ":value1", "1"), 0);
+    EXPECT_EQ(feed(PARSECOURSECOLUMNMETADATA, course, ":value1", "1"), 0);
+    EXPECT_EQ(feed(PARSELVLCOLUMNMETADATA, lvl, ":columnname", "a"), 1);
+    EXPECT_EQ(feed(PARSECOURSECOLUMNMETADATA, course, ":elevation", "5"), 1);
+    EXPECT_EQ(values(course.columns.ELEVATION), (std::vector<float>{5.0f}));
+}
+
+} // namespace
+} // namespace toolkit
