@@ -11,18 +11,20 @@
 namespace toolkit {
 namespace {
 
-std::string padded(const std::string& s, std::size_t n) { return rt::fixed(s, n); }
+std::string padded(const std::string &s, std::size_t n) {
+    return rt::fixed(s, n);
+}
 
-template <class T> std::vector<T> values(const rt::Array<T, 1>& a) {
+template <class T> std::vector<T> values(const rt::Array<T, 1> &a) {
     return std::vector<T>(a.begin(), a.end());
 }
 
-std::vector<std::string> texts(const rt::TextArray<1>& a) {
+std::vector<std::string> texts(const rt::TextArray<1> &a) {
     return std::vector<std::string>(a.begin(), a.end());
 }
 
 std::vector<std::string> padded_all(std::vector<std::string> v, std::size_t n) {
-    for (auto& s : v)
+    for (auto &s : v)
         s = padded(s, n);
     return v;
 }
@@ -36,20 +38,19 @@ struct ColumnFixture : ::testing::Test {
     // One column line as the table reader hands it on: 128-character keyword, 32768-character
     // value text.
     template <class Columns, class Parse>
-    std::int32_t feed(Parse parse, Columns& columns, std::string_view kw, std::string_view value) {
+    std::int32_t feed(Parse parse, Columns &columns, std::string_view kw, std::string_view value) {
         const std::string keyword = rt::fixed(kw, 128);
         const std::string line = rt::fixed(value, 32768);
-        return parse(io, columns, keyword, static_cast<std::int32_t>(rt::trim_len(keyword)),
-                     line);
+        return parse(io, columns, keyword, static_cast<std::int32_t>(rt::trim_len(keyword)), line);
     }
     std::int32_t rag_line(std::string_view kw, std::string_view value) {
         return feed(PARSERAGCOLUMNMETADATA, rag, kw, value);
     }
-    const TB0ColumnMetaData& cols() const { return rag.columns; }
+    const TB0ColumnMetaData &cols() const { return rag.columns; }
 };
 
 struct RealColumnCase {
-    const char* keyword;
+    const char *keyword;
     rt::Array1<float> TB0ColumnMetaData::*array;
 };
 
@@ -61,7 +62,7 @@ TEST_F(ColumnFixture, EachRealKeywordFillsItsOwnArray) {
         {":columnlocationy1", &TB0ColumnMetaData::COLLOCY1},
         {":elevation", &TB0ColumnMetaData::ELEVATION},
     };
-    for (const RealColumnCase& c : cases) {
+    for (const RealColumnCase &c : cases) {
         RagColumnMetaData fresh;
         EXPECT_EQ(feed(PARSERAGCOLUMNMETADATA, fresh, c.keyword, "10.5 -20.25\t3e2"), 1)
             << c.keyword;
@@ -70,7 +71,7 @@ TEST_F(ColumnFixture, EachRealKeywordFillsItsOwnArray) {
             << c.keyword;
         // No other array was touched.
         int present = 0;
-        for (const RealColumnCase& other : cases)
+        for (const RealColumnCase &other : cases)
             present += (fresh.columns.*other.array).allocated() ? 1 : 0;
         EXPECT_EQ(present, 1) << c.keyword;
         EXPECT_FALSE(fresh.columns.COLNAME.allocated());
@@ -84,8 +85,7 @@ TEST_F(ColumnFixture, TextKeywordsCutToTheirElementLength) {
     EXPECT_EQ(rag_line(":columnunits", "mm " + units20), 1);
     EXPECT_EQ(texts(cols().COLUNITS), padded_all({"mm", std::string(16, 'u')}, 16));
     EXPECT_EQ(rag_line(":columclasscount", type10 + " rain gauge pcp"), 1);
-    EXPECT_EQ(texts(cols().COLTYPE),
-              padded_all({std::string(8, 't'), "rain", "gauge", "pcp"}, 8));
+    EXPECT_EQ(texts(cols().COLTYPE), padded_all({std::string(8, 't'), "rain", "gauge", "pcp"}, 8));
     EXPECT_EQ(cols().columnCount, 4);
 }
 
@@ -152,7 +152,7 @@ TEST_F(ColumnFixture, WordsAreBlankSeparatedOnly) {
 
 TEST_F(ColumnFixture, BlankValueIsRefusedAndChangesNothing) {
     EXPECT_EQ(rag_line(":columnname", "A B"), 1);
-    for (const char* blank : {"", "    ", "\t \t"}) {
+    for (const char *blank : {"", "    ", "\t \t"}) {
         EXPECT_EQ(rag_line(":columnname", blank), -1);
         EXPECT_EQ(rag_line(":elevation", blank), -1);
     }
@@ -162,10 +162,10 @@ TEST_F(ColumnFixture, BlankValueIsRefusedAndChangesNothing) {
 }
 
 TEST_F(ColumnFixture, OnlyItsOwnSpellingsAreRecognised) {
-    const char* unknown[] = {":columnclasscount", ":columnlocation", ":columnlocationx2",
+    const char *unknown[] = {":columnclasscount", ":columnlocation", ":columnlocationx2",
                              ":columnnames",      ":ColumnName",     ":deltat",
                              ":value1",           ":coeff1",         ":columnmetadata"};
-    for (const char* kw : unknown)
+    for (const char *kw : unknown)
         EXPECT_EQ(rag_line(kw, "a b"), 0) << kw;
     EXPECT_EQ(cols().columnCount, 0);
     EXPECT_FALSE(cols().COLTYPE.allocated());

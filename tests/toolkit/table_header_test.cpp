@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -11,7 +12,9 @@
 namespace toolkit {
 namespace {
 
-std::string padded(const std::string& s, std::size_t n) { return rt::fixed(s, n); }
+std::string padded(const std::string &s, std::size_t n) {
+    return rt::fixed(s, n);
+}
 
 // What a header parser is handed for one line: the reader's keyword and value buffers.
 struct Line {
@@ -37,22 +40,27 @@ struct TableFixture : ::testing::Test {
 };
 
 struct TableCase {
-    const char* keyword;
-    const char* value;
+    const char *keyword;
+    const char *value;
     std::int32_t result;
-    std::function<void(const TB0Param&)> check;
+    std::function<void(const TB0Param &)> check;
 };
+void PrintTo(const TableCase &c, std::ostream *os) {
+    std::string value(c.value);
+    std::replace(value.begin(), value.end(), '"', '\'');
+    *os << "[" << c.keyword << " " << value << "]";
+}
 
 class TableKeywordCases : public TableFixture, public ::testing::WithParamInterface<TableCase> {};
 
 TEST_P(TableKeywordCases, StoresTheFirstWord) {
-    const TableCase& c = GetParam();
+    const TableCase &c = GetParam();
     EXPECT_EQ(rag_line(c.keyword, c.value), c.result);
     c.check(rag.tb0);
 }
 
 // The table keywords of a freshly reset RagParam.
-void untouched(const TB0Param& h) {
+void untouched(const TB0Param &h) {
     EXPECT_EQ(h.deltaT, 0);
     EXPECT_EQ(h.unitConversion, 0.0f);
     EXPECT_EQ(h.name, rt::unassigned(30)); // reset keeps the never-set name
@@ -63,48 +71,41 @@ void untouched(const TB0Param& h) {
 INSTANTIATE_TEST_SUITE_P(
     RagChain, TableKeywordCases,
     ::testing::Values(
-        TableCase{":deltat", "6", 1, [](const TB0Param& h) { EXPECT_EQ(h.deltaT, 6); }},
-        TableCase{":deltat", "6 hours", 1, [](const TB0Param& h) { EXPECT_EQ(h.deltaT, 6); }},
-        TableCase{":deltat", "", -1, untouched},
-        TableCase{":deltat", "   ", -1, untouched},
+        TableCase{":deltat", "6", 1, [](const TB0Param &h) { EXPECT_EQ(h.deltaT, 6); }},
+        TableCase{":deltat", "6 hours", 1, [](const TB0Param &h) { EXPECT_EQ(h.deltaT, 6); }},
+        TableCase{":deltat", "", -1, untouched}, TableCase{":deltat", "   ", -1, untouched},
         // A slash ends the read before any value: the field keeps its value.
         TableCase{":deltat", "/6", 1, untouched},
         TableCase{":unitconversion", "0.001", 1,
-                  [](const TB0Param& h) { EXPECT_EQ(h.unitConversion, 0.001f); }},
+                  [](const TB0Param &h) { EXPECT_EQ(h.unitConversion, 0.001f); }},
         TableCase{":unitconversion", "25.4,1", 1,
-                  [](const TB0Param& h) { EXPECT_EQ(h.unitConversion, 25.4f); }},
-        TableCase{":name", "a,b", 1,
-                  [](const TB0Param& h) { EXPECT_EQ(h.name, padded("a", 30)); }},
+                  [](const TB0Param &h) { EXPECT_EQ(h.unitConversion, 25.4f); }},
+        TableCase{":name", "a,b", 1, [](const TB0Param &h) { EXPECT_EQ(h.name, padded("a", 30)); }},
         TableCase{":name", "abcdefghijklmnopqrstuvwxyz0123456789ABCD", 1,
-                  [](const TB0Param& h) {
-                      EXPECT_EQ(h.name, "abcdefghijklmnopqrstuvwxyz0123");
-                  }},
+                  [](const TB0Param &h) { EXPECT_EQ(h.name, "abcdefghijklmnopqrstuvwxyz0123"); }},
         // The table's own name takes ":name"; the common header's name is never reached.
         TableCase{":name", "\"Bow River\" basin", 1,
-                  [](const TB0Param& h) {
+                  [](const TB0Param &h) {
                       EXPECT_EQ(h.name, padded("Bow", 30));
                       EXPECT_EQ(h.ensim.name, padded("Unknown", 64));
                   }},
-        TableCase{":deltatime", "6", 0, untouched},
-        TableCase{":DeltaT", "6", 0, untouched},
-        TableCase{":fillflag", "yes", 0, untouched},
-        TableCase{":routingdeltat", "2", 0, untouched},
+        TableCase{":deltatime", "6", 0, untouched}, TableCase{":DeltaT", "6", 0, untouched},
+        TableCase{":fillflag", "yes", 0, untouched}, TableCase{":routingdeltat", "2", 0, untouched},
         TableCase{":xcount", "10", 0, untouched},
         // Keywords the chain hands on to the common header and coordinate-system parsers.
         TableCase{":filetype", "tb0 ASCII EnSim 1.0", 1,
-                  [](const TB0Param& h) {
+                  [](const TB0Param &h) {
                       EXPECT_EQ(h.ensim.fileType, padded("tb0", 8));
                       EXPECT_EQ(h.ensim.dataFormat, 0);
                   }},
         TableCase{":application", "EnSimHydrologic", 1,
-                  [](const TB0Param& h) {
+                  [](const TB0Param &h) {
                       EXPECT_EQ(h.ensim.application, padded("EnSimHydrologic", 32));
                   }},
-        TableCase{":projection", "LatLong", 1,
-                  [](const TB0Param& h) {
-                      EXPECT_EQ(h.coordsys.projection, padded("LatLong", 12));
-                  }},
-        TableCase{":zone", "17", 1, [](const TB0Param& h) { EXPECT_EQ(h.coordsys.zone, 17); }},
+        TableCase{
+            ":projection", "LatLong", 1,
+            [](const TB0Param &h) { EXPECT_EQ(h.coordsys.projection, padded("LatLong", 12)); }},
+        TableCase{":zone", "17", 1, [](const TB0Param &h) { EXPECT_EQ(h.coordsys.zone, 17); }},
         TableCase{":projection", "", -1, untouched}));
 
 TEST_F(TableFixture, KeywordLengthBoundsTheComparison) {
@@ -125,9 +126,9 @@ TEST_F(TableFixture, WrongFileTypeIsRefusedByTheCommonHeaderParser) {
 }
 
 TEST_F(TableFixture, UnreadableNumbersEndTheRun) {
-    const std::pair<const char*, const char*> lines[] = {
+    const std::pair<const char *, const char *> lines[] = {
         {":unitconversion", "x"}, {":deltat", "6.5"}, {":deltat", "1e2"}, {":deltat", "six"}};
-    for (const auto& [kw, value] : lines) {
+    for (const auto &[kw, value] : lines) {
         EXPECT_THROW(rag_line(kw, value), rt::Stop) << kw << " " << value;
     }
 }
@@ -154,7 +155,7 @@ TEST_F(TableFixture, FlowKeywordsComeFirstThenTheTableChain) {
 }
 
 // Every table kind without keywords of its own hands each line to the table chain.
-template <class Record, auto Parse> void check_plain_table_kind(rt::Io& io) {
+template <class Record, auto Parse> void check_plain_table_kind(rt::Io &io) {
     Record header;
     INITTB0PARAM(header.tb0);
     Line deltat(":deltat", "12");
