@@ -92,6 +92,7 @@ const ColumnKeyword<Tb0> kTableColumnKeywords[] = {
     {":columnlocationx1", "collocx1", &Tb0::COLLOCX1},
     {":columnlocationy1", "collocy1", &Tb0::COLLOCY1},
     {":columnname", "colname", &Tb0::COLNAME},
+    // Spelled without the n of column, as the table files write it.
     {":columclasscount", "coltype", &Tb0::COLTYPE},
     {":columnunits", "colunits", &Tb0::COLUNITS},
     {":elevation", "elevation", &Tb0::ELEVATION, kUnknownElevation},
