@@ -94,8 +94,7 @@ void read_list_of_events(rt::Io& io, toolkit::AreaTalveros& at, const EventParam
     if (at.nch > 0) {
         at.ni = at.nch + 1;
         // A later count line of the same file may ask for more names than the first one did.
-        if (!at.EVENT_FLN.allocated() ||
-            at.EVENT_FLN.extent(1) < static_cast<std::size_t>(at.ni)) {
+        if (!at.EVENT_FLN.allocated() || at.EVENT_FLN.extent(1) < static_cast<std::size_t>(at.ni)) {
             if (!at.EVENT_FLN.allocate(at.ni))
                 io.stop("Warning: error with allocation of event_fln in read_evt");
         }
@@ -164,9 +163,9 @@ void preset_file_names(EventParam& event) {
 
 } // namespace
 
-void READ_EVT(rt::Io& io, toolkit::AreaTalveros& at, EventState& state,
-              std::string_view /*text14*/, float& conv, float& scale,
-              rt::Fixed1<float, 16>& SMC5, std::int32_t& nhr, std::int32_t& nhf) {
+void READ_EVT(rt::Io& io, toolkit::AreaTalveros& at, EventState& state, std::string_view /*text14*/,
+              float& conv, float& scale, rt::Fixed1<float, 16>& SMC5, std::int32_t& nhr,
+              std::int32_t& nhf) {
     preset_event(state);
     if (at.iopt == 2) {
         io.put(rt::kConsole, " In rdevt, passed location  300");

@@ -206,8 +206,9 @@ static_assert(kVocabulary.size() == 116);
 const VocabularyEntry* find_keyword(std::string_view keyword, std::int32_t keyLen) {
     const std::size_t n = std::min(keyword.size(), static_cast<std::size_t>(std::max(keyLen, 0)));
     const std::string_view key = keyword.substr(0, n);
-    const auto it = std::find_if(kVocabulary.begin(), kVocabulary.end(),
-                                 [&](const VocabularyEntry& e) { return rt::eq_padded(key, e.keyword); });
+    const auto it =
+        std::find_if(kVocabulary.begin(), kVocabulary.end(),
+                     [&](const VocabularyEntry& e) { return rt::eq_padded(key, e.keyword); });
     return it == kVocabulary.end() ? nullptr : &*it;
 }
 

@@ -60,9 +60,9 @@ struct EventParam {
 
 // How the event file reader treats a keyword line of the vocabulary.
 enum class EventDispatch {
-    ValueOptional,    // a line without a value is passed over
-    ValueRequired,    // a line without a value stops the run
-    ListOfEvents,     // starts the list of further event files
+    ValueOptional, // a line without a value is passed over
+    ValueRequired, // a line without a value stops the run
+    ListOfEvents,  // starts the list of further event files
 };
 
 // What the event file reader does with a known keyword; nullopt-like `known == false` for a

@@ -25,20 +25,20 @@ struct SameFlag {
     ModuleFlag module;
 };
 
-#define PLUVEX_SAME(name) SameFlag{&EventParam::name, &Module::name}
+#define PLUVEX_SAME(name) SameFlag(&EventParam::name, &Module::name)
 // The event flags that the run keeps a module copy of.
 constexpr std::array kModuleFlags = {
-    PLUVEX_SAME(snwflg),     PLUVEX_SAME(sedflg),       PLUVEX_SAME(vapflg),
-    PLUVEX_SAME(smrflg),     PLUVEX_SAME(resinflg),     PLUVEX_SAME(tbcflg),
-    PLUVEX_SAME(resumflg),   PLUVEX_SAME(contflg),      PLUVEX_SAME(routeflg),
-    PLUVEX_SAME(crseflg),    PLUVEX_SAME(ensimflg),     PLUVEX_SAME(picflg),
-    PLUVEX_SAME(wetflg),     PLUVEX_SAME(modelflg),     PLUVEX_SAME(shdflg),
-    PLUVEX_SAME(trcflg),     PLUVEX_SAME(frcflg),       PLUVEX_SAME(initflg),
-    PLUVEX_SAME(grdflg),     PLUVEX_SAME(ntrlflg),      PLUVEX_SAME(nudgeflg),
+    PLUVEX_SAME(snwflg),       PLUVEX_SAME(sedflg),     PLUVEX_SAME(vapflg),
+    PLUVEX_SAME(smrflg),       PLUVEX_SAME(resinflg),   PLUVEX_SAME(tbcflg),
+    PLUVEX_SAME(resumflg),     PLUVEX_SAME(contflg),    PLUVEX_SAME(routeflg),
+    PLUVEX_SAME(crseflg),      PLUVEX_SAME(ensimflg),   PLUVEX_SAME(picflg),
+    PLUVEX_SAME(wetflg),       PLUVEX_SAME(modelflg),   PLUVEX_SAME(shdflg),
+    PLUVEX_SAME(trcflg),       PLUVEX_SAME(frcflg),     PLUVEX_SAME(initflg),
+    PLUVEX_SAME(grdflg),       PLUVEX_SAME(ntrlflg),    PLUVEX_SAME(nudgeflg),
     PLUVEX_SAME(flowresetflg), PLUVEX_SAME(divertflg),  PLUVEX_SAME(pafflg),
-    PLUVEX_SAME(fliflg),     PLUVEX_SAME(lakeflg),      PLUVEX_SAME(iceflg),
-    PLUVEX_SAME(icerivflg),  PLUVEX_SAME(icelakeflg),   PLUVEX_SAME(tb0flg),
-    PLUVEX_SAME(xmlflg),     PLUVEX_SAME(nbsflg),       PLUVEX_SAME(fewsflg),
+    PLUVEX_SAME(fliflg),       PLUVEX_SAME(lakeflg),    PLUVEX_SAME(iceflg),
+    PLUVEX_SAME(icerivflg),    PLUVEX_SAME(icelakeflg), PLUVEX_SAME(tb0flg),
+    PLUVEX_SAME(xmlflg),       PLUVEX_SAME(nbsflg),     PLUVEX_SAME(fewsflg),
     PLUVEX_SAME(netcdfoutflg),
 };
 #undef PLUVEX_SAME
@@ -49,7 +49,7 @@ struct KeptFlag {
     CopyFlag copy;
 };
 
-#define PLUVEX_KEPT(name) KeptFlag{&Module::name, &FirstEventCopies::name}
+#define PLUVEX_KEPT(name) KeptFlag(&Module::name, &FirstEventCopies::name)
 // Flags of the first event that bind every later event; the first group is taken before the
 // reporting interval may be forced, the second after it.
 constexpr std::array kKeptBeforeReportRule = {
@@ -57,10 +57,10 @@ constexpr std::array kKeptBeforeReportRule = {
     PLUVEX_KEPT(frcflg), PLUVEX_KEPT(routeflg), PLUVEX_KEPT(modelflg),
 };
 constexpr std::array kKeptAfterReportRule = {
-    PLUVEX_KEPT(resinflg),   PLUVEX_KEPT(divertflg), PLUVEX_KEPT(pafflg),
-    PLUVEX_KEPT(ntrlflg),    PLUVEX_KEPT(lakeflg),   PLUVEX_KEPT(iceflg),
-    PLUVEX_KEPT(icerivflg),  PLUVEX_KEPT(icelakeflg), PLUVEX_KEPT(tb0flg),
-    PLUVEX_KEPT(xmlflg),     PLUVEX_KEPT(netcdfoutflg),
+    PLUVEX_KEPT(resinflg),  PLUVEX_KEPT(divertflg),    PLUVEX_KEPT(pafflg),
+    PLUVEX_KEPT(ntrlflg),   PLUVEX_KEPT(lakeflg),      PLUVEX_KEPT(iceflg),
+    PLUVEX_KEPT(icerivflg), PLUVEX_KEPT(icelakeflg),   PLUVEX_KEPT(tb0flg),
+    PLUVEX_KEPT(xmlflg),    PLUVEX_KEPT(netcdfoutflg),
 };
 #undef PLUVEX_KEPT
 
@@ -73,15 +73,15 @@ struct FoldedModuleFlag {
 };
 
 constexpr std::array<FoldedModuleFlag, 26> kFoldedModuleFlags = {{
-    {&Module::snwflg},       {&Module::vapflg},     {&Module::smrflg, "YTD"},
-    {&Module::resinflg},     {&Module::resumflg, "YS"}, {&Module::tbcflg},
-    {&Module::contflg},      {&Module::crseflg},    {&Module::ensimflg},
-    {&Module::picflg},       {&Module::shdflg},     {&Module::grdflg},
-    {&Module::ntrlflg},      {&Module::nudgeflg},   {&Module::flowresetflg},
-    {&Module::pafflg},       {&Module::fliflg},     {&Module::lakeflg},
-    {&Module::iceflg},       {&Module::icerivflg},  {&Module::icelakeflg},
-    {&Module::tb0flg},       {&Module::xmlflg},     {&Module::nbsflg},
-    {&Module::fewsflg},      {&Module::netcdfoutflg},
+    {&Module::snwflg},   {&Module::vapflg},         {&Module::smrflg, "YTD"},
+    {&Module::resinflg}, {&Module::resumflg, "YS"}, {&Module::tbcflg},
+    {&Module::contflg},  {&Module::crseflg},        {&Module::ensimflg},
+    {&Module::picflg},   {&Module::shdflg},         {&Module::grdflg},
+    {&Module::ntrlflg},  {&Module::nudgeflg},       {&Module::flowresetflg},
+    {&Module::pafflg},   {&Module::fliflg},         {&Module::lakeflg},
+    {&Module::iceflg},   {&Module::icerivflg},      {&Module::icelakeflg},
+    {&Module::tb0flg},   {&Module::xmlflg},         {&Module::nbsflg},
+    {&Module::fewsflg},  {&Module::netcdfoutflg},
 }};
 
 struct FoldedCopyFlag {
@@ -107,20 +107,20 @@ struct RecordFlagEcho {
     std::string EventParam::*flag;
 };
 
-#define PLUVEX_ECHO(name, width) RecordFlagEcho{#name, width, &EventParam::name}
+#define PLUVEX_ECHO(name, width) RecordFlagEcho(#name, width, &EventParam::name)
 // The flags as read, labelled "event%" and the name.
 constexpr std::array kRecordFlagEcho = {
-    PLUVEX_ECHO(snwflg, 15),       PLUVEX_ECHO(sedflg, 15),     PLUVEX_ECHO(vapflg, 15),
-    PLUVEX_ECHO(smrflg, 15),       PLUVEX_ECHO(resinflg, 15),   PLUVEX_ECHO(tbcflg, 15),
-    PLUVEX_ECHO(resumflg, 15),     PLUVEX_ECHO(contflg, 15),    PLUVEX_ECHO(routeflg, 15),
-    PLUVEX_ECHO(crseflg, 15),      PLUVEX_ECHO(ensimflg, 15),   PLUVEX_ECHO(picflg, 15),
-    PLUVEX_ECHO(wetflg, 15),       PLUVEX_ECHO(modelflg, 15),   PLUVEX_ECHO(shdflg, 15),
-    PLUVEX_ECHO(trcflg, 15),       PLUVEX_ECHO(frcflg, 15),     PLUVEX_ECHO(initflg, 15),
-    PLUVEX_ECHO(grdflg, 15),       PLUVEX_ECHO(ntrlflg, 15),    PLUVEX_ECHO(nudgeflg, 15),
-    PLUVEX_ECHO(flowresetflg, 19), PLUVEX_ECHO(resetflg, 15),   PLUVEX_ECHO(hdrflg, 15),
-    PLUVEX_ECHO(divertflg, 15),    PLUVEX_ECHO(pafflg, 15),     PLUVEX_ECHO(fliflg, 15),
-    PLUVEX_ECHO(lakeflg, 16),      PLUVEX_ECHO(iceflg, 15),     PLUVEX_ECHO(icerivflg, 18),
-    PLUVEX_ECHO(icelakeflg, 19),   PLUVEX_ECHO(tb0flg, 15),     PLUVEX_ECHO(xmlflg, 15),
+    PLUVEX_ECHO(snwflg, 15),       PLUVEX_ECHO(sedflg, 15),   PLUVEX_ECHO(vapflg, 15),
+    PLUVEX_ECHO(smrflg, 15),       PLUVEX_ECHO(resinflg, 15), PLUVEX_ECHO(tbcflg, 15),
+    PLUVEX_ECHO(resumflg, 15),     PLUVEX_ECHO(contflg, 15),  PLUVEX_ECHO(routeflg, 15),
+    PLUVEX_ECHO(crseflg, 15),      PLUVEX_ECHO(ensimflg, 15), PLUVEX_ECHO(picflg, 15),
+    PLUVEX_ECHO(wetflg, 15),       PLUVEX_ECHO(modelflg, 15), PLUVEX_ECHO(shdflg, 15),
+    PLUVEX_ECHO(trcflg, 15),       PLUVEX_ECHO(frcflg, 15),   PLUVEX_ECHO(initflg, 15),
+    PLUVEX_ECHO(grdflg, 15),       PLUVEX_ECHO(ntrlflg, 15),  PLUVEX_ECHO(nudgeflg, 15),
+    PLUVEX_ECHO(flowresetflg, 19), PLUVEX_ECHO(resetflg, 15), PLUVEX_ECHO(hdrflg, 15),
+    PLUVEX_ECHO(divertflg, 15),    PLUVEX_ECHO(pafflg, 15),   PLUVEX_ECHO(fliflg, 15),
+    PLUVEX_ECHO(lakeflg, 16),      PLUVEX_ECHO(iceflg, 15),   PLUVEX_ECHO(icerivflg, 18),
+    PLUVEX_ECHO(icelakeflg, 19),   PLUVEX_ECHO(tb0flg, 15),   PLUVEX_ECHO(xmlflg, 15),
     PLUVEX_ECHO(nbsflg, 15),       PLUVEX_ECHO(fewsflg, 15),
 };
 #undef PLUVEX_ECHO
@@ -189,10 +189,10 @@ void echo_record(rt::Io& io, const EventParam& ev) {
     io.put(kInfoLogUnit, "data as read from the event file:");
     for (std::int32_t v : {ev.year, ev.month, ev.day, ev.hour})
         io.put(kInfoLogUnit, v);
-    for (float v : {ev.intSoilMoisture, ev.rainConvFactor, ev.eventPrecipScaleFactor,
-                    ev.precipScaleFactor, ev.eventSnowScaleFactor, ev.snowScaleFactor,
-                    ev.eventTempScaleFactor, ev.tempScaleFactor, ev.hoursRainData,
-                    ev.hoursFlowData})
+    for (float v :
+         {ev.intSoilMoisture, ev.rainConvFactor, ev.eventPrecipScaleFactor, ev.precipScaleFactor,
+          ev.eventSnowScaleFactor, ev.snowScaleFactor, ev.eventTempScaleFactor, ev.tempScaleFactor,
+          ev.hoursRainData, ev.hoursFlowData})
         io.put(kInfoLogUnit, v);
     io.put(kInfoLogUnit, ev.deltat_report);
     io.put(kInfoLogUnit, ev.noeventstofollow);
@@ -232,8 +232,7 @@ void check_daily_differences(rt::Io& io, const toolkit::AreaTalveros& at, EventS
     }
 }
 
-void keep_or_restore_first_event_flags(rt::Io& io, toolkit::AreaTalveros& at,
-                                       EventState& state) {
+void keep_or_restore_first_event_flags(rt::Io& io, toolkit::AreaTalveros& at, EventState& state) {
     FirstEventCopies& first = state.first;
     if (at.id == 1) {
         for (const KeptFlag& k : kKeptBeforeReportRule)
@@ -397,8 +396,7 @@ void echo_values_in_force(rt::Io& io, const toolkit::AreaTalveros& at, const Eve
     io.put(kInfoLogUnit, "Some data/flags from evt 1 are used");
     io.put(kInfoLogUnit, hash_line);
     for (const InForceFlagEcho& e : kInForceFlagEcho) {
-        const std::string& value =
-            e.module != nullptr ? at.*(e.module) : state.first.*(e.copy);
+        const std::string& value = e.module != nullptr ? at.*(e.module) : state.first.*(e.copy);
         io.put(kInfoLogUnit, rt::fixed(":" + std::string(e.label), e.width), value);
     }
     io.put(kInfoLogUnit, hash_line);

@@ -84,7 +84,7 @@ TEST(EventFileReader, FillsTheFileTableAndItsKinds) {
 TEST(EventFileReader, EveryLineGoesToTheTraceLogAndOnlyKeywordLinesCount) {
     OneEvent run;
     const std::string trace = run.trace_log();
-    EXPECT_TRUE(contains(trace, "#        pluvex event file\n"));
+    EXPECT_TRUE(contains(trace, rt::fixed("#        pluvex event file", 60) + "\n"));
     EXPECT_TRUE(contains(trace, "\n  # spring event" + std::string(44, ' ') + "\n"));
     EXPECT_TRUE(contains(trace, "\n  :Year                       2021" + std::string(26, ' ')));
     EXPECT_TRUE(contains(trace, "\n\t:hour\t6" + std::string(52, ' ') + "\n"));
@@ -229,9 +229,9 @@ TEST(EventFileReader, AStrictKeywordWithoutAValueStops) {
 
 TEST(EventFileReader, EveryStrictKeywordStopsWithoutAValue) {
     const char* const strict[] = {
-        ":intsoilmoisture",     ":KenueFlg",           ":netcdfoutflg",
-        ":griddedmodelfile",    ":climateNormalsDiff", ":griddeddailydifference",
-        ":pointhourlyprecip",   ":pointdailyprecip",   ":griddedhourlyprecip",
+        ":intsoilmoisture",    ":KenueFlg",           ":netcdfoutflg",
+        ":griddedmodelfile",   ":climateNormalsDiff", ":griddeddailydifference",
+        ":pointhourlyprecip",  ":pointdailyprecip",   ":griddedhourlyprecip",
         ":griddeddailyprecip",
     };
     for (const char* k : strict) {
@@ -288,18 +288,23 @@ TEST(EventFileReader, AMissingLaterFileInAnOptimisationRunPausesAndGoesOn) {
 
 TEST(EventFileReader, AnUnreadableFileStops) {
     EventRun run;
-    write_file("locked.evt", ":year 2021\n");
-    std::filesystem::permissions("locked.evt", std::filesystem::perms::none);
-    if (std::ifstream("locked.evt").good())
-        GTEST_SKIP() << "this user can read a file without read permission";
+    // A file that exists but that this user may not read: a locked file, or for a user who
+    // reads everything, a write-only kernel setting.
+    std::string locked = "locked.evt";
+    write_file(locked, ":year 2021\n");
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    if (std::ifstream(locked).good())
+        locked = "/proc/sys/vm/compact_memory";
+    if (!rt::file_exists(locked) || std::ifstream(locked).good())
+        GTEST_SKIP() << "no file here exists without being readable";
     write_file("event.evt", ":year 2021\n");
     run.read("event.evt");
     run.at.iopt = 1;
-    EXPECT_EQ(run.read_until_stop("locked.evt", 2), " program terminated in rdevt");
+    EXPECT_EQ(run.read_until_stop(locked, 2), " program terminated in rdevt");
     const std::string console = run.console.str();
-    EXPECT_FALSE(contains(console, "Opened event file " + rt::fixed("locked.evt", 40)));
-    EXPECT_TRUE(matches(console, "iostat=\\s*[1-9][0-9]*\n\n"));
-    const std::string notice = " error opening unit 99, file name= " + rt::fixed("locked.evt", 30);
+    EXPECT_FALSE(contains(console, "Opened event file " + rt::fixed(locked, 40)));
+    EXPECT_TRUE(matches(console, " iostat=\\s*[1-9][0-9]*\n\n program terminated in rdevt"));
+    const std::string notice = " error opening unit 99, file name= " + rt::fixed(locked, 30);
     EXPECT_TRUE(contains(testing_support::read_file("fort.63"), notice + "\n"));
     EXPECT_TRUE(contains(testing_support::read_file("info.txt"), notice + "\n"));
 }

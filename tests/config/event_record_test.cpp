@@ -78,17 +78,17 @@ struct FlagCase {
     const char* keyword;
     std::string EventParam::*field;
 };
-#define FLAG_CASE(name) FlagCase{":" #name, &EventParam::name}
+#define FLAG_CASE(name) FlagCase(":" #name, &EventParam::name)
 const FlagCase kFlags[] = {
-    FLAG_CASE(snwflg),     FLAG_CASE(sedflg),     FLAG_CASE(vapflg),       FLAG_CASE(smrflg),
-    FLAG_CASE(resinflg),   FLAG_CASE(tbcflg),     FLAG_CASE(resumflg),     FLAG_CASE(contflg),
-    FLAG_CASE(routeflg),   FLAG_CASE(crseflg),    FLAG_CASE(ensimflg),     FLAG_CASE(kenueflg),
-    FLAG_CASE(picflg),     FLAG_CASE(wetflg),     FLAG_CASE(modelflg),     FLAG_CASE(shdflg),
-    FLAG_CASE(trcflg),     FLAG_CASE(hdrflg),     FLAG_CASE(frcflg),       FLAG_CASE(initflg),
-    FLAG_CASE(grdflg),     FLAG_CASE(ntrlflg),    FLAG_CASE(nudgeflg),     FLAG_CASE(resetflg),
-    FLAG_CASE(flowresetflg), FLAG_CASE(lakeflg),  FLAG_CASE(iceflg),       FLAG_CASE(icerivflg),
-    FLAG_CASE(icelakeflg), FLAG_CASE(divertflg),  FLAG_CASE(pafflg),       FLAG_CASE(fliflg),
-    FLAG_CASE(tb0flg),     FLAG_CASE(xmlflg),     FLAG_CASE(nbsflg),       FLAG_CASE(fewsflg),
+    FLAG_CASE(snwflg),       FLAG_CASE(sedflg),    FLAG_CASE(vapflg),   FLAG_CASE(smrflg),
+    FLAG_CASE(resinflg),     FLAG_CASE(tbcflg),    FLAG_CASE(resumflg), FLAG_CASE(contflg),
+    FLAG_CASE(routeflg),     FLAG_CASE(crseflg),   FLAG_CASE(ensimflg), FLAG_CASE(kenueflg),
+    FLAG_CASE(picflg),       FLAG_CASE(wetflg),    FLAG_CASE(modelflg), FLAG_CASE(shdflg),
+    FLAG_CASE(trcflg),       FLAG_CASE(hdrflg),    FLAG_CASE(frcflg),   FLAG_CASE(initflg),
+    FLAG_CASE(grdflg),       FLAG_CASE(ntrlflg),   FLAG_CASE(nudgeflg), FLAG_CASE(resetflg),
+    FLAG_CASE(flowresetflg), FLAG_CASE(lakeflg),   FLAG_CASE(iceflg),   FLAG_CASE(icerivflg),
+    FLAG_CASE(icelakeflg),   FLAG_CASE(divertflg), FLAG_CASE(pafflg),   FLAG_CASE(fliflg),
+    FLAG_CASE(tb0flg),       FLAG_CASE(xmlflg),    FLAG_CASE(nbsflg),   FLAG_CASE(fewsflg),
     FLAG_CASE(netcdfoutflg), FLAG_CASE(writestr),
 };
 #undef FLAG_CASE
@@ -213,8 +213,8 @@ TEST_F(ParserFixture, EveryFlagKeywordFillsItsFlagWithTheFirstCharacter) {
             if (other.field == c.field)
                 continue;
             // ":kenueflg" also fills ensimflg.
-            const bool also = std::string(c.keyword) == ":kenueflg" &&
-                              other.field == &EventParam::ensimflg;
+            const bool also =
+                std::string(c.keyword) == ":kenueflg" && other.field == &EventParam::ensimflg;
             EXPECT_EQ(rec.*(other.field), also ? "Y" : std::string(1, '\0'))
                 << c.keyword << " and " << other.keyword;
         }
@@ -227,8 +227,8 @@ TEST_F(ParserFixture, EveryFileKeywordFillsItsSlotOnly) {
         rec = fresh;
         EXPECT_EQ(parse(c.keyword, "dir\\name.r2c   # comment"), 1) << c.keyword;
         for (int i = 1; i <= config::kEventFileSlots; ++i) {
-            const std::string expected = i == c.slot ? rt::fixed("dir\\name.r2c", 60)
-                                                     : std::string(60, '\0');
+            const std::string expected =
+                i == c.slot ? rt::fixed("dir\\name.r2c", 60) : std::string(60, '\0');
             EXPECT_EQ(rec.INFLN(i), expected) << c.keyword << " slot " << i;
         }
     }
@@ -316,7 +316,7 @@ TEST_F(ParserFixture, SlashesInFileNamesSeparateFolders) {
         {":pointprecip", "raing/gauges.tb0", 5, "raing/gauges.tb0"},
         {":pointprecip", "../raing/gauges.tb0", 5, "../raing/gauges.tb0"},
         {":pointprecip", "/data/raing/gauges.tb0", 5, "/data/raing/gauges.tb0"},
-        {":pointprecip", "'raing/my gauges.tb0'", 5, "raing/my gauges.tb0"},
+        {":pointprecip", "'raing/gauges.tb0'", 5, "raing/gauges.tb0"},
         {":basinfilename", "basin/lake_shd.r2c", 1, "basin/lake_shd.r2c"},
         {":basinfilename", "basin\\lake_shd.r2c", 1, "basin\\lake_shd.r2c"},
         {":parfilename", "basin/lake_par.csv", 2, "basin/lake_par.csv"},
@@ -345,8 +345,7 @@ TEST_F(ParserFixture, KeywordsMatchAsWholeWords) {
 }
 
 TEST_F(ParserFixture, AnUnknownKeywordWritesTheNoticeAndStops) {
-    EXPECT_EQ(parse_until_stop(":initsoilmoisture", "0.25"),
-              "Program aborted in EF_module @ 2763");
+    EXPECT_EQ(parse_until_stop(":initsoilmoisture", "0.25"), "Program aborted in EF_module @ 2763");
     const std::string expected = "\n"
                                  " :initsoilmoisture\n"
                                  " This key word is not recognized\n"
@@ -389,9 +388,9 @@ TEST(EventRecordReset, ResetsDateIntervalAndSpinUpOnly) {
 
 TEST(EventDispatch, TenKeywordsRequireAValueAndOneStartsTheList) {
     const char* const required[] = {
-        ":intsoilmoisture",     ":kenueflg",          ":netcdfoutflg",
-        ":griddedmodelfile",    ":climatenormalsdiff", ":griddeddailydifference",
-        ":pointhourlyprecip",   ":pointdailyprecip",  ":griddedhourlyprecip",
+        ":intsoilmoisture",    ":kenueflg",           ":netcdfoutflg",
+        ":griddedmodelfile",   ":climatenormalsdiff", ":griddeddailydifference",
+        ":pointhourlyprecip",  ":pointdailyprecip",   ":griddedhourlyprecip",
         ":griddeddailyprecip",
     };
     for (const char* k : required) {

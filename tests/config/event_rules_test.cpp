@@ -39,18 +39,18 @@ TEST(EventRules, PrecipitationScale) {
         // Without a run-wide factor event 1 uses 1.0, later events their own.
         {":eventprecipscalefactor 0.7\n", ":eventprecipscalefactor 0.5\n", 1.0f, 0.5f},
         // A run-wide factor from 1.0 to below 2.0 lets every event use its own.
-        {":precipscalefactor 1.5\n:eventprecipscalefactor 0.7\n",
-         ":eventprecipscalefactor 0.5\n", 0.7f, 0.5f},
-        {":precipscalefactor 1.0\n:eventprecipscalefactor 0.7\n",
-         ":eventprecipscalefactor 0.5\n", 0.7f, 0.5f},
+        {":precipscalefactor 1.5\n:eventprecipscalefactor 0.7\n", ":eventprecipscalefactor 0.5\n",
+         0.7f, 0.5f},
+        {":precipscalefactor 1.0\n:eventprecipscalefactor 0.7\n", ":eventprecipscalefactor 0.5\n",
+         0.7f, 0.5f},
         // Any other positive run-wide factor binds every event.
-        {":precipscalefactor 2.5\n:eventprecipscalefactor 0.7\n",
-         ":eventprecipscalefactor 0.5\n", 2.5f, 2.5f},
-        {":precipscalefactor 0.8\n:eventprecipscalefactor 0.7\n",
-         ":eventprecipscalefactor 0.5\n", 0.8f, 0.8f},
+        {":precipscalefactor 2.5\n:eventprecipscalefactor 0.7\n", ":eventprecipscalefactor 0.5\n",
+         2.5f, 2.5f},
+        {":precipscalefactor 0.8\n:eventprecipscalefactor 0.7\n", ":eventprecipscalefactor 0.5\n",
+         0.8f, 0.8f},
         // A negative one makes event 1 use 1.0 and the others their own.
-        {":precipscalefactor -3\n:eventprecipscalefactor 0.7\n",
-         ":eventprecipscalefactor 0.5\n", 1.0f, 0.5f},
+        {":precipscalefactor -3\n:eventprecipscalefactor 0.7\n", ":eventprecipscalefactor 0.5\n",
+         1.0f, 0.5f},
         // Factors too small to be meant become 1.0.
         {":precipscalefactor 1.2\n:eventprecipscalefactor 0.000001\n",
          ":eventprecipscalefactor 0\n", 1.0f, 1.0f},
@@ -191,7 +191,9 @@ TEST(EventRules, ResumeIsDroppedAfterTheFirstEvent) {
     run.read_text("e2.evt", ":year 2021\n", 2);
     EXPECT_EQ(run.at.resumflg, "n");
     const std::string lines = " WARNING:\n"
-                              " resumflg =" + std::string(1, '\0') + "\n"
+                              " resumflg =" +
+                              std::string(1, '\0') +
+                              "\n"
                               " Carrying on with the model values\n"
                               " resumflg set to `n` & resume files ignored \n"
                               "\n";
@@ -210,14 +212,21 @@ struct FoldCase {
 TEST(EventRules, FlagCaseFolding) {
     using AT = toolkit::AreaTalveros;
     const FoldCase cases[] = {
-        {":vapflg Y", &AT::vapflg, "y"},      {":vapflg N", &AT::vapflg, "n"},
-        {":vapflg \"' '\"", &AT::vapflg, "n"},    {":vapflg T", &AT::vapflg, "T"},
-        {":smrflg T", &AT::smrflg, "t"},      {":smrflg D", &AT::smrflg, "d"},
-        {":resumflg S", &AT::resumflg, "s"},  {":resumflg D", &AT::resumflg, "D"},
-        {":fewsflg Y", &AT::fewsflg, "y"},    {":initflg Y", &AT::initflg, "Y"},
-        {":divertflg N", &AT::divertflg, "N"}, {":netcdfoutflg Y", &AT::netcdfoutflg, "y"},
+        {":vapflg Y", &AT::vapflg, "y"},
+        {":vapflg N", &AT::vapflg, "n"},
+        {":vapflg \"' '\"", &AT::vapflg, "n"},
+        {":vapflg T", &AT::vapflg, "T"},
+        {":smrflg T", &AT::smrflg, "t"},
+        {":smrflg D", &AT::smrflg, "d"},
+        {":resumflg S", &AT::resumflg, "s"},
+        {":resumflg D", &AT::resumflg, "D"},
+        {":fewsflg Y", &AT::fewsflg, "y"},
+        {":initflg Y", &AT::initflg, "Y"},
+        {":divertflg N", &AT::divertflg, "N"},
+        {":netcdfoutflg Y", &AT::netcdfoutflg, "y"},
         // Kept from event 1 and not folded there.
-        {":sedflg Y", &AT::sedflg, "Y"},      {":routeflg N", &AT::routeflg, "N"},
+        {":sedflg Y", &AT::sedflg, "Y"},
+        {":routeflg N", &AT::routeflg, "N"},
     };
     for (const FoldCase& c : cases) {
         EventRun run;
@@ -280,8 +289,8 @@ TEST(EventRules, RoutingConflictsWithAModelFlagInTheFirstEvent) {
                               "    and try again. Sorry.\n"
                               "\n"
                               " Program aborted in rdevt @ 198\n";
-    for (const char* file : {":routeflg y\n", ":routeflg y\n:modelflg N\n",
-                             ":routeflg y\n:modelflg r\n"}) {
+    for (const char* file :
+         {":routeflg y\n", ":routeflg y\n:modelflg N\n", ":routeflg y\n:modelflg r\n"}) {
         EventRun run;
         write_file("event.evt", file);
         EXPECT_EQ(run.read_until_stop("event.evt"), " Program aborted in rdevt @ 198") << file;
@@ -359,7 +368,8 @@ TEST(EventRules, EchoesAtEchoLevelOne) {
                   ":icelakeflg n\n:intsoilmoisture 0.25\n:pointprecip raing\\e2.tb0\n",
                   2);
     const std::string info = run.info_log();
-    EXPECT_TRUE(contains(info, " " + std::string(35, '~') + "\n data as read from the event file:\n"));
+    EXPECT_TRUE(
+        contains(info, " " + std::string(35, '~') + "\n data as read from the event file:\n"));
     EXPECT_TRUE(contains(info, " flags as read from the event file:\n"));
     EXPECT_TRUE(contains(info, " event%sedflg   Y\n"));
     EXPECT_TRUE(contains(info, " event%flowresetflg y\n"));
