@@ -65,8 +65,7 @@ enum class EventDispatch {
     ListOfEvents,  // starts the list of further event files
 };
 
-// What the event file reader does with a known keyword; nullopt-like `known == false` for a
-// keyword outside the vocabulary.
+// Whether a keyword belongs to the vocabulary, and how the event file reader treats its line.
 struct EventKeywordInfo {
     bool known = false;
     EventDispatch dispatch = EventDispatch::ValueOptional;

@@ -166,6 +166,12 @@ TEST(EventFileReader, ACountOfZeroListsNothing) {
     EXPECT_EQ(run.at.year1, 2020);
 }
 
+TEST(EventFileReader, ACountOnTheLastLineEndsTheRun) {
+    EventRun run;
+    write_file("event.evt", ":year 2021\n:noeventstofollow 1\n");
+    EXPECT_NE(run.read_until_stop("event.evt"), "");
+}
+
 TEST(EventFileReader, ALaterEventFileListsNoEvents) {
     EventRun run;
     run.copy_fixture("three_events");
