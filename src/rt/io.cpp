@@ -332,6 +332,20 @@ void Io::write_list(int unit, std::span<const WriteArg> items) {
     write(unit, line);
 }
 
+void Io::write_formatted(int unit, const Format& format, std::span<const WriteArg> items) {
+    std::string lines;
+    format_write(lines, format, items);
+    write(unit, lines);
+}
+
+int Io::read_formatted(int unit, const Format& format, std::span<const ReadTarget> targets,
+                       int* failed_item) {
+    Unit* u = find(unit);
+    if (u == nullptr)
+        return kStatusNotReadable;
+    return format_read(*u, format, targets, failed_item);
+}
+
 void Io::pause(std::string_view prompt) {
     console_ << prompt << '\n';
     flush_all();
