@@ -137,8 +137,8 @@ struct AreaTalveros {
     Array1<float> DA, BNKFLL, SLOPE, RL, SL1, SL2;
     Array1<std::int32_t> IROUGH, ICHNL, NEXT, IREACH;
     Array1<float> FRAC, GRID_AREA;
-    Array2<float> ACLASS;  // (cell, class) land-cover fractions
-    Array2<float> FETCH;   // (cell, direction) fetch lengths, directions NE, E, SE, S, SW, W, NW, N
+    Array2<float> ACLASS; // (cell, class) land-cover fractions
+    Array2<float> FETCH;  // (cell, direction) fetch lengths, directions NE, E, SE, S, SW, W, NW, N
     // Cell arrays that no routine writes or reads; allocated for the model that shares the file.
     rt::TextArray<1> cell_flag_spare{1};
     std::array<Array1<float>, 3> cell_spares_after_rlake;
