@@ -32,11 +32,11 @@ class AttributeList {
   public:
     static constexpr std::int32_t kSize = 1000;
     AttributeList() : entries_(kSize) {}
-    Attribute &operator()(std::int64_t i) {
+    Attribute& operator()(std::int64_t i) {
         assert(i >= 1 && i <= kSize);
         return entries_[static_cast<std::size_t>(i - 1)];
     }
-    const Attribute &operator()(std::int64_t i) const {
+    const Attribute& operator()(std::int64_t i) const {
         assert(i >= 1 && i <= kSize);
         return entries_[static_cast<std::size_t>(i - 1)];
     }
@@ -222,37 +222,37 @@ struct FrameRecord {
 // unitConversion 1.0; attribute entries, dataFormat, names of tables and rain grids, the
 // watershed source file name, frame and step numbers and all column arrays are kept ----
 
-void INITENSIMPARAM(EnSimParam &header);
-void INITCOORDSYSPARAM(CoordSysParam &coordsys);
-void INITATTRIBUTE(Attribute &attribute);
+void INITENSIMPARAM(EnSimParam& header);
+void INITCOORDSYSPARAM(CoordSysParam& coordsys);
+void INITATTRIBUTE(Attribute& attribute);
 
-void INITR2CPARAM(R2CParam &header);
-void INITSHEDPARAM(ShedParam &header);
-void INITRAINPARAM(RainParam &header);
-void INITTEMPPARAM(TempParam &header);
-void INITGSMPARAM(GSMParam &header);
-void INITSWEPARAM(SWEParam &header);
+void INITR2CPARAM(R2CParam& header);
+void INITSHEDPARAM(ShedParam& header);
+void INITRAINPARAM(RainParam& header);
+void INITTEMPPARAM(TempParam& header);
+void INITGSMPARAM(GSMParam& header);
+void INITSWEPARAM(SWEParam& header);
 
-void INITTIMESTAMP(TimeStamp &stamp);
-void INITFRAMERECORD(FrameRecord &frame);
+void INITTIMESTAMP(TimeStamp& stamp);
+void INITFRAMERECORD(FrameRecord& frame);
 
-void INITTB0PARAM(TB0Param &header);
-void INITFLOWPARAM(FlowParam &header);
-void INITTEMP2PARAM(Temp2Param &header);
-void INITCOURSEPARAM(CourseParam &header);
-void INITRAGPARAM(RagParam &header);
-void INITRESVPARAM(ResvParam &header);
-void INITLVLPARAM(LvlParam &header);
-void INITDIVPARAM(DivParam &header);
-void INITRESVINPARAM(ResvInParam &header);
+void INITTB0PARAM(TB0Param& header);
+void INITFLOWPARAM(FlowParam& header);
+void INITTEMP2PARAM(Temp2Param& header);
+void INITCOURSEPARAM(CourseParam& header);
+void INITRAGPARAM(RagParam& header);
+void INITRESVPARAM(ResvParam& header);
+void INITLVLPARAM(LvlParam& header);
+void INITDIVPARAM(DivParam& header);
+void INITRESVINPARAM(ResvInParam& header);
 
-void INITTB0COLUMNMETADATA(TB0ColumnMetaData &columns);
-void INITFLOWCOLUMNMETADATA(FlowColumnMetaData &columns);
-void INITRAGCOLUMNMETADATA(RagColumnMetaData &columns);
-void INITRESVCOLUMNMETADATA(ResvColumnMetaData &columns);
-void INITLVLCOLUMNMETADATA(LvlColumnMetaData &columns);
-void INITDIVCOLUMNMETADATA(DivColumnMetaData &columns);
-void INITRESVINCOLUMNMETADATA(ResvInColumnMetaData &columns);
-void INITCOURSECOLUMNMETADATA(CourseColumnMetaData &columns);
+void INITTB0COLUMNMETADATA(TB0ColumnMetaData& columns);
+void INITFLOWCOLUMNMETADATA(FlowColumnMetaData& columns);
+void INITRAGCOLUMNMETADATA(RagColumnMetaData& columns);
+void INITRESVCOLUMNMETADATA(ResvColumnMetaData& columns);
+void INITLVLCOLUMNMETADATA(LvlColumnMetaData& columns);
+void INITDIVCOLUMNMETADATA(DivColumnMetaData& columns);
+void INITRESVINCOLUMNMETADATA(ResvInColumnMetaData& columns);
+void INITCOURSECOLUMNMETADATA(CourseColumnMetaData& columns);
 
 } // namespace toolkit

@@ -12,18 +12,18 @@ constexpr std::string_view kPrematureEnd = "ERROR: Premature EndOfFile encounter
 constexpr std::string_view kGotoStartStop = " Stopped in gotostartofdata";
 
 // Comment, keyword and blank lines keep a header going; anything else ends it.
-bool continues_header(const std::string &line) {
+bool continues_header(const std::string& line) {
     return rt::is_blank(line) || line[0] == '#' || line[0] == ':';
 }
 
-bool is_keyword_line(const std::string &line) {
+bool is_keyword_line(const std::string& line) {
     return !line.empty() && line[0] == ':';
 }
 
 // Reads the next header line into `line` and normalises it. Any failed read ends the run like
 // end of file does: a line that cannot be read must not leave the previous one in the buffer to
 // be walked again for ever.
-void read_header_line(rt::Io &io, int unit, std::string &line, std::string_view stop_text) {
+void read_header_line(rt::Io& io, int unit, std::string& line, std::string_view stop_text) {
     if (io.read_record(unit, line) != rt::kReadOk) {
         io.put(rt::kConsole, kPrematureEnd);
         io.stop(stop_text);
@@ -32,7 +32,7 @@ void read_header_line(rt::Io &io, int unit, std::string &line, std::string_view 
 }
 
 // Splits a keyword line into the lower-cased keyword and the value part; returns keyLen.
-std::int32_t split_keyword_line(const std::string &line, std::string &keyword, std::string &value) {
+std::int32_t split_keyword_line(const std::string& line, std::string& keyword, std::string& value) {
     SPLITLINE(line, keyword, value);
     TOLOWERCASE(keyword);
     return static_cast<std::int32_t>(rt::trim_len(keyword));
@@ -40,7 +40,7 @@ std::int32_t split_keyword_line(const std::string &line, std::string &keyword, s
 
 } // namespace
 
-void read_keyword_header(rt::Io &io, int unit, const HeaderWalk &walk) {
+void read_keyword_header(rt::Io& io, int unit, const HeaderWalk& walk) {
     const std::size_t length = walk.line_length > 0 ? walk.line_length : 1;
     std::string line = rt::fixed("#", length);
     std::string keyword(kKeywordLength, ' ');
@@ -66,7 +66,7 @@ void read_keyword_header(rt::Io &io, int unit, const HeaderWalk &walk) {
             in_column_metadata = false;
             continue;
         }
-        const KeywordParser &parser = in_column_metadata ? walk.column_parser : walk.parser;
+        const KeywordParser& parser = in_column_metadata ? walk.column_parser : walk.parser;
         if (parser(keyword, keyLen, value) < 0) {
             io.put(rt::kConsole, "ERROR parsing ", walk.file_name);
             io.put(rt::kConsole, "   in line: ", line);
@@ -75,7 +75,7 @@ void read_keyword_header(rt::Io &io, int unit, const HeaderWalk &walk) {
     }
 }
 
-void GOTOSTARTOFDATA(rt::Io &io, int unit) {
+void GOTOSTARTOFDATA(rt::Io& io, int unit) {
     std::string line = rt::fixed("#", kTableLineLength);
     std::string keyword(kKeywordLength, ' ');
     std::string value(kTableLineLength, ' ');
@@ -89,7 +89,7 @@ void GOTOSTARTOFDATA(rt::Io &io, int unit) {
     }
 }
 
-std::int32_t COUNTDATALINESAFTERHEADER(rt::Io &io, int unit) {
+std::int32_t COUNTDATALINESAFTERHEADER(rt::Io& io, int unit) {
     std::int32_t count = 0;
     GOTOSTARTOFDATA(io, unit);
     std::string line(kCountLineLength, ' ');

@@ -28,7 +28,7 @@ constexpr std::size_t kTableLineLength = 32768; // station tables
 // A keyword parser bound to its record: (keyword, its trimmed length, value part) -> result.
 // The value part is the reader's buffer; a parser may overwrite it.
 using KeywordParser =
-    std::function<std::int32_t(std::string_view keyword, std::int32_t keyLen, std::string &line)>;
+    std::function<std::int32_t(std::string_view keyword, std::int32_t keyLen, std::string& line)>;
 
 // How one reader walks its header.
 struct HeaderWalk {
@@ -43,12 +43,12 @@ struct HeaderWalk {
 
 // Reads the header lines from the unit's current position up to and including the end-of-header
 // line (or the first data line, which is consumed), handing every keyword line to the parser.
-void read_keyword_header(rt::Io &io, int unit, const HeaderWalk &walk);
+void read_keyword_header(rt::Io& io, int unit, const HeaderWalk& walk);
 
 // Positions the unit (standing at the first header line) just after its header.
-void GOTOSTARTOFDATA(rt::Io &io, int unit);
+void GOTOSTARTOFDATA(rt::Io& io, int unit);
 
 // Number of non-blank, non-comment lines after the header; leaves the unit at its end.
-std::int32_t COUNTDATALINESAFTERHEADER(rt::Io &io, int unit);
+std::int32_t COUNTDATALINESAFTERHEADER(rt::Io& io, int unit);
 
 } // namespace toolkit

@@ -7,7 +7,7 @@
 namespace toolkit {
 namespace {
 
-std::string padded(const char *s, std::size_t n) {
+std::string padded(const char* s, std::size_t n) {
     return rt::fixed(s, n);
 }
 
@@ -33,11 +33,11 @@ TEST(HeaderRecords, ShedResetDefaults) {
     shed.r2c.coordsys.zone = 17;
     INITSHEDPARAM(shed);
 
-    const R2CParam &g = shed.r2c;
+    const R2CParam& g = shed.r2c;
     EXPECT_EQ(g.coordsys.projection, padded("Cartesian", 12));
     EXPECT_EQ(g.coordsys.ellipsoid, padded("Unknown", 12));
     EXPECT_EQ(g.coordsys.zone, 0);
-    for (const std::string *t :
+    for (const std::string* t :
          {&g.ensim.fileType, &g.ensim.application, &g.ensim.writtenBy, &g.ensim.creationDate,
           &g.ensim.dataType, &g.ensim.version, &g.ensim.name, &g.surveyDate, &g.surveyTime}) {
         EXPECT_EQ(rt::trimmed(*t), "Unknown");
@@ -58,7 +58,7 @@ TEST(HeaderRecords, ShedResetDefaults) {
 TEST(HeaderRecords, ResetKeepsAttributesDataFormatAndSourceFile) {
     ShedParam shed;
     INITSHEDPARAM(shed);
-    EnSimParam &e = shed.r2c.ensim;
+    EnSimParam& e = shed.r2c.ensim;
     for (int i = 1; i <= 3; ++i) {
         rt::assign(e.ATTLIST(i).name, "att" + std::to_string(i));
         e.ATTLIST(i).number = 10 * i;
@@ -155,7 +155,7 @@ TEST(HeaderRecords, TableResetsGiveZeroConversionAndKeepName) {
     INITLVLPARAM(lvl);
     INITDIVPARAM(div);
     INITRESVINPARAM(resvin);
-    for (const TB0Param *p : {&t2.tb0, &course.tb0, &resv.tb0, &lvl.tb0, &div.tb0, &resvin.tb0}) {
+    for (const TB0Param* p : {&t2.tb0, &course.tb0, &resv.tb0, &lvl.tb0, &div.tb0, &resvin.tb0}) {
         EXPECT_EQ(p->deltaT, 0);
         EXPECT_EQ(rt::trimmed(p->ensim.fileType), "Unknown");
     }
@@ -205,7 +205,7 @@ TEST(HeaderRecords, ColumnResetsKeepArrays) {
     INITRESVINCOLUMNMETADATA(resvin);
     INITLVLCOLUMNMETADATA(lvl);
     INITCOURSECOLUMNMETADATA(course);
-    for (const TB0ColumnMetaData *c :
+    for (const TB0ColumnMetaData* c :
          {&flow.columns, &div.columns, &resvin.columns, &lvl.columns, &course.columns}) {
         EXPECT_EQ(c->columnCount, 0);
     }
