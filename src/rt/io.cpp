@@ -303,17 +303,6 @@ void Io::read_list_or_stop(int unit, std::span<const ReadTarget> targets) {
         stop_on_read(st, u->name, err.item, err.text);
 }
 
-void Io::read_format_or_stop(int unit, const Format& format,
-                             std::span<const ReadTarget> targets) {
-    Unit* u = find(unit);
-    if (u == nullptr)
-        stop_on_read(kStatusNotReadable, fmt::format("unit {}", unit), 1, "");
-    int item = 0;
-    const int st = format_read(*u, format, targets, &item);
-    if (st != kReadOk)
-        stop_on_read(st, u->name, item, "");
-}
-
 int Io::read_text(std::string_view text, std::span<const ReadTarget> targets) {
     TextSource src(text);
     return list_read(src, targets);

@@ -18,8 +18,6 @@
 
 namespace rt {
 
-class Format;
-
 // Raised by Io::stop once every unit is flushed and closed and the stop text is printed;
 // caught in main, which returns `status`.
 struct Stop {
@@ -95,12 +93,6 @@ class Io {
     }
     template <class... T> void text_or_stop(std::string_view s, T&... t) {
         read_text_or_stop(s, targets(t...));
-    }
-    // Formatted read from a unit without a status: a failed read ends the run with a message
-    // naming the file, as a failed free-form read without a status does.
-    void read_format_or_stop(int unit, const Format& format, std::span<const ReadTarget> targets);
-    template <class... T> void format_or_stop(int unit, const Format& format, T&... t) {
-        read_format_or_stop(unit, format, targets(t...));
     }
 
     // Free-form write of one line (a leading blank, then the items).
