@@ -241,6 +241,14 @@ int Io::read_record(int unit, std::string& buffer) {
     return st;
 }
 
+void Io::read_record_or_stop(int unit, std::string& buffer) {
+    if (const int st = read_record(unit, buffer); st != kReadOk) {
+        const Unit* u = find(unit);
+        const std::string source = u != nullptr ? u->name : fmt::format("unit {}", unit);
+        stop_on_read(st, source, 1, "");
+    }
+}
+
 RecordSource* Io::reader(int unit) { return find(unit); }
 
 Io::Unit& Io::unit_for_writing(int unit) {

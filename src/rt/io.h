@@ -66,6 +66,9 @@ class Io {
     // Reads the next record into the fixed-length `buffer` (cut or blank-padded to its length).
     // Returns kReadOk, kReadEnd at end of file, or a positive status when the unit cannot be read.
     int read_record(int unit, std::string& buffer);
+    // The same without a status: a record that cannot be read ends the run as a failed
+    // free-form read without a status does.
+    void read_record_or_stop(int unit, std::string& buffer);
     // The unit as a record source for formatted and free-form reads (nullptr when not readable).
     RecordSource* reader(int unit);
 

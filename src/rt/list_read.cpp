@@ -1,0 +1,330 @@
+#include "rt/list_read.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+
+#include "rt/text.h"
+
+namespace rt {
+
+namespace {
+
+bool is_blank_char(char c) { return c == ' ' || c == '\t'; }
+bool is_separator(char c) { return is_blank_char(c) || c == ',' || c == '/'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_quote(char c) { return c == '\'' || c == '"'; }
+bool is_exponent_letter(char c) { return c == 'e' || c == 'E' || c == 'd' || c == 'D'; }
+
+std::size_t skip_digits(std::string_view s, std::size_t pos) {
+    while (pos < s.size() && is_digit(s[pos]))
+        ++pos;
+    return pos;
+}
+
+std::size_t skip_sign(std::string_view s, std::size_t pos) {
+    return pos < s.size() && (s[pos] == '+' || s[pos] == '-') ? pos + 1 : pos;
+}
+
+// One item of the data as written, before any target decides how to read it.
+struct Item {
+    enum class Kind { Value, Null, Slash, End, Bad };
+    explicit Item(Kind k, std::string_view whole = {}) : kind(k), text(whole) {}
+
+    Kind kind;
+    int repeat = 1;
+    std::string_view text;   // the whole item as written, repeat count included
+    std::string_view value;  // the value part; for a quoted text, what lies between the quotes
+    char quote = 0;          // the quote of a quoted text, else 0
+};
+
+// Splits the records of one read into items. Holds the separator state across records, since
+// a record end separates like a blank and so must not reset a pending comma.
+class ItemScanner {
+  public:
+    explicit ItemScanner(RecordSource& source) : source_(source) {}
+
+    Item next() {
+        for (;;) {
+            if (!have_record_) {
+                if (source_.next_record(record_) != kReadOk)
+                    return Item(Item::Kind::End);
+                pos_ = 0;
+                have_record_ = true;
+            }
+            while (pos_ < record_.size() && is_blank_char(record_[pos_]))
+                ++pos_;
+            if (pos_ == record_.size()) {
+                have_record_ = false;
+                continue;
+            }
+            const char c = record_[pos_];
+            if (c == '/')
+                return Item(Item::Kind::Slash);
+            if (c == ',') {
+                ++pos_;
+                // A comma right after another comma (or at the start of the read) stands for an
+                // item left out; a comma after a value only separates.
+                if (after_comma_)
+                    return Item(Item::Kind::Null);
+                after_comma_ = true;
+                continue;
+            }
+            after_comma_ = false;
+            return scan_item();
+        }
+    }
+
+  private:
+    Item scan_item() {
+        const std::size_t start = pos_;
+        Item item(Item::Kind::Value);
+        const std::size_t digits_end = skip_digits(record_, pos_);
+        if (digits_end > pos_ && digits_end < record_.size() && record_[digits_end] == '*') {
+            const auto [end, ec] =
+                std::from_chars(record_.data() + pos_, record_.data() + digits_end, item.repeat);
+            pos_ = digits_end + 1;
+            if (ec != std::errc{} || item.repeat == 0)
+                return bad_item(start);
+            if (pos_ == record_.size() || is_separator(record_[pos_])) {
+                item.kind = Item::Kind::Null;
+                item.text = record_.substr(start, pos_ - start);
+                return item;
+            }
+        }
+        if (is_quote(record_[pos_])) {
+            item.quote = record_[pos_];
+            item.value = scan_quoted();
+            // Whatever is glued to the closing quote makes the item unreadable.
+            if (pos_ < record_.size() && !is_separator(record_[pos_]))
+                return bad_item(start);
+        } else {
+            const std::size_t value_start = pos_;
+            skip_to_separator();
+            item.value = record_.substr(value_start, pos_ - value_start);
+        }
+        item.text = record_.substr(start, pos_ - start);
+        return item;
+    }
+
+    // Leaves pos_ after the closing quote, or at the record end when the quote stays open.
+    std::string_view scan_quoted() {
+        const char quote = record_[pos_++];
+        const std::size_t body = pos_;
+        while (pos_ < record_.size()) {
+            if (record_[pos_] == quote) {
+                if (pos_ + 1 < record_.size() && record_[pos_ + 1] == quote) {
+                    pos_ += 2;
+                    continue;
+                }
+                ++pos_;
+                return record_.substr(body, pos_ - 1 - body);
+            }
+            ++pos_;
+        }
+        return record_.substr(body);
+    }
+
+    void skip_to_separator() {
+        while (pos_ < record_.size() && !is_separator(record_[pos_]))
+            ++pos_;
+    }
+
+    Item bad_item(std::size_t start) {
+        skip_to_separator();
+        return Item(Item::Kind::Bad, record_.substr(start, pos_ - start));
+    }
+
+    RecordSource& source_;
+    std::string_view record_;
+    std::size_t pos_ = 0;
+    bool have_record_ = false;
+    bool after_comma_ = true;
+};
+
+template <class Int> bool read_integer(std::string_view s, Int& out) {
+    std::size_t pos = skip_sign(s, 0);
+    const std::size_t digits_start = pos;
+    pos = skip_digits(s, pos);
+    if (pos == digits_start || pos != s.size())
+        return false;
+    // from_chars takes a minus but not a plus.
+    const char* first = s.data() + (s[0] == '+' ? 1 : 0);
+    Int value{};
+    const auto [end, ec] = std::from_chars(first, s.data() + s.size(), value);
+    if (ec != std::errc{})
+        return false;
+    out = value;
+    return true;
+}
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+// Checks the form of a real item; `exponent` receives the position of its exponent letter.
+bool check_real_form(std::string_view s, std::size_t& exponent) {
+    std::size_t pos = skip_sign(s, 0);
+    const std::size_t int_start = pos;
+    pos = skip_digits(s, pos);
+    std::size_t mantissa_digits = pos - int_start;
+    if (pos < s.size() && s[pos] == '.') {
+        const std::size_t frac_start = ++pos;
+        pos = skip_digits(s, pos);
+        mantissa_digits += pos - frac_start;
+    }
+    if (mantissa_digits == 0)
+        return false;
+    exponent = kNone;
+    if (pos < s.size() && is_exponent_letter(s[pos])) {
+        exponent = pos;
+        pos = skip_sign(s, pos + 1);
+        const std::size_t exp_digits = pos;
+        pos = skip_digits(s, pos);
+        if (pos == exp_digits)
+            return false;
+    }
+    return pos == s.size();
+}
+
+// Power of ten of the leading significant digit, counted so that 1 to 9.99 gives 1; tells a
+// value too large for a float from one too small.
+long decimal_order(std::string_view s, std::size_t exponent) {
+    const std::string_view mantissa = s.substr(0, exponent);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t lead = mantissa.find_first_of("123456789");
+    if (lead == kNone)
+        return 0;
+    long order = lead < point ? static_cast<long>(point - lead)
+                              : -static_cast<long>(lead - point - 1);
+    if (exponent != kNone) {
+        // Exponents beyond any float only need their sign kept.
+        constexpr long kLimit = 1'000'000;
+        std::string_view exp = s.substr(exponent + 1);
+        const bool negative = exp[0] == '-';
+        if (exp[0] == '+' || exp[0] == '-')
+            exp.remove_prefix(1);
+        long value = kLimit;
+        const auto [end, ec] = std::from_chars(exp.data(), exp.data() + exp.size(), value);
+        if (ec != std::errc{} || value > kLimit)
+            value = kLimit;
+        order += negative ? -value : value;
+    }
+    return order;
+}
+
+// The text is of a checked form with an E exponent (or none) and without a leading plus.
+float parse_float(std::string_view s, std::size_t exponent) {
+    float value = 0.0f;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        // Beyond the float range the value goes to infinity or zero, as the C library's
+        // conversion does.
+        const float magnitude = decimal_order(s, exponent) > 0
+                                    ? std::numeric_limits<float>::infinity()
+                                    : 0.0f;
+        value = s[0] == '-' ? -magnitude : magnitude;
+    }
+    return value;
+}
+
+bool read_real(std::string_view s, float& out) {
+    std::size_t exponent = kNone;
+    if (!check_real_form(s, exponent))
+        return false;
+    if (s[0] == '+') {
+        s.remove_prefix(1);
+        if (exponent != kNone)
+            --exponent;
+    }
+    if (exponent == kNone || s[exponent] == 'e' || s[exponent] == 'E') {
+        out = parse_float(s, exponent);
+        return true;
+    }
+    // from_chars knows no D exponent: read a copy with an E in its place.
+    std::array<char, 64> buffer;
+    std::string long_copy;
+    char* copy = buffer.data();
+    if (s.size() > buffer.size()) {
+        long_copy.resize(s.size());
+        copy = long_copy.data();
+    }
+    std::copy(s.begin(), s.end(), copy);
+    copy[exponent] = 'e';
+    out = parse_float(std::string_view(copy, s.size()), exponent);
+    return true;
+}
+
+// Assigns a quoted text's body, each doubled quote standing for one.
+void assign_quoted(std::string& dst, std::string_view body, char quote) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < body.size() && n < dst.size(); ++i, ++n) {
+        dst[n] = body[i];
+        if (body[i] == quote)
+            ++i;  // the body holds its own quote only in pairs
+    }
+    std::fill(dst.begin() + static_cast<std::ptrdiff_t>(n), dst.end(), ' ');
+}
+
+bool store(const ReadTarget& target, const Item& item) {
+    if (std::string* const* text = std::get_if<std::string*>(&target)) {
+        if (item.quote != 0)
+            assign_quoted(**text, item.value, item.quote);
+        else
+            assign(**text, item.value);
+        return true;
+    }
+    if (item.quote != 0)
+        return false;
+    if (float* const* real = std::get_if<float*>(&target))
+        return read_real(item.value, **real);
+    if (std::int32_t* const* i32 = std::get_if<std::int32_t*>(&target))
+        return read_integer(item.value, **i32);
+    return read_integer(item.value, *std::get<std::int16_t*>(target));
+}
+
+int fail(ListReadError* error, int status, std::size_t target, std::string_view text) {
+    if (error) {
+        error->item = static_cast<int>(target) + 1;
+        error->text.assign(text);
+    }
+    return status;
+}
+
+} // namespace
+
+int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListReadError* error) {
+    if (error) {
+        error->item = 0;
+        error->text.clear();
+    }
+    ItemScanner scanner(source);
+    std::size_t t = 0;
+    while (t < targets.size()) {
+        const Item item = scanner.next();
+        // A repeat count reaching past the last target is cut to the targets left.
+        const std::size_t count =
+            std::min(static_cast<std::size_t>(item.repeat), targets.size() - t);
+        switch (item.kind) {
+        case Item::Kind::End:
+            return fail(error, kReadEnd, t, {});
+        case Item::Kind::Slash:
+            return kReadOk;
+        case Item::Kind::Bad:
+            return fail(error, kReadBad, t, item.text);
+        case Item::Kind::Null:
+            t += count;
+            break;
+        case Item::Kind::Value:
+            for (const std::size_t last = t + count; t < last; ++t)
+                if (!store(targets[t], item))
+                    return fail(error, kReadBad, t, item.text);
+            break;
+        }
+    }
+    return kReadOk;
+}
+
+} // namespace rt

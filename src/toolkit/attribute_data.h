@@ -1,0 +1,18 @@
+// The data block after an r2c header: the value grids of the header's attributes.
+#pragma once
+
+#include <cstdint>
+
+#include "rt/io.h"
+#include "toolkit/header_records.h"
+
+namespace toolkit {
+
+// Reads, from the unit standing just after the header, the xCount x yCount values of every
+// attribute 1..attCount into its VAL (row after row). When the first line after the header
+// starts with "#", each attribute's rows follow one separator line. Values the block does not
+// supply stay 0.0.
+void LOADATTRIBUTEDATA(rt::Io& io, R2CParam& header, std::int32_t xCount, std::int32_t yCount,
+                       int unit);
+
+} // namespace toolkit

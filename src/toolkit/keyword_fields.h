@@ -1,0 +1,53 @@
+// The common shape of the header keyword parsers: a table of keyword literals, each naming the
+// record field its first value word goes into, tried in order; the first equal literal decides.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include "rt/io.h"
+#include "rt/records.h"
+
+namespace toolkit {
+
+// Length of the first value word the parsers read from.
+constexpr std::size_t kValueWordLength = 128;
+
+// True when the first keyLen characters of the keyword equal the literal as whole words.
+bool keyword_is(std::string_view keyword, std::int32_t keyLen, std::string_view literal);
+
+// Splits the value part and reads its first word free-form into the target, without a status
+// (an unreadable word ends the run). Returns 1, or -1 for a blank value part (nothing read).
+std::int32_t read_first_word(rt::Io& io, std::string_view line, rt::ReadTarget target);
+
+// One keyword of a record's own vocabulary and the field its value goes into.
+template <class Rec> struct KeywordField {
+    std::string_view keyword;
+    std::variant<std::int32_t Rec::*, float Rec::*, std::string Rec::*> field;
+};
+
+// Tries the record's own keywords in table order. Returns the result of the first match
+// (1 or -1), or nothing when no keyword of the table matches.
+template <class Rec>
+std::optional<std::int32_t>
+parse_keyword_field(rt::Io& io, Rec& record,
+                    std::span<const KeywordField<std::type_identity_t<Rec>>> table,
+                    std::string_view keyword, std::int32_t keyLen, std::string_view line) {
+    for (const KeywordField<Rec>& entry : table) {
+        if (keyword_is(keyword, keyLen, entry.keyword)) {
+            return std::visit(
+                [&](auto member) {
+                    return read_first_word(io, line, rt::ReadTarget(&(record.*member)));
+                },
+                entry.field);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace toolkit

@@ -1,0 +1,54 @@
+// Walking the header of a keyword-header file (r2c grids, tb0 tables): the one header loop every
+// reader runs with its own keyword parser, and the routines that find and count the data lines
+// after a header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "rt/io.h"
+
+namespace toolkit {
+
+// Results of a keyword parser.
+constexpr std::int32_t kKeywordTaken = 1;    // recognised, value stored
+constexpr std::int32_t kKeywordUnknown = 0;  // no parser of the chain knows the keyword
+constexpr std::int32_t kKeywordRefused = -1; // recognised, value blank or refused
+
+// Length of the lower-cased keyword text handed to the parsers.
+constexpr std::size_t kKeywordLength = 128;
+
+// Line buffer lengths of the readers.
+constexpr std::size_t kHeaderLineLength = 4096; // grids and the event file
+constexpr std::size_t kTableLineLength = 32768; // station tables
+
+// A keyword parser bound to its record: (keyword, its trimmed length, value part) -> result.
+// The value part is the reader's buffer; a parser may overwrite it.
+using KeywordParser =
+    std::function<std::int32_t(std::string_view keyword, std::int32_t keyLen, std::string& line)>;
+
+// How one reader walks its header.
+struct HeaderWalk {
+    std::string_view file_name; // echoed after "ERROR parsing " as given
+    std::size_t line_length = kHeaderLineLength;
+    KeywordParser parser;       // every keyword outside a column-metadata section
+    std::string_view stop_text; // ends the run on premature end or a refused value
+    // Tables only: keywords between ":columnmetadata" and ":endcolumnmetadata" go here.
+    // Left empty, those two keywords are handed to `parser` like any other.
+    KeywordParser column_parser;
+};
+
+// Reads the header lines from the unit's current position up to and including the end-of-header
+// line (or the first data line, which is consumed), handing every keyword line to the parser.
+void read_keyword_header(rt::Io& io, int unit, const HeaderWalk& walk);
+
+// Positions the unit (standing at the first header line) just after its header.
+void GOTOSTARTOFDATA(rt::Io& io, int unit);
+
+// Number of non-blank, non-comment lines after the header; leaves the unit at its end.
+std::int32_t COUNTDATALINESAFTERHEADER(rt::Io& io, int unit);
+
+} // namespace toolkit

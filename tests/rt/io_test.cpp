@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "rt/io.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testing_support::read_file;
+using testing_support::TempDir;
+using testing_support::write_file;
+
+struct IoFixture : ::testing::Test {
+    TempDir dir;
+    std::ostringstream console;
+    std::istringstream keyboard;
+    rt::Io io{console, keyboard};
+};
+
+TEST_F(IoFixture, ReadsRecordsCutPaddedAndWithoutCarriageReturns) {
+    write_file("data.txt", "first line\r\nsecond\n\nlast-no-newline");
+    ASSERT_EQ(io.open(31, "data.txt", rt::OpenMode::Old), 0);
+    std::string buf(6, '?');
+    ASSERT_EQ(io.read_record(31, buf), rt::kReadOk);
+    EXPECT_EQ(buf, "first ");
+    ASSERT_EQ(io.read_record(31, buf), rt::kReadOk);
+    EXPECT_EQ(buf, "second");
+    ASSERT_EQ(io.read_record(31, buf), rt::kReadOk);
+    EXPECT_EQ(buf, "      ");
+    EXPECT_FALSE(io.at_eof(31));
+    ASSERT_EQ(io.read_record(31, buf), rt::kReadOk);
+    EXPECT_EQ(buf, "last-n");
+    EXPECT_TRUE(io.at_eof(31));
+    EXPECT_EQ(io.read_record(31, buf), rt::kReadEnd);
+}
+
+TEST_F(IoFixture, RewindAndBackspaceRereadRecords) {
+    write_file("d.txt", "a\nb\nc\n");
+    ASSERT_EQ(io.open(5, "d.txt", rt::OpenMode::Old), 0);
+    std::string buf(1, ' ');
+    io.read_record(5, buf);
+    io.read_record(5, buf);
+    io.backspace(5);
+    io.read_record(5, buf);
+    EXPECT_EQ(buf, "b");
+    io.rewind(5);
+    io.read_record(5, buf);
+    EXPECT_EQ(buf, "a");
+}
+
+TEST_F(IoFixture, OpenModesAndNames) {
+    EXPECT_NE(io.open(1, "missing.txt", rt::OpenMode::Old), 0);
+    std::filesystem::create_directory("folder");
+    EXPECT_NE(io.open(1, "folder", rt::OpenMode::Old), 0);
+    EXPECT_NE(io.open(1, "folder", rt::OpenMode::Unknown), 0);
+    // Backslashes are folder separators and trailing blanks are not part of the name.
+    write_file("folder/x.txt", "inside\n");
+    ASSERT_EQ(io.open(1, "folder\\x.txt     ", rt::OpenMode::Old), 0);
+    std::string buf(6, ' ');
+    ASSERT_EQ(io.read_record(1, buf), rt::kReadOk);
+    EXPECT_EQ(buf, "inside");
+    EXPECT_TRUE(rt::file_exists("folder\\x.txt  "));
+    EXPECT_FALSE(rt::file_exists("folder"));
+    // A missing folder cannot hold a new file.
+    EXPECT_NE(io.open(2, "nofolder\\log.txt", rt::OpenMode::Unknown), 0);
+}
+
+TEST_F(IoFixture, WritingReplacesAnExistingFile) {
+    write_file("out.txt", "old content that is longer\n");
+    ASSERT_EQ(io.open(40, "out.txt", rt::OpenMode::Unknown), 0);
+    io.write_line(40, "new");
+    io.close(40);
+    EXPECT_EQ(read_file("out.txt"), "new\n");
+}
+
+TEST_F(IoFixture, DefaultUnitFilesStartEmptyThenContinueAfterAClose) {
+    write_file("fort.98", "from an earlier run\n");
+    io.write_line(98, "first");
+    io.close(98);
+    io.write_line(98, "second");
+    io.flush_all();
+    EXPECT_EQ(read_file("fort.98"), "first\nsecond\n");
+}
+
+TEST_F(IoFixture, StopFlushesUnitsPrintsTheTextAndRaises) {
+    ASSERT_EQ(io.open(51, "log.txt", rt::OpenMode::Unknown), 0);
+    io.write_line(51, "kept");
+    try {
+        io.stop(" Stopped in read_shed_ef");
+        FAIL() << "stop returned";
+    } catch (const rt::Stop& s) {
+        EXPECT_EQ(s.text, " Stopped in read_shed_ef");
+        EXPECT_EQ(s.status, 1);
+    }
+    EXPECT_EQ(read_file("log.txt"), "kept\n");
+    EXPECT_FALSE(io.is_open(51));
+    EXPECT_EQ(console.str(), " Stopped in read_shed_ef\n");
+}
+
+TEST_F(IoFixture, PauseWaitsForEnterAndTakesEndOfInputAsEnter) {
+    std::istringstream typed("anything\n");
+    rt::Io typing(console, typed);
+    typing.pause("Hit enter to continue");
+    typing.pause("again"); // end of input
+    EXPECT_EQ(console.str(), "Hit enter to continue\nagain\n");
+}
+
+TEST_F(IoFixture, FreeFormWritesStartWithABlank) {
+    io.put(rt::kConsole, "ab ", "cd", 5);
+    io.put(rt::kConsole);
+    EXPECT_EQ(console.str(), " ab cd 5\n\n");
+}
+
+TEST_F(IoFixture, FailedReadWithoutStatusNamesTheFileAndItem) {
+    write_file("nums.txt", "1 x 3\n");
+    ASSERT_EQ(io.open(7, "nums.txt", rt::OpenMode::Old), 0);
+    int a = 0, b = 0, c = 0;
+    try {
+        io.list_or_stop(7, a, b, c);
+        FAIL();
+    } catch (const rt::Stop& s) {
+        EXPECT_NE(s.text.find("nums.txt"), std::string::npos) << s.text;
+        EXPECT_NE(s.text.find("item 2"), std::string::npos) << s.text;
+    }
+    EXPECT_EQ(a, 1);
+}
+
+TEST_F(IoFixture, FreeFormReadFromAUnitContinuesOnTheNextRecord) {
+    write_file("rows.txt", "1 2\n3 4 99\n5\n");
+    ASSERT_EQ(io.open(7, "rows.txt", rt::OpenMode::Old), 0);
+    int a = 0, b = 0, c = 0, d = 0;
+    ASSERT_EQ(io.list(7, a, b, c), rt::kReadOk);
+    ASSERT_EQ(io.list(7, d), rt::kReadOk);
+    EXPECT_EQ(a + b * 10 + c * 100 + d * 1000, 1 + 20 + 300 + 5000);
+    EXPECT_EQ(io.list(7, d), rt::kReadEnd);
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+#include "rt/list_read.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "rt/records.h"
+
+namespace {
+
+// Records handed out one by one, as a file would.
+class LineSource : public rt::RecordSource {
+  public:
+    explicit LineSource(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    int next_record(std::string_view& record) override {
+        if (next_ == lines_.size())
+            return rt::kReadEnd;
+        record = lines_[next_++];
+        return rt::kReadOk;
+    }
+    std::string_view source_name() const override { return "test lines"; }
+
+  private:
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+};
+
+// A target's storage; a text's initial value also sets its fixed length.
+using Value = std::variant<std::int32_t, std::int16_t, float, std::string>;
+
+std::vector<rt::ReadTarget> targets_of(std::vector<Value>& values) {
+    std::vector<rt::ReadTarget> targets;
+    for (Value& v : values)
+        std::visit([&](auto& x) { targets.emplace_back(&x); }, v);
+    return targets;
+}
+
+struct Outcome {
+    int status;
+    int error_item;
+    std::string error_text;
+};
+Outcome ok() { return {rt::kReadOk, 0, ""}; }
+Outcome bad(int item, std::string text) { return {rt::kReadBad, item, std::move(text)}; }
+Outcome end(int item) { return {rt::kReadEnd, item, ""}; }
+
+struct Case {
+    const char* what;
+    std::vector<std::string> records;
+    std::vector<Value> initial;
+    std::vector<Value> expected;
+    Outcome outcome;
+};
+
+using I = std::int32_t;
+using S = std::int16_t;
+const float kInf = std::numeric_limits<float>::infinity();
+
+const Case kCases[] = {
+    // Separators and null items
+    {"blanks", {"1 2 3"}, {I{9}, I{9}, I{9}}, {I{1}, I{2}, I{3}}, ok()},
+    {"tabs", {"\t1\t 2\t"}, {I{9}, I{9}}, {I{1}, I{2}}, ok()},
+    {"blanks around commas", {"1 , 2 ,3"}, {I{9}, I{9}, I{9}}, {I{1}, I{2}, I{3}}, ok()},
+    {"null between commas", {"3,,5"}, {I{9}, I{9}, I{9}}, {I{3}, I{9}, I{5}}, ok()},
+    {"null between spaced commas", {"3 , , 5"}, {I{9}, I{9}, I{9}}, {I{3}, I{9}, I{5}}, ok()},
+    {"leading comma", {",5"}, {I{9}, I{9}}, {I{9}, I{5}}, ok()},
+    {"leading blanks then comma", {"  , 5"}, {I{9}, I{9}}, {I{9}, I{5}}, ok()},
+    {"two leading commas", {",,5"}, {I{9}, I{9}, I{9}}, {I{9}, I{9}, I{5}}, ok()},
+    {"trailing comma is only a separator", {"1,2,"}, {I{9}, I{9}}, {I{1}, I{2}}, ok()},
+    {"trailing double comma gives a null", {"1,2,,"}, {I{9}, I{9}, I{9}}, {I{1}, I{2}, I{9}}, ok()},
+    // Slash
+    {"slash after blank", {"1 2/ 3"}, {I{9}, I{9}, I{9}}, {I{1}, I{2}, I{9}}, ok()},
+    {"slash glued to value", {"5/"}, {I{9}, I{9}}, {I{5}, I{9}}, ok()},
+    {"slash first", {"/ 1"}, {I{9}}, {I{9}}, ok()},
+    {"slash after comma", {"1, /"}, {I{9}, I{9}}, {I{1}, I{9}}, ok()},
+    {"slash after null", {"1,,/"}, {I{9}, I{9}, I{9}}, {I{1}, I{9}, I{9}}, ok()},
+    {"slash on a later record", {"1", "/", "2"}, {I{9}, I{9}}, {I{1}, I{9}}, ok()},
+    // Several records
+    {"row over two records", {"1 2", "3 4"}, {I{9}, I{9}, I{9}, I{9}}, {I{1}, I{2}, I{3}, I{4}}, ok()},
+    {"comma at record end", {"1,", "2"}, {I{9}, I{9}}, {I{1}, I{2}}, ok()},
+    {"comma after record end", {"1", ",2"}, {I{9}, I{9}}, {I{1}, I{2}}, ok()},
+    {"null across records", {"1,", ",2"}, {I{9}, I{9}, I{9}}, {I{1}, I{9}, I{2}}, ok()},
+    {"blank records skipped", {"", "   ", "\t", "7"}, {I{9}}, {I{7}}, ok()},
+    {"extra values dropped", {"1 2 3"}, {I{9}}, {I{1}}, ok()},
+    // Integers
+    {"signs", {"+7 -8"}, {I{9}, I{9}}, {I{7}, I{-8}}, ok()},
+    {"int32 limits", {"2147483647 -2147483648"}, {I{9}, I{9}},
+     {I{2147483647}, I{std::numeric_limits<I>::min()}}, ok()},
+    {"int32 overflow", {"1 2147483648"}, {I{9}, I{9}}, {I{1}, I{9}}, bad(2, "2147483648")},
+    {"int16 limits", {"32767 -32768"}, {S{9}, S{9}}, {S{32767}, S{-32768}}, ok()},
+    {"int16 overflow", {"32768"}, {S{9}}, {S{9}}, bad(1, "32768")},
+    {"int16 underflow", {"-32769"}, {S{9}}, {S{9}}, bad(1, "-32769")},
+    {"point in integer", {"2.5"}, {I{9}}, {I{9}}, bad(1, "2.5")},
+    {"exponent in integer", {"1e1"}, {I{9}}, {I{9}}, bad(1, "1e1")},
+    {"lone sign", {"-"}, {I{9}}, {I{9}}, bad(1, "-")},
+    {"two signs", {"+-1"}, {I{9}}, {I{9}}, bad(1, "+-1")},
+    {"letters after digits", {"12abc"}, {I{9}}, {I{9}}, bad(1, "12abc")},
+    {"quoted integer", {"'5'"}, {I{9}}, {I{9}}, bad(1, "'5'")},
+    {"bad item keeps earlier values", {"1 x 3"}, {I{9}, I{9}, I{9}}, {I{1}, I{9}, I{9}},
+     bad(2, "x")},
+    // Reals
+    {"real forms", {"0.1 -2.5 .5 5. 1e5 1.5E-3 2.0d0 +3 7 -1.5D+2 1.e2"},
+     std::vector<Value>(11, Value{0.0f}),
+     {0.1f, -2.5f, 0.5f, 5.0f, 1e5f, 1.5e-3f, 2.0f, 3.0f, 7.0f, -150.0f, 100.0f}, ok()},
+    // Just above the midpoint of 1 and the next float: rounding through a double lands on
+    // the midpoint and then rounds down to 1.
+    {"rounded once", {"1.00000005960464477550"}, {0.0f}, {1.00000012f}, ok()},
+    {"rounded once, long D form",
+     {"1.000000059604644775500000000000000000000000000000000000000000000000d0"}, {0.0f},
+     {1.00000012f}, ok()},
+    {"beyond float range", {"1e50 -1e50 1e-50 1e99999999999 0e99999"},
+     std::vector<Value>(5, Value{7.0f}), {kInf, -kInf, 0.0f, kInf, 0.0f}, ok()},
+    {"letters as real", {"abc"}, {7.0f}, {7.0f}, bad(1, "abc")},
+    {"lone point", {"."}, {7.0f}, {7.0f}, bad(1, ".")},
+    {"exponent without digits", {"1e"}, {7.0f}, {7.0f}, bad(1, "1e")},
+    {"exponent without mantissa", {"e5"}, {7.0f}, {7.0f}, bad(1, "e5")},
+    {"two points", {"1.5.2"}, {7.0f}, {7.0f}, bad(1, "1.5.2")},
+    {"infinity word", {"inf"}, {7.0f}, {7.0f}, bad(1, "inf")},
+    {"hex", {"0x10"}, {7.0f}, {7.0f}, bad(1, "0x10")},
+    // Texts
+    {"quoted with blanks, commas, slashes", {"'a b, c/d' next"},
+     {std::string(10, '#'), std::string(4, '#')}, {std::string("a b, c/d  "), std::string("next")}, ok()},
+    {"doubled apostrophe", {"'it''s'"}, {std::string(6, '#')}, {std::string("it's  ")}, ok()},
+    {"doubled double quote", {R"("say ""hi""")"}, {std::string(8, '#')},
+     {std::string(R"(say "hi")")}, ok()},
+    {"other quote kept single", {R"('a"b' "c'd")"}, {std::string(3, '#'), std::string(3, '#')},
+     {std::string(R"(a"b)"), std::string("c'd")}, ok()},
+    {"empty quoted", {"'' x"}, {std::string(2, '#'), std::string(2, '#')},
+     {std::string("  "), std::string("x ")}, ok()},
+    {"cut to length", {"abcdefgh"}, {std::string(3, '#')}, {std::string("abc")}, ok()},
+    {"padded to length", {"ab"}, {std::string(5, '#')}, {std::string("ab   ")}, ok()},
+    {"unquoted ends at slash", {"basin/x.r2c"}, {std::string(8, '#'), std::string(3, '#')},
+     {std::string("basin   "), std::string(3, '#')}, ok()},
+    {"unquoted ends at comma", {"a,b"}, {std::string(1, '#'), std::string(1, '#')},
+     {std::string("a"), std::string("b")}, ok()},
+    {"star inside unquoted", {"a*b"}, {std::string(3, '#')}, {std::string("a*b")}, ok()},
+    {"digits as text", {"123"}, {std::string(3, '#')}, {std::string("123")}, ok()},
+    {"quote open at record end", {"'abc def", "next"}, {std::string(8, '#')},
+     {std::string("abc def ")}, ok()},
+    {"text glued to closing quote", {"'ab'c"}, {std::string(3, '#')}, {std::string(3, '#')},
+     bad(1, "'ab'c")},
+    {"mixed row", {"'name' 3, 4.5"}, {std::string(4, '#'), I{9}, 0.0f},
+     {std::string("name"), I{3}, 4.5f}, ok()},
+    // Repeat counts
+    {"repeated real", {"3*1.0"}, std::vector<Value>(3, Value{0.0f}),
+     std::vector<Value>(3, Value{1.0f}), ok()},
+    {"repeat then value", {"2*7 1"}, {I{9}, I{9}, I{9}}, {I{7}, I{7}, I{1}}, ok()},
+    {"repeated nulls before blank", {"2* 5"}, {I{9}, I{9}, I{9}}, {I{9}, I{9}, I{5}}, ok()},
+    {"repeated nulls before comma", {"2*,5"}, {I{9}, I{9}, I{9}}, {I{9}, I{9}, I{5}}, ok()},
+    {"repeated nulls at record end", {"2*", "3"}, {I{9}, I{9}, I{9}}, {I{9}, I{9}, I{3}}, ok()},
+    {"repeated nulls before slash", {"1 2*/ 4"}, {I{9}, I{9}, I{9}, I{9}},
+     {I{1}, I{9}, I{9}, I{9}}, ok()},
+    {"repeat beyond the targets", {"5*2"}, {I{9}, I{9}}, {I{2}, I{2}}, ok()},
+    {"repeat over types", {"2*5"}, {I{9}, 0.0f}, {I{5}, 5.0f}, ok()},
+    {"repeated quoted text", {"2*'a b'"}, {std::string(3, '#'), std::string(3, '#')},
+     {std::string("a b"), std::string("a b")}, ok()},
+    {"repeated value bad for a later target", {"2*2.5"}, {0.0f, I{9}}, {2.5f, I{9}},
+     bad(2, "2*2.5")},
+    {"zero repeat", {"0*1"}, {I{9}}, {I{9}}, bad(1, "0*1")},
+    {"repeat count overflow", {"99999999999*1"}, {I{9}}, {I{9}}, bad(1, "99999999999*1")},
+    {"repeated bad value", {"1 2*x"}, {I{9}, I{9}, I{9}}, {I{1}, I{9}, I{9}}, bad(2, "2*x")},
+    // End of data
+    {"end on a short row", {"1 2"}, {I{9}, I{9}, I{9}}, {I{1}, I{2}, I{9}}, end(3)},
+    {"end with no records", {}, {I{9}}, {I{9}}, end(1)},
+    {"end after blank records", {" ", ""}, {I{9}}, {I{9}}, end(1)},
+    {"nulls count as items before the end", {"1,,"}, {I{9}, I{9}, I{9}}, {I{1}, I{9}, I{9}},
+     end(3)},
+    {"repeated nulls reach the end", {"1 2*"}, {I{9}, I{9}, I{9}}, {I{1}, I{9}, I{9}}, ok()},
+};
+
+class ListReadCase : public testing::TestWithParam<Case> {};
+
+TEST_P(ListReadCase, StoresItemsAndReportsStatus) {
+    const Case& c = GetParam();
+    std::vector<Value> values = c.initial;
+    const std::vector<rt::ReadTarget> targets = targets_of(values);
+    LineSource source(c.records);
+    rt::ListReadError error{.item = 99, .text = "stale"};
+
+    EXPECT_EQ(rt::list_read(source, targets, &error), c.outcome.status);
+    EXPECT_EQ(values, c.expected);
+    EXPECT_EQ(error.item, c.outcome.error_item);
+    EXPECT_EQ(error.text, c.outcome.error_text);
+}
+
+std::string case_name(const testing::TestParamInfo<Case>& info) {
+    std::string name = std::to_string(info.index) + "_";
+    for (const char* p = info.param.what; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ListReadCase, testing::ValuesIn(kCases), case_name);
+
+TEST(ListRead, NegativeZeroKeepsItsSign) {
+    float values[] = {7.0f, 7.0f};
+    const rt::ReadTarget targets[] = {&values[0], &values[1]};
+    rt::TextSource source("-0.0 -1e-50");
+    ASSERT_EQ(rt::list_read(source, targets), rt::kReadOk);
+    EXPECT_TRUE(values[0] == 0.0f && std::signbit(values[0]));
+    EXPECT_TRUE(values[1] == 0.0f && std::signbit(values[1]));
+}
+
+TEST(ListRead, TextSourceIsOneRecord) {
+    std::int32_t a = 9, b = 9, c = 9;
+    const rt::ReadTarget targets[] = {&a, &b, &c};
+    rt::TextSource source("1 2");
+    rt::ListReadError error;
+    EXPECT_EQ(rt::list_read(source, targets, &error), rt::kReadEnd);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(c, 9);
+    EXPECT_EQ(error.item, 3);
+}
+
+// Each read starts on a fresh record, whatever the read before left on its last one.
+struct Sequence {
+    const char* what;
+    std::vector<std::string> records;
+    std::vector<int> targets_per_read;
+    std::vector<int> statuses;
+    std::vector<std::int32_t> stored;  // every target of every read, in order
+};
+
+const Sequence kSequences[] = {
+    {"rest of the record dropped", {"1 2 3", "4 5", "6"}, {2, 1, 1, 1},
+     {rt::kReadOk, rt::kReadOk, rt::kReadOk, rt::kReadEnd}, {1, 2, 4, 6, 0}},
+    {"rest after a slash dropped", {"1 / 2", "3"}, {2, 1}, {rt::kReadOk, rt::kReadOk},
+     {1, 0, 3}},
+    {"rest after a bad item dropped", {"x 2", "3"}, {1, 1}, {rt::kReadBad, rt::kReadOk},
+     {0, 3}},
+    {"unused repeats dropped", {"3*4", "5"}, {1, 1}, {rt::kReadOk, rt::kReadOk}, {4, 5}},
+    {"read spanning records ends on the last one", {"1", "2 3", "4"}, {2, 1},
+     {rt::kReadOk, rt::kReadOk}, {1, 2, 4}},
+    {"trailing comma does not reach the next read", {"1,", ",2"}, {1, 1},
+     {rt::kReadOk, rt::kReadOk}, {1, 0}},
+};
+
+class ListReadSequence : public testing::TestWithParam<Sequence> {};
+
+TEST_P(ListReadSequence, NextReadStartsOnTheFollowingRecord) {
+    const Sequence& s = GetParam();
+    LineSource source(s.records);
+    std::vector<std::int32_t> stored;
+    for (std::size_t r = 0; r < s.targets_per_read.size(); ++r) {
+        std::vector<std::int32_t> values(static_cast<std::size_t>(s.targets_per_read[r]), 0);
+        std::vector<rt::ReadTarget> targets;
+        for (std::int32_t& v : values)
+            targets.emplace_back(&v);
+        EXPECT_EQ(rt::list_read(source, targets), s.statuses[r]) << "read " << r + 1;
+        stored.insert(stored.end(), values.begin(), values.end());
+    }
+    EXPECT_EQ(stored, s.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ListReadSequence, testing::ValuesIn(kSequences),
+                         [](const testing::TestParamInfo<Sequence>& info) {
+                             return std::to_string(info.index);
+                         });
+
+} // namespace
