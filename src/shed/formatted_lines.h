@@ -10,7 +10,7 @@
 namespace shed {
 
 // Writes the items with the format to the unit (or rt::kConsole).
-inline void write_formatted_items(rt::Io& io, int unit, const rt::Format& format,
+inline void write_formatted_items(rt::Io &io, int unit, const rt::Format &format,
                                   std::span<const rt::WriteArg> items) {
     std::string lines;
     rt::format_write(lines, format, items);
@@ -18,12 +18,12 @@ inline void write_formatted_items(rt::Io& io, int unit, const rt::Format& format
 }
 
 template <class... A>
-void write_formatted(rt::Io& io, int unit, const rt::Format& format, const A&... a) {
+void write_formatted(rt::Io &io, int unit, const rt::Format &format, const A &...a) {
     const rt::WriteArg items[] = {rt::WriteArg(a)...};
     write_formatted_items(io, unit, format, std::span<const rt::WriteArg>(items, sizeof...(A)));
 }
 
-inline void write_formatted(rt::Io& io, int unit, const rt::Format& format) {
+inline void write_formatted(rt::Io &io, int unit, const rt::Format &format) {
     write_formatted_items(io, unit, format, {});
 }
 

@@ -22,7 +22,9 @@ constexpr int kInfoLog = 51;
 constexpr int kCellList = 56;
 constexpr std::int32_t kMostRiverClasses = 16;
 
-std::int32_t class_columns(const AreaTalveros& at) { return std::max(at.classcount, 0); }
+std::int32_t class_columns(const AreaTalveros &at) {
+    return std::max(at.classcount, 0);
+}
 
 // A basin listing row keeps every fraction on its line, also beyond the usual 99 classes.
 std::string listing_row_format(std::int32_t classes) {
@@ -30,7 +32,7 @@ std::string listing_row_format(std::int32_t classes) {
                        std::max<std::int32_t>(99, classes));
 }
 
-[[noreturn]] void refuse_negative_slope(rt::Io& io, const AreaTalveros& at, std::int32_t n) {
+[[noreturn]] void refuse_negative_slope(rt::Io &io, const AreaTalveros &at, std::int32_t n) {
     io.put(rt::kConsole, "In rdshed reading the file :", std::string_view(at.FLN(1)));
     io.put(rt::kConsole, "The slope in grid no ", n, " is ", at.SLOPE(n));
     io.put(rt::kConsole, "Please check the elevations in the map file ");
@@ -42,7 +44,7 @@ std::string listing_row_format(std::int32_t classes) {
 
 // One pass over every cell: refuses a negative channel slope, keeps the slope's root, scales the
 // elevation and returns the largest river class (0 when none is above 0).
-std::int32_t take_slope_roots_and_scale(rt::Io& io, AreaTalveros& at) {
+std::int32_t take_slope_roots_and_scale(rt::Io &io, AreaTalveros &at) {
     std::int32_t largest_class = 0;
     for (std::int32_t n = 1; n <= at.na; ++n) {
         if (at.SLOPE(n) < 0.0f)
@@ -55,7 +57,7 @@ std::int32_t take_slope_roots_and_scale(rt::Io& io, AreaTalveros& at) {
 }
 
 // The pause's own line is the last of its message; the wait for Enter follows it.
-void pause_with_line(rt::Io& io, std::string_view text) {
+void pause_with_line(rt::Io &io, std::string_view text) {
     const rt::WriteArg item(text);
     std::string line;
     rt::list_write(line, std::span<const rt::WriteArg>(&item, 1));
@@ -66,7 +68,7 @@ void pause_with_line(rt::Io& io, std::string_view text) {
 
 // A header count that differs from the cells' largest class is only a warning: a sub-watershed
 // may not hold every river class of its basin.
-void compare_river_classes(rt::Io& io, const AreaTalveros& at, std::int32_t largest_class) {
+void compare_river_classes(rt::Io &io, const AreaTalveros &at, std::int32_t largest_class) {
     if (at.nrvr == largest_class)
         return;
     io.put(rt::kConsole, "no of river classes specifies in .shd header =", at.nrvr);
@@ -91,7 +93,7 @@ constexpr std::string_view kRiverClassRangeLines[] = {
     " equal number of parameter sets for rivers",
 };
 
-void check_river_class_range(rt::Io& io, const AreaTalveros& at) {
+void check_river_class_range(rt::Io &io, const AreaTalveros &at) {
     if (at.nrvr >= 1 && at.nrvr <= kMostRiverClasses)
         return;
     io.put(rt::kConsole, " In the .shd file: ", std::string_view(at.FLN(1)));
@@ -101,7 +103,7 @@ void check_river_class_range(rt::Io& io, const AreaTalveros& at) {
     io.stop(" Program aborted in rdshd @ 729");
 }
 
-void write_basin_listing(rt::Io& io, const AreaTalveros& at) {
+void write_basin_listing(rt::Io &io, const AreaTalveros &at) {
     const std::string_view order_note = " Note: order not the same as the .shd file YET";
     io.put(kInfoLog, order_note);
     write_formatted(io, kInfoLog, rt::Format("(2X,'basin file:')"));
@@ -117,10 +119,9 @@ void write_basin_listing(rt::Io& io, const AreaTalveros& at) {
     for (std::int32_t n = 1; n <= at.naa; ++n) {
         items.clear();
         // The listing shows the slope as read: the square of the root now held.
-        items.insert(items.end(),
-                     {n, at.YYY(n), at.XXX(n), at.DA(n), at.BNKFLL(n), at.SLOPE(n) * at.SLOPE(n),
-                      at.ELEV(n), at.IBN(n), at.SL1(n), at.ICHNL(n), at.NEXT(n), at.IREACH(n),
-                      at.GRID_AREA(n)});
+        items.insert(items.end(), {n, at.YYY(n), at.XXX(n), at.DA(n), at.BNKFLL(n),
+                                   at.SLOPE(n) * at.SLOPE(n), at.ELEV(n), at.IBN(n), at.SL1(n),
+                                   at.ICHNL(n), at.NEXT(n), at.IREACH(n), at.GRID_AREA(n)});
         for (std::int32_t k = 1; k <= class_columns(at); ++k)
             items.push_back(at.ACLASS(n, k));
         rt::format_write(rows, row_format, items);
@@ -128,7 +129,7 @@ void write_basin_listing(rt::Io& io, const AreaTalveros& at) {
     io.write(kInfoLog, rows);
 }
 
-void write_cell_list(rt::Io& io, const AreaTalveros& at) {
+void write_cell_list(rt::Io &io, const AreaTalveros &at) {
     const rt::Format list_format("(12I5,2F5.0)");
     std::string lines;
     const rt::WriteArg size[] = {at.na, at.xcount, at.ycount};
@@ -142,7 +143,7 @@ void write_cell_list(rt::Io& io, const AreaTalveros& at) {
 
 } // namespace
 
-void check_and_list_cells(rt::Io& io, AreaTalveros& at, std::int32_t unit) {
+void check_and_list_cells(rt::Io &io, AreaTalveros &at, std::int32_t unit) {
     const std::int32_t largest_class = take_slope_roots_and_scale(io, at);
     compare_river_classes(io, at, largest_class);
     check_river_class_range(io, at);

@@ -14,6 +14,7 @@
 #include "rt/format.h"
 #include "rt/io.h"
 #include "rt/text.h"
+#include "shed/model_arrays.h"
 #include "shed/record_per_cell.h"
 #include "toolkit/area_talveros.h"
 
@@ -25,7 +26,7 @@ const std::string kShedName = "basin\\test_shd.txt";
 const std::string kFixture = std::string(PLUVEX_TEST_DATA) + "/shed/record_per_cell_basin.shd";
 
 // A free-form line as the runtime writes it, without its line end.
-template <class... A> std::string freeform(const A&... a) {
+template <class... A> std::string freeform(const A &...a) {
     std::string line;
     if constexpr (sizeof...(A) == 0) {
         rt::list_write(line, {});
@@ -37,7 +38,7 @@ template <class... A> std::string freeform(const A&... a) {
     return line;
 }
 
-std::vector<std::string> split_lines(const std::string& text) {
+std::vector<std::string> split_lines(const std::string &text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
@@ -45,7 +46,7 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
-std::vector<std::string> file_lines(const std::string& name) {
+std::vector<std::string> file_lines(const std::string &name) {
     std::ifstream in(name);
     std::stringstream all;
     all << in.rdbuf();
@@ -81,17 +82,11 @@ class RecordPerCellTest : public ::testing::Test {
         at.al = 1000.0f;
         at.nrvr = 2;
         at.nnprint = 1;
-        ASSERT_TRUE(at.S.allocate(rows, columns));
-        for (auto* a : {&at.XXX, &at.YYY, &at.NEXT, &at.IBN, &at.ICHNL, &at.IREACH})
-            ASSERT_TRUE(a->allocate(na));
-        for (auto* a : {&at.DA, &at.BNKFLL, &at.SLOPE, &at.ELEV, &at.RL, &at.SL1, &at.FRAC,
-                        &at.GRID_AREA})
-            ASSERT_TRUE(a->allocate(na));
-        ASSERT_TRUE(at.ACLASS.allocate(na, classes));
+        shed::allocate_cell_arrays(io, at, nullptr);
     }
 
     // Opens a data part (the two text lines and the records) on unit 31.
-    void open_data(const std::string& data) {
+    void open_data(const std::string &data) {
         std::ofstream("cells.txt") << data;
         ASSERT_EQ(io.open(31, "cells.txt", rt::OpenMode::Old), 0);
     }
@@ -108,7 +103,7 @@ class RecordPerCellTest : public ::testing::Test {
     template <class F> std::string stop_text(F step) {
         try {
             step();
-        } catch (const rt::Stop& stop) {
+        } catch (const rt::Stop &stop) {
             return stop.text;
         }
         ADD_FAILURE() << "the run did not stop";
@@ -128,7 +123,7 @@ class RecordPerCellTest : public ::testing::Test {
 };
 
 // The two text lines, header line of a record, then one record line per cell.
-std::string one_cell_data(const std::string& record) {
+std::string one_cell_data(const std::string &record) {
     return "title\nheadings\n" + record + "\n";
 }
 
@@ -222,6 +217,57 @@ TEST_F(RecordPerCellTest, FixtureIsReadPlacedCheckedAndListed) {
     EXPECT_EQ(file_lines("fort.56"), cell_list);
 }
 
+TEST_F(RecordPerCellTest, RdshedReadsTheFixtureWithItsOwnFrontLines) {
+    rt::assign(at.FLN(1), kFixture);
+    shed::RdshedState state;
+    shed::RDSHED(io, at, state, 31, 1);
+    io.flush_all();
+
+    const std::vector<std::string> expected = {
+        freeform("Reading ", std::string_view(at.FLN(1)).substr(0, 50)),
+        freeform("Found endheader"),
+        freeform("al,cintv,classcount,nrvr,conv"),
+        freeform(1000.0f, 1.0f, 3, 2, 1.0f),
+        freeform("na,naa,nnprint", 5, 4, 2),
+        freeform(),
+        freeform("F"),
+        freeform("na =", 5),
+    };
+    EXPECT_EQ(console_lines(), expected);
+    EXPECT_EQ(at.llflg, "n");
+    EXPECT_EQ(rt::trimmed(at.COORDSYS1), "UTM");
+    EXPECT_EQ(at.xorigin, 500000.0f);
+    EXPECT_EQ(at.S(3, 1), 1);
+    EXPECT_EQ(at.S(1, 3), 5);
+    EXPECT_EQ(at.FRAC(1), 0.9f);
+    EXPECT_EQ(at.ELEV(3), 0.01f * 1100.0f);
+    EXPECT_FALSE(io.is_open(31));
+    EXPECT_TRUE(at.FETCH.allocated());
+    EXPECT_EQ(at.FETCH.size(), 5u * 8u);
+    EXPECT_EQ(at.qqlow.size(), 5u);
+    ASSERT_EQ(at.STORE_ERROR_FLAG.size(), 5u);
+    EXPECT_EQ(at.STORE_ERROR_FLAG(4), 0);
+    EXPECT_EQ(file_lines("fort.56").size(), 6u);
+    EXPECT_EQ(file_lines("fort.98").size(), 6u);
+}
+
+TEST_F(RecordPerCellTest, RdshedNamesAMissingFileInItsOwnWords) {
+    rt::assign(at.FLN(1), "basin\\nowhere.shd");
+    shed::RdshedState state;
+    const std::string text = stop_text([&] { shed::RDSHED(io, at, state, 31, 1); });
+    EXPECT_EQ(text, "Program aborted in read_shd_ef @ 1301");
+    const std::vector<std::string> expected = {
+        freeform(),
+        freeform("Fatal error"),
+        freeform("File not found ", std::string_view(at.FLN(1)).substr(0, 50)),
+        freeform("not found. Please check the event\\event.evt file"),
+        freeform("for correct keyword and/or file name"),
+        freeform(),
+        text,
+    };
+    EXPECT_EQ(console_lines(), expected);
+}
+
 TEST_F(RecordPerCellTest, TextLinesAreEchoedAtFortyCharacters) {
     set_counts(0, 0, 1);
     open_data("short\n" + std::string(50, 'x') + "\n");
@@ -244,7 +290,7 @@ TEST_F(RecordPerCellTest, MissingTextLineEndsTheRunAsAFailedRead) {
 // A record that cannot be read or that places its cell outside the grid stops the run after the
 // earlier cells are placed; the information log carries the failing record's echo twice.
 struct RecordFailure {
-    const char* name;
+    const char *name;
     std::string records;
     std::int32_t failing_cell;
     bool outside_grid;
@@ -254,7 +300,7 @@ class RecordFailureTest : public RecordPerCellTest,
                           public ::testing::WithParamInterface<RecordFailure> {};
 
 TEST_P(RecordFailureTest, StopsNamingTheFileAndTheCell) {
-    const RecordFailure& c = GetParam();
+    const RecordFailure &c = GetParam();
     set_counts(3, 3, 1);
     open_data("title\nheadings\n" + c.records);
 
@@ -265,8 +311,8 @@ TEST_P(RecordFailureTest, StopsNamingTheFileAndTheCell) {
                                          freeform("problems reading ", at.FLN(1)),
                                          freeform("for grid no ", c.failing_cell)};
     if (c.outside_grid)
-        expected.push_back(freeform("row", at.YYY(c.failing_cell), " col",
-                                    at.XXX(c.failing_cell), " is outside the grid"));
+        expected.push_back(freeform("row", at.YYY(c.failing_cell), " col", at.XXX(c.failing_cell),
+                                    " is outside the grid"));
     expected.push_back(freeform());
     expected.push_back(text);
     EXPECT_EQ(console_lines(), expected);
@@ -291,16 +337,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RecordFailure{"EndOfFileAfterTwoRecords", kCell1 + kCell2, 3, false},
         RecordFailure{"EndOfFileInsideARecord", kCell1 + "2 3 1 2 1. 1.\n", 2, false},
-        RecordFailure{"BadItem", kCell1 + "2 3 1 2 1. one 0.01 100 10 1 0.1 1 0 1 1.0\n", 2,
-                      false},
+        RecordFailure{"BadItem", kCell1 + "2 3 1 2 1. one 0.01 100 10 1 0.1 1 0 1 1.0\n", 2, false},
         RecordFailure{"RowAboveGrid", kCell1 + "2 3 4 2 1. 1. 0.01 100 10 1 0.1 1 0 1 1.0\n", 2,
                       true},
         RecordFailure{"RowZero", "1 2 0 1 1. 1. 0.01 100 10 1 0.1 1 0 1 1.0\n", 1, true},
         RecordFailure{"ColumnAboveGrid",
                       kCell1 + kCell2 + "3 0 2 4 1. 1. 0.01 100 10 1 0.1 1 0 1 1.0\n", 3, true},
-        RecordFailure{"NegativeColumn", kCell1 + "2 3 1 -1 1. 1. 0.01 100 10 1 0.1 1 0 1 1.0\n",
-                      2, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+        RecordFailure{"NegativeColumn", kCell1 + "2 3 1 -1 1. 1. 0.01 100 10 1 0.1 1 0 1 1.0\n", 2,
+                      true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RecordPerCellTest, RecordNumbersAreIgnoredAndALaterCellTakesASharedSquare) {
     set_counts(2, 2, 1);
@@ -340,7 +385,7 @@ TEST_F(RecordPerCellTest, WithoutClassesEveryBasinCellGetsAnAreaCorrection) {
 // The debug cell's dominant class is the lowest-numbered class with the greatest fraction; a
 // debug cell of 0 or below names no cell and reports row 0, column 0 and class 1.
 struct DebugCase {
-    const char* name;
+    const char *name;
     std::int32_t nnprint;
     std::string fractions;
     std::string expected_cell_line;
@@ -350,7 +395,7 @@ struct DebugCase {
 class DebugCellTest : public RecordPerCellTest, public ::testing::WithParamInterface<DebugCase> {};
 
 TEST_P(DebugCellTest, ReportsRowColumnAndDominantClass) {
-    const DebugCase& c = GetParam();
+    const DebugCase &c = GetParam();
     set_counts(1, 1, 3);
     at.nnprint = c.nnprint;
     open_data(one_cell_data("1 0 3 2 1. 1. 0.01 100 10 1 0.1 1 0 1000000 " + c.fractions));
@@ -360,8 +405,8 @@ TEST_P(DebugCellTest, ReportsRowColumnAndDominantClass) {
     ASSERT_EQ(info.size(), 9u);
     EXPECT_EQ(info[5], freeform());
     EXPECT_EQ(info[6], c.expected_cell_line);
-    EXPECT_EQ(info[7], " Debug class set to class number " +
-                           std::string(6, ' ') + std::to_string(c.expected_class));
+    EXPECT_EQ(info[7], " Debug class set to class number " + std::string(6, ' ') +
+                           std::to_string(c.expected_class));
     EXPECT_EQ(info[8], freeform());
 }
 
@@ -378,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
                   " Debug grid reset to grid number n,row col      0      0      0", 1},
         DebugCase{"NegativeDebugCell", -3, "0.1 0.2 0.7",
                   " Debug grid reset to grid number n,row col     -3      0      0", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RecordPerCellTest, FractionsOfManyClassesStayOnTheEchoLine) {
     set_counts(1, 0, 120);
@@ -395,7 +440,7 @@ TEST_F(RecordPerCellTest, FractionsOfManyClassesStayOnTheEchoLine) {
 }
 
 // Cells for the checks: slopes, elevations and river classes set directly.
-void give_cells(toolkit::AreaTalveros& at, std::initializer_list<float> slopes,
+void give_cells(toolkit::AreaTalveros &at, std::initializer_list<float> slopes,
                 std::initializer_list<std::int32_t> classes) {
     std::int32_t n = 0;
     for (const float s : slopes)
@@ -443,7 +488,7 @@ TEST_F(RecordPerCellTest, NotANumberSlopePasses) {
 // The header's river-class count is compared with the cells' largest class (a pause), then
 // range-checked (a stop).
 struct RiverClassCase {
-    const char* name;
+    const char *name;
     std::int32_t nrvr;
     std::vector<std::int32_t> classes;
     bool pauses;
@@ -454,7 +499,7 @@ class RiverClassTest : public RecordPerCellTest,
                        public ::testing::WithParamInterface<RiverClassCase> {};
 
 TEST_P(RiverClassTest, PausesAndStopsAsTheCountsDemand) {
-    const RiverClassCase& c = GetParam();
+    const RiverClassCase &c = GetParam();
     const auto cells = static_cast<std::int32_t>(c.classes.size());
     set_counts(cells, cells, 1, std::max(cells, 1), 1);
     at.nrvr = c.nrvr;
@@ -484,7 +529,7 @@ TEST_P(RiverClassTest, PausesAndStopsAsTheCountsDemand) {
     }
     if (c.stops) {
         expected.push_back(freeform(" In the .shd file: ", at.FLN(1)));
-        for (const char* line :
+        for (const char *line :
              {" Column 16-20 should have the value for nrvr", " the number of river classes ",
               " It must have a value 1-16", " The number of river/basin types should match",
               " in the .par and .shd files", " Please enter the correct number in the",
@@ -510,7 +555,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RiverClassCase{"ZeroWithoutClassesStops", 0, {0, -1}, false, true},
                       RiverClassCase{"ZeroWithClassesPausesThenStops", 0, {4}, true, true},
                       RiverClassCase{"NoCellsPauses", 3, {}, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RecordPerCellTest, WithoutCellsOnlyTheGridSizeIsListed) {
     set_counts(0, 0, 2);
