@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -16,6 +14,7 @@
 #include "rt/text.h"
 #include "shed/model_arrays.h"
 #include "shed/record_per_cell.h"
+#include "support/temp_dir.h"
 #include "toolkit/area_talveros.h"
 
 namespace {
@@ -57,18 +56,8 @@ std::vector<std::string> file_lines(const std::string &name) {
 class RecordPerCellTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        home_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "pluvex_rdshed_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        fs::current_path(folder_);
         at.FLN.allocate(999);
         rt::assign(at.FLN(1), kShedName);
-    }
-    void TearDown() override {
-        io.close_all();
-        fs::current_path(home_);
-        fs::remove_all(folder_);
     }
 
     // The header values of the fixture, and the arrays the records fill.
@@ -81,13 +70,13 @@ class RecordPerCellTest : public ::testing::Test {
         at.ycount = rows;
         at.al = 1000.0f;
         at.nrvr = 2;
-        at.nnprint = 1;
+        at.nnprint = naa >= 1 ? 1 : 0;
         shed::allocate_cell_arrays(io, at, nullptr);
     }
 
     // Opens a data part (the two text lines and the records) on unit 31.
     void open_data(const std::string &data) {
-        std::ofstream("cells.txt") << data;
+        testing_support::write_file("cells.txt", data);
         ASSERT_EQ(io.open(31, "cells.txt", rt::OpenMode::Old), 0);
     }
 
@@ -112,14 +101,12 @@ class RecordPerCellTest : public ::testing::Test {
 
     std::vector<std::string> console_lines() const { return split_lines(console.str()); }
 
+    // The folder outlives the units, which are closed in it.
+    testing_support::TempDir folder;
     std::ostringstream console;
     std::istringstream keyboard;
     rt::Io io{console, keyboard};
     toolkit::AreaTalveros at;
-
-  private:
-    fs::path home_;
-    fs::path folder_;
 };
 
 // The two text lines, header line of a record, then one record line per cell.
@@ -425,18 +412,22 @@ INSTANTIATE_TEST_SUITE_P(
                   " Debug grid reset to grid number n,row col     -3      0      0", 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(RecordPerCellTest, FractionsOfManyClassesStayOnTheEchoLine) {
-    set_counts(1, 0, 120);
+TEST_F(RecordPerCellTest, FractionsOfManyClassesStayOnTheirLines) {
+    set_counts(1, 1, 120);
+    at.nrvr = 1;
     std::string record = "1 0 1 1 1. 1. 0.01 100 10 1 0.1 1 0 1";
     for (int k = 1; k <= 120; ++k)
         record += " 0.5";
     open_data(one_cell_data(record));
     shed::read_cell_records(io, at, 31);
+    shed::check_and_list_cells(io, at, 31);
     io.flush_all();
     const auto info = file_lines("fort.51");
-    ASSERT_EQ(info.size(), 9u);
+    ASSERT_EQ(info.size(), 14u);
     EXPECT_EQ(info[4].size(), 97u + 6u * 121u);
     EXPECT_EQ(info[4].substr(info[4].size() - 12), " 0.500 0.500");
+    EXPECT_EQ(info[13].size(), 95u + 5u * 120u);
+    EXPECT_EQ(info[13].substr(info[13].size() - 10), " 0.01 0.01");
 }
 
 // Cells for the checks: slopes, elevations and river classes set directly.
