@@ -77,7 +77,9 @@ struct Io::Unit : RecordSource {
             const std::size_t nl = content.find('\n', at);
             at = nl == std::string::npos ? content.size() : nl + 1;
         }
-        starts.push_back(content.size() + 1);
+        // Where a record after the last would start: its line end is not part of it.
+        const bool ends_with_line_end = !content.empty() && content.back() == '\n';
+        starts.push_back(content.size() + (ends_with_line_end ? 0 : 1));
         loaded = true;
         return 0;
     }

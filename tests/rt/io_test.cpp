@@ -35,6 +35,22 @@ TEST_F(IoFixture, ReadsRecordsCutPaddedAndWithoutCarriageReturns) {
     EXPECT_EQ(io.read_record(31, buf), rt::kReadEnd);
 }
 
+TEST_F(IoFixture, LastRecordOfAFileEndingInALineEndHasNoLineEnd) {
+    write_file("end.txt", "a\nlast\n");
+    ASSERT_EQ(io.open(7, "end.txt", rt::OpenMode::Old), 0);
+    std::string buf(6, '?');
+    ASSERT_EQ(io.read_record(7, buf), rt::kReadOk);
+    ASSERT_EQ(io.read_record(7, buf), rt::kReadOk);
+    EXPECT_EQ(buf, "last  ");
+    EXPECT_TRUE(io.at_eof(7));
+    std::int32_t a = 0, b = 0;
+    write_file("nums.txt", "1\n2 3\n");
+    ASSERT_EQ(io.open(8, "nums.txt", rt::OpenMode::Old), 0);
+    io.list(8, a);
+    EXPECT_EQ(io.list(8, a, b), rt::kReadOk);
+    EXPECT_EQ(b, 3);
+}
+
 TEST_F(IoFixture, RewindAndBackspaceRereadRecords) {
     write_file("d.txt", "a\nb\nc\n");
     ASSERT_EQ(io.open(5, "d.txt", rt::OpenMode::Old), 0);
