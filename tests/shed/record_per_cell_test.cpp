@@ -14,25 +14,18 @@
 #include "rt/text.h"
 #include "shed/model_arrays.h"
 #include "shed/record_per_cell.h"
+#include "shed/shed_test_support.h"
 #include "support/temp_dir.h"
 #include "toolkit/area_talveros.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string kShedName = "basin\\test_shd.txt";
 const std::string kFixture = std::string(PLUVEX_TEST_DATA) + "/shed/record_per_cell_basin.shd";
 
 // A free-form line as the runtime writes it, without its line end.
 template <class... A> std::string freeform(const A &...a) {
-    std::string line;
-    if constexpr (sizeof...(A) == 0) {
-        rt::list_write(line, {});
-    } else {
-        const rt::WriteArg items[] = {rt::WriteArg(a)...};
-        rt::list_write(line, items);
-    }
+    std::string line = shed_testing::free_form(a...);
     line.pop_back();
     return line;
 }
@@ -46,28 +39,18 @@ std::vector<std::string> split_lines(const std::string &text) {
 }
 
 std::vector<std::string> file_lines(const std::string &name) {
-    std::ifstream in(name);
-    std::stringstream all;
-    all << in.rdbuf();
-    return split_lines(all.str());
+    return split_lines(testing_support::read_file(name));
 }
 
 // Each test runs in a fresh folder, where the default unit files fort.51, fort.56 and fort.98 land.
-class RecordPerCellTest : public ::testing::Test {
+class RecordPerCellTest : public shed_testing::ShedFixture {
   protected:
-    void SetUp() override {
-        at.FLN.allocate(999);
-        rt::assign(at.FLN(1), kShedName);
-    }
+    void SetUp() override { set_fln(1, kShedName); }
 
     // The header values of the fixture, and the arrays the records fill.
-    void set_counts(std::int32_t na, std::int32_t naa, std::int32_t classes,
-                    std::int32_t columns = 3, std::int32_t rows = 3) {
-        at.na = na;
-        at.naa = naa;
-        at.classcount = classes;
-        at.xcount = columns;
-        at.ycount = rows;
+    void set_cells(std::int32_t na, std::int32_t naa, std::int32_t classes,
+                   std::int32_t columns = 3, std::int32_t rows = 3) {
+        set_counts(columns, rows, na, naa, classes);
         at.al = 1000.0f;
         at.nrvr = 2;
         at.nnprint = naa >= 1 ? 1 : 0;
@@ -88,25 +71,7 @@ class RecordPerCellTest : public ::testing::Test {
         }
     }
 
-    // Runs `step` expecting a stop; returns its text.
-    template <class F> std::string stop_text(F step) {
-        try {
-            step();
-        } catch (const rt::Stop &stop) {
-            return stop.text;
-        }
-        ADD_FAILURE() << "the run did not stop";
-        return {};
-    }
-
     std::vector<std::string> console_lines() const { return split_lines(console.str()); }
-
-    // The folder outlives the units, which are closed in it.
-    testing_support::TempDir folder;
-    std::ostringstream console;
-    std::istringstream keyboard;
-    rt::Io io{console, keyboard};
-    toolkit::AreaTalveros at;
 };
 
 // The two text lines, header line of a record, then one record line per cell.
@@ -115,7 +80,7 @@ std::string one_cell_data(const std::string &record) {
 }
 
 TEST_F(RecordPerCellTest, FixtureIsReadPlacedCheckedAndListed) {
-    set_counts(5, 4, 3);
+    set_cells(5, 4, 3);
     at.nnprint = 2;
     open_fixture_after_header();
 
@@ -241,7 +206,8 @@ TEST_F(RecordPerCellTest, RdshedReadsTheFixtureWithItsOwnFrontLines) {
 TEST_F(RecordPerCellTest, RdshedNamesAMissingFileInItsOwnWords) {
     rt::assign(at.FLN(1), "basin\\nowhere.shd");
     shed::RdshedState state;
-    const std::string text = stop_text([&] { shed::RDSHED(io, at, state, 31, 1); });
+    const std::string text =
+        shed_testing::stop_text_of([&] { shed::RDSHED(io, at, state, 31, 1); });
     EXPECT_EQ(text, "Program aborted in read_shd_ef @ 1301");
     const std::vector<std::string> expected = {
         freeform(),
@@ -256,7 +222,7 @@ TEST_F(RecordPerCellTest, RdshedNamesAMissingFileInItsOwnWords) {
 }
 
 TEST_F(RecordPerCellTest, TextLinesAreEchoedAtFortyCharacters) {
-    set_counts(0, 0, 1);
+    set_cells(0, 0, 1);
     open_data("short\n" + std::string(50, 'x') + "\n");
     shed::read_cell_records(io, at, 31);
     io.flush_all();
@@ -267,9 +233,10 @@ TEST_F(RecordPerCellTest, TextLinesAreEchoedAtFortyCharacters) {
 }
 
 TEST_F(RecordPerCellTest, MissingTextLineEndsTheRunAsAFailedRead) {
-    set_counts(1, 1, 1);
+    set_cells(1, 1, 1);
     open_data("only one line\n");
-    const std::string text = stop_text([&] { shed::read_cell_records(io, at, 31); });
+    const std::string text =
+        shed_testing::stop_text_of([&] { shed::read_cell_records(io, at, 31); });
     EXPECT_NE(text, "Program aborted in rdshed @ 675");
     EXPECT_EQ(console.str().find("problems reading"), std::string::npos);
 }
@@ -283,15 +250,20 @@ struct RecordFailure {
     bool outside_grid;
 };
 
+void PrintTo(const RecordFailure &c, std::ostream *os) {
+    *os << c.name;
+}
+
 class RecordFailureTest : public RecordPerCellTest,
                           public ::testing::WithParamInterface<RecordFailure> {};
 
 TEST_P(RecordFailureTest, StopsNamingTheFileAndTheCell) {
     const RecordFailure &c = GetParam();
-    set_counts(3, 3, 1);
+    set_cells(3, 3, 1);
     open_data("title\nheadings\n" + c.records);
 
-    const std::string text = stop_text([&] { shed::read_cell_records(io, at, 31); });
+    const std::string text =
+        shed_testing::stop_text_of([&] { shed::read_cell_records(io, at, 31); });
     EXPECT_EQ(text, "Program aborted in rdshed @ 675");
 
     std::vector<std::string> expected = {freeform("na =", 3),
@@ -335,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RecordPerCellTest, RecordNumbersAreIgnoredAndALaterCellTakesASharedSquare) {
-    set_counts(2, 2, 1);
+    set_cells(2, 2, 1);
     open_data("title\nheadings\n"
               "7 0 2 3 1. 1. 0.01 100 10 1 0.1 1 0 1000000 1.0\n"
               "7 1 2 3 1. 1. 0.04 200 10 1 0.1 1 0 1000000 1.0\n");
@@ -348,7 +320,7 @@ TEST_F(RecordPerCellTest, RecordNumbersAreIgnoredAndALaterCellTakesASharedSquare
 }
 
 TEST_F(RecordPerCellTest, WithoutClassesEveryBasinCellGetsAnAreaCorrection) {
-    set_counts(2, 1, 0);
+    set_cells(2, 1, 0);
     at.nrvr = 1;
     open_data("title\nheadings\n"
               "1 2 1 1 12. 3. 0.25 980 10 1 0.1 1 0 1000000\n"
@@ -379,11 +351,15 @@ struct DebugCase {
     std::int32_t expected_class;
 };
 
+void PrintTo(const DebugCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
 class DebugCellTest : public RecordPerCellTest, public ::testing::WithParamInterface<DebugCase> {};
 
 TEST_P(DebugCellTest, ReportsRowColumnAndDominantClass) {
     const DebugCase &c = GetParam();
-    set_counts(1, 1, 3);
+    set_cells(1, 1, 3);
     at.nnprint = c.nnprint;
     open_data(one_cell_data("1 0 3 2 1. 1. 0.01 100 10 1 0.1 1 0 1000000 " + c.fractions));
     shed::read_cell_records(io, at, 31);
@@ -413,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RecordPerCellTest, FractionsOfManyClassesStayOnTheirLines) {
-    set_counts(1, 1, 120);
+    set_cells(1, 1, 120);
     at.nrvr = 1;
     std::string record = "1 0 1 1 1. 1. 0.01 100 10 1 0.1 1 0 1";
     for (int k = 1; k <= 120; ++k)
@@ -447,9 +423,10 @@ void give_cells(toolkit::AreaTalveros &at, std::initializer_list<float> slopes,
 }
 
 TEST_F(RecordPerCellTest, NegativeSlopeStopsAtTheFirstSuchCell) {
-    set_counts(4, 4, 1, 4, 1);
+    set_cells(4, 4, 1, 4, 1);
     give_cells(at, {0.04f, -0.0f, -0.0001f, -0.5f}, {1, 1, 1, 1});
-    const std::string text = stop_text([&] { shed::check_and_list_cells(io, at, 31); });
+    const std::string text =
+        shed_testing::stop_text_of([&] { shed::check_and_list_cells(io, at, 31); });
     EXPECT_EQ(text, "Program aborted in rdshed @ 756");
     const std::vector<std::string> expected = {
         freeform("In rdshed reading the file :", at.FLN(1)),
@@ -469,7 +446,7 @@ TEST_F(RecordPerCellTest, NegativeSlopeStopsAtTheFirstSuchCell) {
 }
 
 TEST_F(RecordPerCellTest, NotANumberSlopePasses) {
-    set_counts(1, 1, 1, 1, 1);
+    set_cells(1, 1, 1, 1, 1);
     give_cells(at, {std::nanf("")}, {1});
     at.nrvr = 1;
     shed::check_and_list_cells(io, at, 31);
@@ -486,13 +463,17 @@ struct RiverClassCase {
     bool stops;
 };
 
+void PrintTo(const RiverClassCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
 class RiverClassTest : public RecordPerCellTest,
                        public ::testing::WithParamInterface<RiverClassCase> {};
 
 TEST_P(RiverClassTest, PausesAndStopsAsTheCountsDemand) {
     const RiverClassCase &c = GetParam();
     const auto cells = static_cast<std::int32_t>(c.classes.size());
-    set_counts(cells, cells, 1, std::max(cells, 1), 1);
+    set_cells(cells, cells, 1, std::max(cells, 1), 1);
     at.nrvr = c.nrvr;
     std::int32_t largest = 0;
     for (std::int32_t n = 1; n <= cells; ++n) {
@@ -503,7 +484,7 @@ TEST_P(RiverClassTest, PausesAndStopsAsTheCountsDemand) {
     }
     std::string text;
     if (c.stops)
-        text = stop_text([&] { shed::check_and_list_cells(io, at, 31); });
+        text = shed_testing::stop_text_of([&] { shed::check_and_list_cells(io, at, 31); });
     else
         shed::check_and_list_cells(io, at, 31);
 
@@ -549,7 +530,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RecordPerCellTest, WithoutCellsOnlyTheGridSizeIsListed) {
-    set_counts(0, 0, 2);
+    set_cells(0, 0, 2);
     at.nrvr = 1;
     open_data("title\nheadings\n");
     shed::read_cell_records(io, at, 31);
@@ -558,7 +539,7 @@ TEST_F(RecordPerCellTest, WithoutCellsOnlyTheGridSizeIsListed) {
     for (const std::int16_t s : at.S)
         EXPECT_EQ(s, 0);
     EXPECT_EQ(file_lines("fort.56"), std::vector<std::string>{"    0    3    3"});
-    EXPECT_FALSE(fs::exists("fort.98"));
+    EXPECT_FALSE(std::filesystem::exists("fort.98"));
 }
 
 } // namespace
