@@ -285,91 +285,17 @@ class Cursor {
 // ---------------------------------------------------------------------------------------------
 // Rounding floats to decimals
 
-// A positive finite float as odd * 2^exp2.
-struct Binary {
-    std::uint32_t odd;
-    int exp2;
-};
-
-Binary split(float magnitude) {
-    const auto bits = std::bit_cast<std::uint32_t>(magnitude);
-    const int biased = static_cast<int>((bits >> 23) & 0xffu);
-    std::uint32_t mantissa = bits & 0x7fffffu;
-    int exp2 = -149;
-    if (biased != 0) {
-        mantissa |= 0x800000u;
-        exp2 = biased - 150;
-    }
-    const int zeros = std::countr_zero(mantissa);
-    return {mantissa >> zeros, exp2 + zeros};
-}
-
-// True when magnitude * 10^places lies exactly halfway between two integers.
-// With magnitude = odd * 2^e that needs e == -(places + 1); for places < 0 the value is then
-// an integer, and also needs 5^-places to divide it.
-bool is_exact_tie(float magnitude, int places) {
-    if (magnitude == 0.0f)
-        return false;
-    const Binary b = split(magnitude);
-    if (b.exp2 != -(places + 1))
-        return false;
-    std::uint32_t power = 1;
-    for (int i = 0; i < -places; ++i) {
-        if (power > b.odd)
-            return false;
-        power *= 5;
-    }
-    return b.odd % power == 0;
-}
-
-// Adds one unit in the last place of a digit string that may hold a point; true on carry out.
-bool increment(char* first, char* last) {
-    while (last != first) {
-        --last;
-        if (*last == '.')
-            continue;
-        if (*last != '9') {
-            ++*last;
-            return false;
-        }
-        *last = '0';
-    }
-    return true;
-}
-
-// Room for the 39 digits of the largest float, a point, the decimals, one more decimal for a
-// tie, and a carry digit in front.
+// Room for the 39 digits of the largest float, a point and the decimals.
 constexpr std::size_t kFixedBuffer = 48 + kMaxNumericWidth;
 
 // The magnitude rounded to `decimals` places, as "123.45" ("123" when decimals is 0).
-// to_chars rounds the exact binary value to nearest, but exact ties to even; the system's
-// numbers round exact ties away from zero, so those are done by hand.
+// to_chars rounds the exact binary value to nearest with exact ties to even, as the
+// platform's Fortran does.
 std::string_view fixed_digits(float magnitude, int decimals, std::array<char, kFixedBuffer>& buf) {
-    char* const first = buf.data() + 1;
-    char* const end = buf.data() + buf.size();
-    if (!is_exact_tie(magnitude, decimals)) {
-        const auto res = std::to_chars(first, end, magnitude, std::chars_format::fixed, decimals);
-        return {first, res.ptr};
-    }
-    // A tie has exactly decimals + 1 places, so this prints it exactly, ending in 5.
-    const auto res = std::to_chars(first, end, magnitude, std::chars_format::fixed, decimals + 1);
-    char* last = res.ptr - (decimals == 0 ? 2 : 1);
-    if (!increment(first, last))
-        return {first, last};
-    buf[0] = '1';
-    return {buf.data(), last};
-}
-
-// Decimal exponent x of a positive float: 10^(x-1) <= magnitude < 10^x. Nine significant
-// digits cannot round a float up to the next power of ten, so the printed exponent is exact.
-int decimal_exponent(float magnitude) {
-    std::array<char, 32> buf;
+    char* const first = buf.data();
     const auto res =
-        std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, std::chars_format::scientific, 8);
-    const char* e = std::find(buf.data(), res.ptr, 'e');
-    int exponent = 0;
-    std::from_chars(e + (e[1] == '+' ? 2 : 1), res.ptr, exponent);
-    return exponent + 1;
+        std::to_chars(first, buf.data() + buf.size(), magnitude, std::chars_format::fixed, decimals);
+    return {first, res.ptr};
 }
 
 // The first `count` significant digits of the magnitude, rounded, into `digits`; returns the
@@ -379,12 +305,9 @@ int significant_digits(float magnitude, int count, char* digits) {
         std::fill_n(digits, count, '0');
         return 0;
     }
-    const int exponent = decimal_exponent(magnitude);
-    const bool tie = is_exact_tie(magnitude, count - exponent);
-    // On a tie print one digit more (exact, ending in 5) and round it away from zero by hand.
     std::array<char, kFixedBuffer> buf;
     const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
-                                   std::chars_format::scientific, tie ? count : count - 1);
+                                   std::chars_format::scientific, count - 1);
     const char* e = std::find(buf.data(), res.ptr, 'e');
     char* out = digits;
     for (const char* p = buf.data(); p != e && out != digits + count; ++p)
@@ -392,10 +315,6 @@ int significant_digits(float magnitude, int count, char* digits) {
             *out++ = *p;
     int printed = 0;
     std::from_chars(e + (e[1] == '+' ? 2 : 1), res.ptr, printed);
-    if (tie && increment(digits, digits + count)) {
-        digits[0] = '1';
-        return printed + 2;
-    }
     return printed + 1;
 }
 

@@ -9,7 +9,6 @@
 
 #include "rt/format.h"
 #include "rt/io.h"
-#include "shed/formatted_lines.h"
 #include "shed/record_per_cell.h"
 
 namespace shed {
@@ -106,11 +105,9 @@ void check_river_class_range(rt::Io &io, const AreaTalveros &at) {
 void write_basin_listing(rt::Io &io, const AreaTalveros &at) {
     const std::string_view order_note = " Note: order not the same as the .shd file YET";
     io.put(kInfoLog, order_note);
-    write_formatted(io, kInfoLog, rt::Format("(2X,'basin file:')"));
-    write_formatted(io, kInfoLog,
-                    rt::Format("(4X,'n   yy   xx      da       cap       slope    elv',"
-                               "'     ibn   sl2    ich  next reach gridarea imp area & "
-                               "fractions')"));
+    io.putf(kInfoLog, "(2X,'basin file:')");
+    io.putf(kInfoLog, "(4X,'n   yy   xx      da       cap       slope    elv',"
+                      "'     ibn   sl2    ich  next reach gridarea imp area & fractions')");
     io.put(kInfoLog, order_note);
 
     const rt::Format row_format(listing_row_format(class_columns(at)));

@@ -7,7 +7,6 @@
 
 #include "rt/format.h"
 #include "rt/io.h"
-#include "shed/formatted_lines.h"
 #include "shed/record_per_cell.h"
 
 namespace shed {
@@ -36,12 +35,11 @@ std::string record_echo_format(std::int32_t classes) {
 // The two free text lines after the header are kept on the information log only, 40 characters
 // of each as two texts of 20.
 void echo_text_lines(rt::Io &io, std::int32_t unit) {
-    const rt::Format two_texts("(2A20)");
-    std::string line(40, ' ');
     for (int k = 1; k <= 2; ++k) {
-        io.read_record_or_stop(unit, line);
-        const std::string_view text(line);
-        write_formatted(io, kInfoLog, two_texts, text.substr(0, 20), text.substr(20, 20));
+        std::string first(20, ' ');
+        std::string second(20, ' ');
+        io.getf_or_stop(unit, "(2A20)", first, second);
+        io.putf(kInfoLog, "(2A20)", std::string_view(first), std::string_view(second));
     }
 }
 
@@ -126,9 +124,9 @@ void report_debug_cell(rt::Io &io, const AreaTalveros &at) {
         }
     }
     io.put(kInfoLog);
-    write_formatted(io, kInfoLog, rt::Format("(' Debug grid reset to grid number n,row col',3I7)"),
-                    at.nnprint, row, column);
-    write_formatted(io, kInfoLog, rt::Format("(' Debug class set to class number ',I7)"), dominant);
+    io.putf(kInfoLog, "(' Debug grid reset to grid number n,row col',3I7)", at.nnprint, row,
+            column);
+    io.putf(kInfoLog, "(' Debug class set to class number ',I7)", dominant);
     io.put(kInfoLog);
 }
 
@@ -144,12 +142,12 @@ void normalise_basin_fractions(rt::Io &io, AreaTalveros &at) {
             sum += at.ACLASS(n, k);
         if (sum == 1.0f)
             continue;
-        write_formatted(io, kWarningsLog, corrected, n, at.YYY(n), at.XXX(n), sum);
+        io.putf(kWarningsLog, corrected, n, at.YYY(n), at.XXX(n), sum);
         for (std::int32_t k = 1; k <= classes; ++k) {
             if (sum > 0.0f)
                 at.ACLASS(n, k) = at.ACLASS(n, k) / sum;
             else
-                write_formatted(io, kWarningsLog, no_area, n, at.YYY(n), at.XXX(n));
+                io.putf(kWarningsLog, no_area, n, at.YYY(n), at.XXX(n));
         }
     }
 }

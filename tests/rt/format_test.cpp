@@ -103,21 +103,22 @@ INSTANTIATE_TEST_SUITE_P(Fixed, WriteField, testing::Values(
     FieldCase{"(F5.1)", -kInf, " -Inf"},
     FieldCase{"(F3.1)", -kInf, "***"}));
 
-// Exact ties round away from zero; to_chars and printf would round these to even.
+// Exact ties round to even, as the platform's Fortran rounds them (nearest, ties to even).
 INSTANTIATE_TEST_SUITE_P(Ties, WriteField, testing::Values(
-    FieldCase{"(F5.2)", 0.125f, " 0.13"},
-    FieldCase{"(F7.2)", -1.125f, "  -1.13"},
-    FieldCase{"(F3.0)", 2.5f, " 3."},
-    FieldCase{"(F5.0)", -2.5f, "  -3."},
-    FieldCase{"(F4.0)", 0.5f, "  1."},
+    FieldCase{"(F5.2)", 0.125f, " 0.12"},
+    FieldCase{"(F7.2)", -1.125f, "  -1.12"},
+    FieldCase{"(F3.0)", 2.5f, " 2."},
+    FieldCase{"(F5.0)", -2.5f, "  -2."},
+    FieldCase{"(F4.0)", 0.5f, "  0."},
+    FieldCase{"(F4.0)", 1.5f, "  2."},
     FieldCase{"(F4.0)", 9.5f, " 10."},
-    FieldCase{"(F5.1)", 0.25f, "  0.3"},
-    FieldCase{"(E10.2)", 0.125f, "  0.13E+00"},
-    FieldCase{"(E10.1)", 0.25f, "   0.3E+00"},
+    FieldCase{"(F5.1)", 0.25f, "  0.2"},
+    FieldCase{"(E10.2)", 0.125f, "  0.12E+00"},
+    FieldCase{"(E10.1)", 0.25f, "   0.2E+00"},
     FieldCase{"(E10.1)", 9.5f, "   0.1E+02"},
-    FieldCase{"(E10.1)", 25.0f, "   0.3E+02"},
+    FieldCase{"(E10.1)", 25.0f, "   0.2E+02"},
     FieldCase{"(E10.1)", 35.0f, "   0.4E+02"},
-    FieldCase{"(E10.2)", 1250.0f, "  0.13E+04"},
+    FieldCase{"(E10.2)", 1250.0f, "  0.12E+04"},
     FieldCase{"(E10.1)", 15.0f, "   0.2E+02"}));
 
 INSTANTIATE_TEST_SUITE_P(Exponent, WriteField, testing::Values(

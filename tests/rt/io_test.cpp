@@ -153,3 +153,30 @@ TEST_F(IoFixture, FreeFormReadFromAUnitContinuesOnTheNextRecord) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(IoFixture, FormattedWritesAndReadsThroughUnits) {
+    ASSERT_EQ(io.open(56, "list.txt", rt::OpenMode::Unknown), 0);
+    io.putf(56, "(2I5,1X,A12)", 3, 14, "cell");
+    io.putf(rt::kConsole, "('iyr=',I5,'  ixr=',I5)", 7, 9);
+    io.close(56);
+    EXPECT_EQ(read_file("list.txt"), "    3   14         cell\n");
+    EXPECT_EQ(console.str(), "iyr=    7  ixr=    9\n");
+
+    write_file("in.txt", "  123  4.5\nabc\n");
+    ASSERT_EQ(io.open(33, "in.txt", rt::OpenMode::Old), 0);
+    int n = 0;
+    float x = 0.0f;
+    ASSERT_EQ(io.getf(33, "(I5,F5.1)", n, x), rt::kReadOk);
+    EXPECT_EQ(n, 123);
+    EXPECT_EQ(x, 4.5f);
+    try {
+        io.getf_or_stop(33, "(I5)", n);
+        FAIL();
+    } catch (const rt::Stop& s) {
+        EXPECT_NE(s.text.find("in.txt"), std::string::npos) << s.text;
+    }
+}
+
+} // namespace
