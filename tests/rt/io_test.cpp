@@ -51,6 +51,20 @@ TEST_F(IoFixture, LastRecordOfAFileEndingInALineEndHasNoLineEnd) {
     EXPECT_EQ(b, 3);
 }
 
+TEST_F(IoFixture, RecordReadWithoutStatusStopsAtTheEnd) {
+    write_file("one.txt", "only\n");
+    ASSERT_EQ(io.open(9, "one.txt", rt::OpenMode::Old), 0);
+    std::string buf(4, ' ');
+    io.read_record_or_stop(9, buf);
+    EXPECT_EQ(buf, "only");
+    try {
+        io.read_record_or_stop(9, buf);
+        FAIL() << "no stop";
+    } catch (const rt::Stop& s) {
+        EXPECT_NE(s.text.find("one.txt"), std::string::npos);
+    }
+}
+
 TEST_F(IoFixture, RewindAndBackspaceRereadRecords) {
     write_file("d.txt", "a\nb\nc\n");
     ASSERT_EQ(io.open(5, "d.txt", rt::OpenMode::Old), 0);
