@@ -141,7 +141,7 @@ TEST_F(HeaderLoop, PrematureEndOfFileStopsWithTheReadersText) {
         console.str("");
         EXPECT_EQ(stop_text(content, walk()), " Stopped in read_shed_ef");
         EXPECT_EQ(console.str(),
-                  " ERROR: Premature EndOfFile encountered\n Stopped in read_shed_ef\n");
+                  "ERROR: Premature EndOfFile encountered\n Stopped in read_shed_ef\n");
     }
 }
 
@@ -154,15 +154,15 @@ TEST_F(HeaderLoop, UnreadableUnitEndsTheLoopLikeEndOfFile) {
     } catch (const rt::Stop& s) {
         EXPECT_EQ(s.text, " Stopped in read_shed_ef");
     }
-    EXPECT_EQ(console.str(), " ERROR: Premature EndOfFile encountered\n Stopped in read_shed_ef\n");
+    EXPECT_EQ(console.str(), "ERROR: Premature EndOfFile encountered\n Stopped in read_shed_ef\n");
 }
 
 TEST_F(HeaderLoop, RefusedValueNamesTheFileAndTheLine) {
     result = -1;
     HeaderWalk w = walk(false, 40);
     EXPECT_EQ(stop_text("#x\n\t:XCount\n:endheader\n", w), " Stopped in read_shed_ef");
-    const std::string expected = " ERROR parsing " + kFileName + "\n" +
-                                 "    in line: " + rt::fixed(":XCount", 40) + "\n" +
+    const std::string expected = "ERROR parsing " + kFileName + "\n" +
+                                 "   in line: " + rt::fixed(":XCount", 40) + "\n" +
                                  " Stopped in read_shed_ef\n";
     EXPECT_EQ(console.str(), expected);
     ASSERT_EQ(calls.size(), 1u);
@@ -233,7 +233,7 @@ TEST_F(StartOfData, WithoutEndOfHeaderTheFirstDataLineIsConsumed) {
 TEST_F(StartOfData, PrematureEndStops) {
     open(":xcount 2\n#\n");
     EXPECT_THROW(GOTOSTARTOFDATA(io, kUnit), rt::Stop);
-    EXPECT_EQ(console.str().rfind(" ERROR: Premature EndOfFile encountered\n", 0), 0u);
+    EXPECT_EQ(console.str().rfind("ERROR: Premature EndOfFile encountered\n", 0), 0u);
 }
 
 TEST_F(StartOfData, CountsDataLinesAfterTheHeader) {
