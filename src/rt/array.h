@@ -115,7 +115,12 @@ template <int Rank> class TextArray : public Array<std::string, Rank> {
     template <class... N> bool allocate(N... n) {
         if (!Array<std::string, Rank>::allocate(n...))
             return false;
-        this->fill(std::string(len_, ' '));
+        try {
+            this->fill(std::string(len_, ' '));
+        } catch (const std::bad_alloc&) {
+            this->deallocate();
+            return false;
+        }
         return true;
     }
     std::size_t text_length() const { return len_; }

@@ -4,6 +4,7 @@
 // "(5X,2I5,1X,A12)", "(I5,9999(F9.1,A1))", "('iyr=',I5,'  ixr=',I5)".
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,14 +18,40 @@ namespace rt {
 class Format {
   public:
     explicit Format(std::string_view text);
-    // Implementation-defined parsed representation.
-    struct Node;
+
+    // One item of the parsed format, kept flat: a parenthesised group is an Open node, its
+    // items, and a Close node.
+    struct Node {
+        enum class Kind : unsigned char {
+            Int,      // Iw, Iw.m
+            Fixed,    // Fw.d
+            Exp,      // Ew.d
+            Text,     // Aw, A
+            Skip,     // nX
+            Literal,  // 'text' or "text"
+            Slash,    // /
+            Open,     // start of a group
+            Close,    // end of a group
+        };
+        Kind kind = Kind::Literal;
+        int repeat = 1;   // how often the descriptor, slash or group is used in a row
+        int width = 0;    // field width (0 for A without width); for X the number of blanks
+        int digits = -1;  // I: minimum digits (-1: none); F, E: digits after the point
+        std::string literal;
+    };
+
     const std::vector<Node>& nodes() const { return nodes_; }
     std::string_view text() const { return text_; }
+    // Node where the format resumes when the items outlast it: the last top-level group, or 0.
+    std::size_t reversion_point() const { return reversion_point_; }
+    // False when no data descriptor follows the reversion point, so items cannot outlast it.
+    bool reverts_to_data() const { return reverts_to_data_; }
 
   private:
     std::string text_;
     std::vector<Node> nodes_;
+    std::size_t reversion_point_ = 0;
+    bool reverts_to_data_ = false;
 };
 
 // Writes the items with the format; every record produced is appended to `out` followed by '\n'.

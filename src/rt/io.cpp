@@ -49,7 +49,7 @@ struct Io::Unit : RecordSource {
 
     bool loaded = false;
     std::string content;
-    std::vector<std::size_t> starts; // start offset of each record; one more for the end
+    std::vector<std::size_t> starts; // start offset of each record, then the end of the content
     std::size_t pos = 0;             // index of the next record to read
 
     std::FILE* out = nullptr;
@@ -77,7 +77,7 @@ struct Io::Unit : RecordSource {
             const std::size_t nl = content.find('\n', at);
             at = nl == std::string::npos ? content.size() : nl + 1;
         }
-        starts.push_back(content.size() + 1);
+        starts.push_back(content.size());
         loaded = true;
         return 0;
     }
@@ -85,10 +85,11 @@ struct Io::Unit : RecordSource {
     std::size_t record_count() const { return starts.size() - 1; }
 
     std::string_view record(std::size_t k) const {
-        std::string_view r(content);
         const std::size_t b = starts[k];
-        std::size_t e = std::min(starts[k + 1] - 1, content.size());
-        r = r.substr(b, e - b);
+        const std::size_t e = std::min(starts[k + 1], content.size());
+        std::string_view r = std::string_view(content).substr(b, e - b);
+        if (!r.empty() && r.back() == '\n')
+            r.remove_suffix(1);
         if (!r.empty() && r.back() == '\r')
             r.remove_suffix(1);
         return r;
@@ -337,6 +338,20 @@ void Io::write_list(int unit, std::span<const WriteArg> items) {
     std::string line;
     list_write(line, items);
     write(unit, line);
+}
+
+void Io::write_formatted(int unit, const Format& format, std::span<const WriteArg> items) {
+    std::string lines;
+    format_write(lines, format, items);
+    write(unit, lines);
+}
+
+int Io::read_formatted(int unit, const Format& format, std::span<const ReadTarget> targets,
+                       int* failed_item) {
+    Unit* u = find(unit);
+    if (u == nullptr)
+        return kStatusNotReadable;
+    return format_read(*u, format, targets, failed_item);
 }
 
 void Io::pause(std::string_view prompt) {

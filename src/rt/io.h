@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rt/format.h"
 #include "rt/records.h"
 
 namespace rt {
@@ -105,6 +106,29 @@ class Io {
         write_list(unit, std::span<const WriteArg>(items, sizeof...(A)));
     }
     void put(int unit) { write_list(unit, {}); }
+
+    // Formatted write with a format text such as "(A20,F12.3)"; may produce several lines.
+    void write_formatted(int unit, const Format& format, std::span<const WriteArg> items);
+    template <class... A> void putf(int unit, const Format& format, const A&... a) {
+        const std::array<WriteArg, sizeof...(A)> items = {WriteArg(a)...};
+        write_formatted(unit, format, items);
+    }
+    template <class... A> void putf(int unit, std::string_view format, const A&... a) {
+        putf(unit, Format(format), a...);
+    }
+    // Formatted read from a unit; returns a read status (the item number on failure when asked).
+    int read_formatted(int unit, const Format& format, std::span<const ReadTarget> targets,
+                       int* failed_item = nullptr);
+    template <class... T> int getf(int unit, std::string_view format, T&... t) {
+        return read_formatted(unit, Format(format), targets(t...));
+    }
+    // The same without a status: a failed read ends the run with a message naming the file.
+    template <class... T> void getf_or_stop(int unit, std::string_view format, T&... t) {
+        int item = 0;
+        const int st = read_formatted(unit, Format(format), targets(t...), &item);
+        if (st != kReadOk)
+            stop_on_read(st, unit_name(unit), item, "");
+    }
 
     // ---- console ----
     // Prints the prompt, waits for Enter; end of input counts as Enter.

@@ -3,6 +3,7 @@
 // settings, the event flags and the r2c header values. One instance per run.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -124,6 +125,36 @@ struct AreaTalveros {
     float precipScaleFactor = 0.0f, eventSnowScaleFactor = 0.0f, snowScaleFactor = 0.0f,
           eventTempScaleFactor = 0.0f;
     float saved_precip_scale = 0.0f, saved_snow_scale = 0.0f, saved_temp_offset = 0.0f;
+
+    // ==== watershed description: cell arrays, model arrays and debug cell ====
+    // Filled by the watershed readers (src/shed); apart from the arrays above, no other
+    // subsystem reads them.
+    std::int32_t nnprint = 0; // debug cell number from the watershed header
+
+    // Line list of the watershed readers (100 lines of 80 characters); allocated once per run.
+    rt::TextArray<1> shed_lines{80};
+
+    Array1<float> DA, BNKFLL, SLOPE, RL, SL1, SL2;
+    Array1<std::int32_t> IROUGH, ICHNL, NEXT, IREACH;
+    Array1<float> FRAC, GRID_AREA;
+    Array2<float> ACLASS; // (cell, class) land-cover fractions
+    Array2<float> FETCH;  // (cell, direction) fetch lengths, directions NE, E, SE, S, SW, W, NW, N
+    // Cell arrays that no routine writes or reads; allocated for the model that shares the file.
+    rt::TextArray<1> cell_flag_spare{1};
+    std::array<Array1<float>, 3> cell_spares_after_rlake;
+    Array1<float> cell_spare_after_grid_area;
+
+    // Model arrays: allocated by the watershed readers for the model, not read by this
+    // program. The unnamed ones are kept in pools sized by the allocation tables
+    // (src/shed/model_arrays.cpp), in allocation order.
+    Array1<float> r1, r2;
+    std::array<Array1<float>, 42> model_cell_vectors; // before STORE_ERROR_FLAG
+    Array1<std::int32_t> STORE_ERROR_FLAG;
+    std::array<Array1<float>, 56> model_block_vectors; // per cell or per class
+    std::array<Array2<float>, 17> model_block_tables;  // (cell, class), same block
+    Array1<float> qqlow;
+    std::array<Array2<float>, 7> model_class_tables; // (cell, class), after qqlow
+    // ==== end of watershed description ====
 };
 
 } // namespace toolkit

@@ -25,7 +25,7 @@ bool is_keyword_line(const std::string& line) {
 // be walked again for ever.
 void read_header_line(rt::Io& io, int unit, std::string& line, std::string_view stop_text) {
     if (io.read_record(unit, line) != rt::kReadOk) {
-        io.put(rt::kConsole, kPrematureEnd);
+        io.write_line(rt::kConsole, kPrematureEnd);
         io.stop(stop_text);
     }
     normalize_line(line);
@@ -68,8 +68,9 @@ void read_keyword_header(rt::Io& io, int unit, const HeaderWalk& walk) {
         }
         const KeywordParser& parser = in_column_metadata ? walk.column_parser : walk.parser;
         if (parser(keyword, keyLen, value) < 0) {
-            io.put(rt::kConsole, "ERROR parsing ", walk.file_name);
-            io.put(rt::kConsole, "   in line: ", line);
+            // Both lines carry their texts at full length, trailing blanks included.
+            io.write_line(rt::kConsole, std::string("ERROR parsing ") + std::string(walk.file_name));
+            io.write_line(rt::kConsole, "   in line: " + line);
             io.stop(walk.stop_text);
         }
     }

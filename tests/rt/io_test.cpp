@@ -35,6 +35,36 @@ TEST_F(IoFixture, ReadsRecordsCutPaddedAndWithoutCarriageReturns) {
     EXPECT_EQ(io.read_record(31, buf), rt::kReadEnd);
 }
 
+TEST_F(IoFixture, LastRecordOfAFileEndingInALineEndHasNoLineEnd) {
+    write_file("end.txt", "a\nlast\n");
+    ASSERT_EQ(io.open(7, "end.txt", rt::OpenMode::Old), 0);
+    std::string buf(6, '?');
+    ASSERT_EQ(io.read_record(7, buf), rt::kReadOk);
+    ASSERT_EQ(io.read_record(7, buf), rt::kReadOk);
+    EXPECT_EQ(buf, "last  ");
+    EXPECT_TRUE(io.at_eof(7));
+    std::int32_t a = 0, b = 0;
+    write_file("nums.txt", "1\n2 3\n");
+    ASSERT_EQ(io.open(8, "nums.txt", rt::OpenMode::Old), 0);
+    io.list(8, a);
+    EXPECT_EQ(io.list(8, a, b), rt::kReadOk);
+    EXPECT_EQ(b, 3);
+}
+
+TEST_F(IoFixture, RecordReadWithoutStatusStopsAtTheEnd) {
+    write_file("one.txt", "only\n");
+    ASSERT_EQ(io.open(9, "one.txt", rt::OpenMode::Old), 0);
+    std::string buf(4, ' ');
+    io.read_record_or_stop(9, buf);
+    EXPECT_EQ(buf, "only");
+    try {
+        io.read_record_or_stop(9, buf);
+        FAIL() << "no stop";
+    } catch (const rt::Stop& s) {
+        EXPECT_NE(s.text.find("one.txt"), std::string::npos);
+    }
+}
+
 TEST_F(IoFixture, RewindAndBackspaceRereadRecords) {
     write_file("d.txt", "a\nb\nc\n");
     ASSERT_EQ(io.open(5, "d.txt", rt::OpenMode::Old), 0);
@@ -134,6 +164,33 @@ TEST_F(IoFixture, FreeFormReadFromAUnitContinuesOnTheNextRecord) {
     ASSERT_EQ(io.list(7, d), rt::kReadOk);
     EXPECT_EQ(a + b * 10 + c * 100 + d * 1000, 1 + 20 + 300 + 5000);
     EXPECT_EQ(io.list(7, d), rt::kReadEnd);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(IoFixture, FormattedWritesAndReadsThroughUnits) {
+    ASSERT_EQ(io.open(56, "list.txt", rt::OpenMode::Unknown), 0);
+    io.putf(56, "(2I5,1X,A12)", 3, 14, "cell");
+    io.putf(rt::kConsole, "('iyr=',I5,'  ixr=',I5)", 7, 9);
+    io.close(56);
+    EXPECT_EQ(read_file("list.txt"), "    3   14         cell\n");
+    EXPECT_EQ(console.str(), "iyr=    7  ixr=    9\n");
+
+    write_file("in.txt", "  123  4.5\nabc\n");
+    ASSERT_EQ(io.open(33, "in.txt", rt::OpenMode::Old), 0);
+    int n = 0;
+    float x = 0.0f;
+    ASSERT_EQ(io.getf(33, "(I5,F5.1)", n, x), rt::kReadOk);
+    EXPECT_EQ(n, 123);
+    EXPECT_EQ(x, 4.5f);
+    try {
+        io.getf_or_stop(33, "(I5)", n);
+        FAIL();
+    } catch (const rt::Stop& s) {
+        EXPECT_NE(s.text.find("in.txt"), std::string::npos) << s.text;
+    }
 }
 
 } // namespace

@@ -121,7 +121,7 @@ TEST(GetBoolean, FirstLetterDecides) {
 TEST(NormalizeLine, TabsBecomeBlanksAndTheLineMovesLeft) {
     std::string line = "\t  :Key\tvalue  ";
     toolkit::normalize_line(line);
-    EXPECT_EQ(line, ":Key value      ");
+    EXPECT_EQ(line, ":Key value     ");
 }
 
 } // namespace

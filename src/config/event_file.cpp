@@ -1,0 +1,187 @@
+#include "config/event_file.h"
+
+#include "config/event_rules.h"
+#include "rt/io.h"
+#include "rt/text.h"
+#include "toolkit/parse_utilities.h"
+
+namespace config {
+
+namespace {
+
+constexpr std::size_t kTraceEchoLength = 60;
+constexpr std::size_t kListedNameLength = 30;
+constexpr std::size_t kShownNameLength = 40;
+
+std::string shown_name(std::string_view name) { return rt::fixed(name, kShownNameLength); }
+
+// Optimisation runs go on without this event's data; every other run stops.
+void pause_or_stop_without_file(rt::Io& io, const toolkit::AreaTalveros& at) {
+    if (at.ddsflg % 2 != 0) {
+        io.put(rt::kConsole, "Continuing will not calculate the error function");
+        io.pause(" program paused in rdevt");
+        return;
+    }
+    io.stop(" program terminated in rdevt");
+}
+
+// Opens the event file of slot 99 on its unit; false when the run goes on without it.
+bool open_event_file(rt::Io& io, const toolkit::AreaTalveros& at) {
+    const std::string& name = at.FLN(kEventFileSlot);
+    if (!rt::file_exists(name)) {
+        io.put(rt::kConsole, "Attempting to open the file ", shown_name(name));
+        io.put(rt::kConsole, "but it is not found (in this location)");
+        io.put(rt::kConsole, "in read_evt @ 188  unit=", kEventUnit);
+        io.put(rt::kConsole, "Possibel cause: Not in proper working directory");
+        io.put(rt::kConsole);
+        pause_or_stop_without_file(io, at);
+        return false;
+    }
+    const int status = io.open(kEventUnit, name, rt::OpenMode::Old);
+    if (status == 0 && at.iopt > 0)
+        io.put(rt::kConsole, "Opened event file ", shown_name(name));
+    if (at.iopt == 2)
+        io.put(rt::kConsole, " In rdevt, passed location  30001");
+    if (status == 0)
+        return true;
+
+    const std::string notice =
+        " error opening unit 99, file name= " + rt::fixed(name, kListedNameLength);
+    io.write_line(kTraceLogUnit, notice);
+    if (at.numa < 1)
+        io.write_line(kInfoLogUnit, notice);
+    io.put(rt::kConsole, "iostat= ", status);
+    io.put(rt::kConsole);
+    pause_or_stop_without_file(io, at);
+    return false;
+}
+
+[[noreturn]] void stop_on_missing_value(rt::Io& io, const toolkit::AreaTalveros& at,
+                                        const std::string& line) {
+    const std::string file_line = "ERROR parsing " + at.FLN(kEventFileSlot);
+    const std::string echo_line = "   in line: " + line;
+    io.write_line(kWarningsLogUnit, file_line);
+    io.write_line(kWarningsLogUnit, echo_line);
+    io.put(kWarningsLogUnit, "Error: Stopped in read_evt @ 577");
+    io.write_line(rt::kConsole, file_line);
+    io.write_line(rt::kConsole, echo_line);
+    io.stop(" Stopped in read_evt @ 577");
+}
+
+[[noreturn]] void stop_on_short_list(rt::Io& io, const toolkit::AreaTalveros& at,
+                                     std::int32_t entry) {
+    io.put(rt::kConsole, "Error reading file no ", entry, " in rdevt");
+    io.put(rt::kConsole, "possible cause: number of files listed ");
+    io.put(rt::kConsole, "in the event file is shorter");
+    io.put(rt::kConsole, "than the specified ", at.ni - 1);
+    io.put(rt::kConsole);
+    io.stop("Program abortedin rdevt @ 460");
+}
+
+// The list of further event files after a ":noeventstofollow" line. Only the first event file
+// lists events; later files have theirs skipped by the line loop.
+void read_list_of_events(rt::Io& io, toolkit::AreaTalveros& at, const EventParam& event,
+                         std::string& line) {
+    // The line right after the count is not a name.
+    io.list_or_stop(kEventUnit, line);
+    io.write_line(kTraceLogUnit, std::string_view(line).substr(0, kTraceEchoLength));
+
+    at.nch = event.noeventstofollow;
+    io.put(rt::kConsole, "nch=", at.nch, event.noeventstofollow);
+    if (at.id > 1 && at.nch > 0)
+        at.nch = 0;
+
+    if (at.nch > 0) {
+        at.ni = at.nch + 1;
+        // A later count line of the same file may ask for more names than the first one did.
+        if (!at.EVENT_FLN.allocated() || at.EVENT_FLN.extent(1) < static_cast<std::size_t>(at.ni)) {
+            if (!at.EVENT_FLN.allocate(at.ni))
+                io.stop("Warning: error with allocation of event_fln in read_evt");
+        }
+        std::string name(kListedNameLength, ' ');
+        for (std::int32_t j = 2; j <= at.ni; ++j) {
+            if (io.read_record(kEventUnit, name) != rt::kReadOk)
+                stop_on_short_list(io, at, j);
+            rt::assign(at.EVENT_FLN(j), name);
+            if (at.numa < 1)
+                io.write_line(kInfoLogUnit, name);
+        }
+    }
+    if (at.iopt > 0)
+        io.put(rt::kConsole, "Reached end of ", shown_name(at.FLN(kEventFileSlot)));
+}
+
+bool is_passed_over(std::string_view keyword) {
+    return rt::eq_padded(keyword, ":filetype") || rt::eq_padded(keyword, ":fileversionno");
+}
+
+// Reads the open event file to its end, handing every keyword line to the record's parser.
+void read_event_lines(rt::Io& io, toolkit::AreaTalveros& at, EventParam& event) {
+    std::string line(kEventLineLength, ' ');
+    std::string keyword(kEventKeywordLength, ' ');
+    std::string rest(kEventLineLength, ' ');
+    // A record that cannot be read ends the file as its end does.
+    while (io.read_record(kEventUnit, line) == rt::kReadOk) {
+        io.write_line(kTraceLogUnit, std::string_view(line).substr(0, kTraceEchoLength));
+        toolkit::normalize_line(line);
+        if (line[0] != ':')
+            continue;
+        toolkit::SPLITLINE(line, keyword, rest);
+        toolkit::TOLOWERCASE(keyword);
+        const auto keyLen = static_cast<std::int32_t>(rt::trim_len(keyword));
+        const std::string_view key = std::string_view(keyword).substr(0, keyLen);
+        if (is_passed_over(key))
+            continue;
+
+        const EventKeywordInfo info = event_keyword_info(keyword, keyLen);
+        const std::int32_t result = PARSEEVENTPARAM(io, event, keyword, keyLen, rest);
+        if (!info.known || info.dispatch == EventDispatch::ValueRequired) {
+            if (result < 0)
+                stop_on_missing_value(io, at, line);
+        } else if (info.dispatch == EventDispatch::ListOfEvents) {
+            read_list_of_events(io, at, event, line);
+        }
+    }
+}
+
+void preset_event(EventState& state) {
+    EventParam& event = state.event;
+    if (state.first_call) {
+        for (std::string* f : {&event.iceflg, &event.icerivflg, &event.icelakeflg, &event.tb0flg,
+                               &event.xmlflg, &event.nbsflg, &event.fewsflg, &event.netcdfoutflg})
+            *f = "n";
+    }
+    event.fliflg = "n";
+    event.lakeflg = "n";
+}
+
+void preset_file_names(EventParam& event) {
+    for (int slot = 1; slot <= 60; ++slot)
+        event.INFLN(slot) = rt::fixed("dummy", kEventFileNameLength);
+    event.writestr = "n";
+}
+
+} // namespace
+
+void READ_EVT(rt::Io& io, toolkit::AreaTalveros& at, EventState& state, std::string_view /*text14*/,
+              float& conv, float& scale, rt::Fixed1<float, 16>& SMC5, std::int32_t& nhr,
+              std::int32_t& nhf) {
+    preset_event(state);
+    if (at.iopt == 2) {
+        io.put(rt::kConsole, " In rdevt, passed location  300");
+        io.put(rt::kConsole, " opening file name ", at.FLN(kEventFileSlot));
+    }
+    INITEVENTPARAM(state.event);
+
+    const bool opened = open_event_file(io, at);
+    if (at.iopt == 2)
+        io.put(rt::kConsole, " In rdevt, passed location  301");
+    preset_file_names(state.event);
+    if (opened)
+        read_event_lines(io, at, state.event);
+
+    hand_over_event(io, at, state, conv, scale, SMC5, nhr, nhf);
+    state.first_call = false;
+}
+
+} // namespace config

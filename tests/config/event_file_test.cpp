@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "config/event_test_support.h"
+#include "rt/text.h"
+
+namespace {
+
+using config_testing::contains;
+using config_testing::EventRun;
+using testing_support::write_file;
+
+std::string trimmed(const std::string& s) { return std::string(rt::trimmed(s)); }
+
+bool matches(const std::string& text, const std::string& pattern) {
+    return std::regex_search(text, std::regex(pattern));
+}
+
+// ---- one event ----
+
+struct OneEvent : EventRun {
+    OneEvent() {
+        copy_fixture("one_event");
+        read("event/event.evt");
+    }
+};
+
+TEST(EventFileReader, ReadsOneEventIntoTheRun) {
+    OneEvent run;
+    const toolkit::AreaTalveros& at = run.at;
+    EXPECT_EQ(at.year1, 2021);
+    EXPECT_EQ(at.mo1, 4);
+    EXPECT_EQ(at.day1, 1);
+    EXPECT_EQ(at.hour1, 6);
+    EXPECT_EQ(at.first_event_month, 4);
+    EXPECT_EQ(at.disaggregate, 0.5f);
+    EXPECT_EQ(at.deltat_report, 1);
+    EXPECT_EQ(at.ni, 1);
+    EXPECT_FALSE(at.EVENT_FLN.allocated());
+
+    EXPECT_EQ(run.conv, 1.0f);
+    EXPECT_EQ(run.scale, 1.0f);
+    for (int i = 1; i <= 16; ++i)
+        EXPECT_EQ(run.smc(i), 0.25f);
+    // Hours drop their fractions.
+    EXPECT_EQ(run.nhr, 47);
+    EXPECT_EQ(run.nhf, 0);
+
+    EXPECT_EQ(at.smrflg, "y");
+    EXPECT_EQ(at.snwflg, "n");
+    EXPECT_EQ(at.netcdfoutflg, "n");
+    EXPECT_EQ(at.fliflg, "n");
+    EXPECT_EQ(at.lakeflg, "n");
+    EXPECT_EQ(run.state.event.writestr, "n");
+}
+
+TEST(EventFileReader, FillsTheFileTableAndItsKinds) {
+    OneEvent run;
+    const toolkit::AreaTalveros& at = run.at;
+    EXPECT_EQ(at.FLN(1), rt::fixed("basin\\lake_shd.r2c", 256));
+    EXPECT_EQ(at.FLN(2), rt::fixed("basin/lake_par.csv", 256));
+    EXPECT_EQ(at.FLN(3), rt::fixed("basin\\lake.pdl", 256));
+    EXPECT_EQ(at.FLN(5), rt::fixed("raing/20210401_rag.tb0", 256));
+    EXPECT_EQ(at.FLN(10), rt::fixed("radcl\\20210401_met.r2c", 256));
+    EXPECT_EQ(at.FLN(65), rt::fixed("radcl/hourly.r2c", 256));
+    EXPECT_EQ(at.FLTYPE(1), "r2c");
+    EXPECT_EQ(at.FLTYPE(2), "csv");
+    EXPECT_EQ(at.FLTYPE(5), "tb0");
+    EXPECT_EQ(at.FLTYPE(65), "r2c");
+    // Slots the file leaves out are "dummy" up to 60; later ones keep what no file has set.
+    EXPECT_EQ(at.FLN(6), rt::fixed("dummy", 256));
+    EXPECT_EQ(at.FLTYPE(6), "   ");
+    EXPECT_EQ(at.FLN(62), std::string(60, '\0') + std::string(196, ' '));
+    EXPECT_EQ(at.FLTYPE(62), "   ");
+    // Slots outside the event file's range are not touched.
+    EXPECT_EQ(at.FLN(61), std::string(256, ' '));
+    EXPECT_EQ(at.FLN(99), rt::fixed("event/event.evt", 256));
+}
+
+TEST(EventFileReader, EveryLineGoesToTheTraceLogAndOnlyKeywordLinesCount) {
+    OneEvent run;
+    const std::string trace = run.trace_log();
+    EXPECT_TRUE(contains(trace, rt::fixed("#        pluvex event file", 60) + "\n"));
+    EXPECT_TRUE(contains(trace, "\n  # spring event" + std::string(44, ' ') + "\n"));
+    EXPECT_TRUE(contains(trace, "\n  :Year                       2021" + std::string(26, ' ')));
+    EXPECT_TRUE(contains(trace, "\n\t:hour\t6" + std::string(52, ' ') + "\n"));
+    EXPECT_TRUE(contains(trace, "\n" + std::string(60, ' ') + "\n"));
+    // A line without the colon is passed over.
+    EXPECT_TRUE(contains(trace, "\nyear 1999"));
+    EXPECT_EQ(run.at.year1, 2021);
+    // Nothing about the passed-over lines on the console or in the logs.
+    EXPECT_FALSE(contains(run.console.str(), "filetype"));
+    // The line after ":noeventstofollow" is consumed and echoed too.
+    EXPECT_TRUE(matches(run.console.str(), "nch=\\s*0\\s+0"));
+}
+
+TEST(EventFileReader, TheFirstEventNotesItsInputFilesInTheInformationLog) {
+    OneEvent run;
+    EXPECT_EQ(run.info_log(), "  Input files from event.evt\n");
+    // Nothing is echoed before the parameter file has set the echo level.
+    EXPECT_FALSE(contains(run.console.str(), "Opened event file"));
+}
+
+TEST(EventFileReader, TheEventFileIsClosedAfterReading) {
+    OneEvent run;
+    EXPECT_FALSE(run.io.is_open(config::kEventUnit));
+}
+
+// ---- the list of further events ----
+
+TEST(EventFileReader, TheFirstFileListsTheFurtherEvents) {
+    EventRun run;
+    run.copy_fixture("three_events");
+    run.read("event/event.evt");
+    EXPECT_TRUE(matches(run.console.str(), "nch=\\s*2\\s+2"));
+    EXPECT_EQ(run.at.ni, 3);
+    ASSERT_TRUE(run.at.EVENT_FLN.allocated());
+    EXPECT_EQ(run.at.EVENT_FLN.extent(1), 3u);
+    EXPECT_EQ(run.at.EVENT_FLN(2), rt::fixed("event/e2.evt", 256));
+    EXPECT_EQ(run.at.EVENT_FLN(3), rt::fixed("event/e3.evt", 256));
+    const std::string info = run.info_log();
+    EXPECT_TRUE(contains(info, "event/e2.evt" + std::string(18, ' ') + "\n"));
+    EXPECT_TRUE(contains(info, "event/e3.evt" + std::string(18, ' ') + "\n"));
+    // Keyword lines after the list take effect.
+    EXPECT_EQ(run.conv, 1.5f);
+}
+
+TEST(EventFileReader, TheLineAfterTheCountIsNeverAName) {
+    EventRun run;
+    run.read_text("event.evt", ":noeventstofollow 2\nevent/e2.evt\nevent/e3.evt\nevent/e4.evt\n");
+    EXPECT_EQ(run.at.ni, 3);
+    EXPECT_EQ(trimmed(run.at.EVENT_FLN(2)), "event/e3.evt");
+    EXPECT_EQ(trimmed(run.at.EVENT_FLN(3)), "event/e4.evt");
+    // The consumed line is echoed as the free-form item it was read as.
+    EXPECT_TRUE(contains(run.trace_log(), "\nevent" + std::string(55, ' ') + "\n"));
+}
+
+TEST(EventFileReader, AShortListStops) {
+    EventRun run;
+    run.copy_fixture("failures");
+    EXPECT_EQ(run.read_until_stop("short_list.evt"), "Program abortedin rdevt @ 460");
+    const std::string console = run.console.str();
+    EXPECT_TRUE(matches(console, "Error reading file no\\s+3\\s* in rdevt"));
+    EXPECT_TRUE(contains(console, " possible cause: number of files listed \n"));
+    EXPECT_TRUE(contains(console, " in the event file is shorter\n"));
+    EXPECT_TRUE(matches(console, " than the specified\\s+2\n\n"));
+}
+
+TEST(EventFileReader, ListedNamesKeepTheirFirstThirtyCharactersAsTheyStand) {
+    EventRun run;
+    const std::string long_name = "event/" + std::string(30, 'l') + ".evt";
+    run.read_text("event.evt", ":noeventstofollow 2\n#\n" + long_name + "\n  event/Two.evt\n");
+    EXPECT_EQ(run.at.EVENT_FLN(2), rt::fixed(long_name.substr(0, 30), 256));
+    EXPECT_EQ(run.at.EVENT_FLN(3), rt::fixed("  event/Two.evt", 256));
+}
+
+TEST(EventFileReader, ACountOfZeroListsNothing) {
+    EventRun run;
+    run.read_text("event.evt", ":noeventstofollow 0\nevent/e2.evt\n:year 2020\n");
+    EXPECT_EQ(run.at.ni, 1);
+    EXPECT_FALSE(run.at.EVENT_FLN.allocated());
+    EXPECT_EQ(run.at.year1, 2020);
+}
+
+TEST(EventFileReader, ACountOnTheLastLineEndsTheRun) {
+    EventRun run;
+    write_file("event.evt", ":year 2021\n:noeventstofollow 1\n");
+    EXPECT_NE(run.read_until_stop("event.evt"), "");
+}
+
+TEST(EventFileReader, ALaterEventFileListsNoEvents) {
+    EventRun run;
+    run.copy_fixture("three_events");
+    run.read("event/event.evt");
+    run.read("event/e2.evt", 2);
+    // e2 says three events follow: its count is shown, its names skipped.
+    EXPECT_TRUE(matches(run.console.str(), "nch=\\s*3\\s+3"));
+    EXPECT_EQ(run.at.ni, 3);
+    EXPECT_EQ(run.at.EVENT_FLN.extent(1), 3u);
+    EXPECT_EQ(trimmed(run.at.EVENT_FLN(2)), "event/e2.evt");
+    EXPECT_EQ(trimmed(run.at.EVENT_FLN(3)), "event/e3.evt");
+}
+
+TEST(EventFileReader, ASecondLargerCountEnlargesTheList) {
+    EventRun run;
+    run.read_text("event.evt", ":noeventstofollow 1\n#\nevent/a.evt\n"
+                               ":noeventstofollow 3\n#\nevent/b.evt\nevent/c.evt\nevent/d.evt\n");
+    EXPECT_EQ(run.at.ni, 4);
+    ASSERT_GE(run.at.EVENT_FLN.extent(1), 4u);
+    EXPECT_EQ(trimmed(run.at.EVENT_FLN(2)), "event/b.evt");
+    EXPECT_EQ(trimmed(run.at.EVENT_FLN(3)), "event/c.evt");
+    EXPECT_EQ(trimmed(run.at.EVENT_FLN(4)), "event/d.evt");
+}
+
+TEST(EventFileReader, ACountLineWithoutAValueKeepsTheEarlierCount) {
+    EventRun run;
+    run.read_text("event.evt", ":noeventstofollow 1\n#\nevent/a.evt\n"
+                               ":noeventstofollow\n#\nevent/b.evt\n");
+    EXPECT_EQ(run.at.ni, 2);
+    EXPECT_EQ(trimmed(run.at.EVENT_FLN(2)), "event/b.evt");
+}
+
+// ---- keyword lines ----
+
+TEST(EventFileReader, PassedOverLinesAndLinesWithoutValues) {
+    EventRun run;
+    run.read_text("event.evt", ":snwflg y\n:filetype r2c\n:fileversionno 2.0\n:year 2021\n");
+    run.read_text("event.evt", ":snwflg\n:FileType\n:year 2022\n", 2);
+    EXPECT_EQ(run.state.event.snwflg, "y");
+    EXPECT_EQ(run.at.year1, 2022);
+}
+
+TEST(EventFileReader, TheLastLineTakesEffectOnce) {
+    EventRun run;
+    run.read_text("event.evt", ":year 2021\n:month 7");
+    EXPECT_EQ(run.at.mo1, 7);
+    const std::string trace = run.trace_log();
+    EXPECT_EQ(trace.find(":month 7"), trace.rfind(":month 7"));
+}
+
+TEST(EventFileReader, AStrictKeywordWithoutAValueStops) {
+    EventRun run;
+    run.copy_fixture("failures");
+    EXPECT_EQ(run.read_until_stop("missing_value.evt"), " Stopped in read_evt @ 577");
+    const std::string file_line = "ERROR parsing " + rt::fixed("missing_value.evt", 256) + "\n";
+    const std::string echo_line = "   in line: " + rt::fixed(":kenueflg", 4096) + "\n";
+    EXPECT_EQ(run.console.str(), file_line + echo_line + " Stopped in read_evt @ 577\n");
+    EXPECT_EQ(testing_support::read_file("fort.98"),
+              file_line + echo_line + " Error: Stopped in read_evt @ 577\n");
+}
+
+TEST(EventFileReader, EveryStrictKeywordStopsWithoutAValue) {
+    const char* const strict[] = {
+        ":intsoilmoisture",    ":KenueFlg",           ":netcdfoutflg",
+        ":griddedmodelfile",   ":climateNormalsDiff", ":griddeddailydifference",
+        ":pointhourlyprecip",  ":pointdailyprecip",   ":griddedhourlyprecip",
+        ":griddeddailyprecip",
+    };
+    for (const char* k : strict) {
+        EventRun run;
+        write_file("event.evt", std::string(k) + "\n");
+        EXPECT_EQ(run.read_until_stop("event.evt"), " Stopped in read_evt @ 577") << k;
+    }
+}
+
+TEST(EventFileReader, AnUnknownKeywordStops) {
+    EventRun run;
+    run.copy_fixture("failures");
+    EXPECT_EQ(run.read_until_stop("unknown_keyword.evt"), "Program aborted in EF_module @ 2763");
+    EXPECT_TRUE(contains(run.console.str(), " :initsoilmoisture\n"));
+}
+
+// ---- missing and unreadable files ----
+
+TEST(EventFileReader, AMissingFirstEventFileStops) {
+    EventRun run;
+    EXPECT_EQ(run.read_until_stop("event/event.evt"), " program terminated in rdevt");
+    const std::string console = run.console.str();
+    EXPECT_TRUE(contains(console, " Attempting to open the file " +
+                                      rt::fixed("event/event.evt", 40) + "\n"));
+    EXPECT_TRUE(contains(console, " but it is not found (in this location)\n"));
+    EXPECT_TRUE(matches(console, " in read_evt @ 188  unit=\\s*99\n"));
+    EXPECT_TRUE(contains(console, " Possibel cause: Not in proper working directory\n\n"));
+    EXPECT_FALSE(contains(console, "Continuing"));
+}
+
+TEST(EventFileReader, AMissingLaterFileInAnOptimisationRunPausesAndGoesOn) {
+    EventRun run;
+    run.copy_fixture("three_events");
+    run.read("event/event.evt");
+    run.read("event/e2.evt", 2);
+    run.at.ddsflg = 1;
+    std::filesystem::remove("event/e3.evt");
+    run.read("event/e3.evt", 3);
+    const std::string console = run.console.str();
+    EXPECT_TRUE(contains(console, " Continuing will not calculate the error function\n"
+                                  " program paused in rdevt\n"));
+    const config::EventParam& ev = run.state.event;
+    EXPECT_EQ(ev.year, 0);
+    EXPECT_EQ(ev.hour, 0);
+    EXPECT_EQ(ev.deltat_report, 1);
+    EXPECT_EQ(ev.spinupevents, 0);
+    EXPECT_EQ(trimmed(ev.INFLN(5)), "dummy");
+    EXPECT_EQ(ev.fliflg, "n");
+    EXPECT_EQ(ev.writestr, "n");
+    // Everything else is the second event's.
+    EXPECT_EQ(ev.hoursRainData, 36.0f);
+    EXPECT_EQ(ev.eventPrecipScaleFactor, 0.5f);
+}
+
+TEST(EventFileReader, AnUnreadableFileStops) {
+    EventRun run;
+    // A file that exists but that this user may not read: a locked file, or for a user who
+    // reads everything, a write-only kernel setting.
+    std::string locked = "locked.evt";
+    write_file(locked, ":year 2021\n");
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    if (std::ifstream(locked).good())
+        locked = "/proc/sys/vm/compact_memory";
+    if (!rt::file_exists(locked) || std::ifstream(locked).good())
+        GTEST_SKIP() << "no file here exists without being readable";
+    write_file("event.evt", ":year 2021\n");
+    run.read("event.evt");
+    run.at.iopt = 1;
+    EXPECT_EQ(run.read_until_stop(locked, 2), " program terminated in rdevt");
+    const std::string console = run.console.str();
+    EXPECT_FALSE(contains(console, "Opened event file " + rt::fixed(locked, 40)));
+    EXPECT_TRUE(matches(console, " iostat=\\s*[1-9][0-9]*\n\n program terminated in rdevt"));
+    const std::string notice = " error opening unit 99, file name= " + rt::fixed(locked, 30);
+    EXPECT_TRUE(contains(testing_support::read_file("fort.63"), notice + "\n"));
+    EXPECT_TRUE(contains(testing_support::read_file("info.txt"), notice + "\n"));
+}
+
+// ---- echo level ----
+
+TEST(EventFileReader, TraceLinesAtEchoLevelTwo) {
+    EventRun run;
+    write_file("event.evt", ":year 2021\n:month 4\n:day 1\n");
+    run.read("event.evt");
+    run.at.iopt = 2;
+    run.console.str("");
+    run.read("event.evt", 2);
+    const std::string console = run.console.str();
+    const std::string expected_order[] = {
+        "  In rdevt, passed location  300\n",
+        "  opening file name " + rt::fixed("event.evt", 256) + "\n",
+        " Opened event file " + rt::fixed("event.evt", 40) + "\n",
+        "  In rdevt, passed location  30001\n",
+        "  In rdevt, passed location  301\n",
+        "  In rdevt, passed location  504\n",
+        "  In rdevt, passed location  305\n",
+        " flags assigned in read_evt\n",
+        "  In rdevt, passed location 870\n",
+    };
+    std::size_t at = 0;
+    for (const std::string& line : expected_order) {
+        const std::size_t found = console.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line;
+        at = found + line.size();
+    }
+    EXPECT_TRUE(contains(run.trace_log(), "2021/ 4/ 1\n"));
+}
+
+} // namespace

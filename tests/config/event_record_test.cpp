@@ -1,0 +1,421 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/event_record.h"
+#include "rt/io.h"
+#include "rt/text.h"
+
+namespace {
+
+using config::EventParam;
+
+struct ParserFixture : ::testing::Test {
+    std::ostringstream console;
+    std::istringstream keyboard;
+    rt::Io io{console, keyboard};
+    EventParam rec;
+
+    // Parses one keyword line as the reader hands it over: a lower-cased 128-character keyword,
+    // its trimmed length and the rest of the line.
+    int parse(const std::string& keyword, const std::string& value) {
+        std::string kw = rt::fixed(keyword, config::kEventKeywordLength);
+        std::string line = rt::fixed(value, config::kEventLineLength);
+        return config::PARSEEVENTPARAM(io, rec, kw, static_cast<std::int32_t>(keyword.size()),
+                                       line);
+    }
+
+    std::string parse_until_stop(const std::string& keyword, const std::string& value) {
+        try {
+            parse(keyword, value);
+        } catch (const rt::Stop& s) {
+            return s.text;
+        }
+        return "";
+    }
+
+    std::string slot(int i) const { return std::string(rt::trimmed(rec.INFLN(i))); }
+};
+
+// ---- the vocabulary, keyword by keyword ----
+
+struct RealCase {
+    const char* keyword;
+    float EventParam::*field;
+};
+const RealCase kReals[] = {
+    {":intsoilmoisture", &EventParam::intSoilMoisture},
+    {":rainconvfactor", &EventParam::rainConvFactor},
+    {":eventprecipscalefactor", &EventParam::eventPrecipScaleFactor},
+    {":precipscalefactor", &EventParam::precipScaleFactor},
+    {":eventsnowscalefactor", &EventParam::eventSnowScaleFactor},
+    {":eventtempscalefactor", &EventParam::eventTempScaleFactor},
+    {":snowscalefactor", &EventParam::snowScaleFactor},
+    {":hoursraindata", &EventParam::hoursRainData},
+    {":hoursflowdata", &EventParam::hoursFlowData},
+    {":tempscalefactor", &EventParam::tempScaleFactor},
+    {":disaggregate", &EventParam::disaggregate},
+};
+
+struct IntegerCase {
+    const char* keyword;
+    std::int32_t EventParam::*field;
+};
+const IntegerCase kIntegers[] = {
+    {":year", &EventParam::year},
+    {":month", &EventParam::month},
+    {":day", &EventParam::day},
+    {":hour", &EventParam::hour},
+    {":deltat_report", &EventParam::deltat_report},
+    {":noeventstofollow", &EventParam::noeventstofollow},
+    {":spinupevents", &EventParam::spinupevents},
+};
+
+struct FlagCase {
+    const char* keyword;
+    std::string EventParam::*field;
+};
+#define FLAG_CASE(name) FlagCase(":" #name, &EventParam::name)
+const FlagCase kFlags[] = {
+    FLAG_CASE(snwflg),       FLAG_CASE(sedflg),    FLAG_CASE(vapflg),   FLAG_CASE(smrflg),
+    FLAG_CASE(resinflg),     FLAG_CASE(tbcflg),    FLAG_CASE(resumflg), FLAG_CASE(contflg),
+    FLAG_CASE(routeflg),     FLAG_CASE(crseflg),   FLAG_CASE(ensimflg), FLAG_CASE(kenueflg),
+    FLAG_CASE(picflg),       FLAG_CASE(wetflg),    FLAG_CASE(modelflg), FLAG_CASE(shdflg),
+    FLAG_CASE(trcflg),       FLAG_CASE(hdrflg),    FLAG_CASE(frcflg),   FLAG_CASE(initflg),
+    FLAG_CASE(grdflg),       FLAG_CASE(ntrlflg),   FLAG_CASE(nudgeflg), FLAG_CASE(resetflg),
+    FLAG_CASE(flowresetflg), FLAG_CASE(lakeflg),   FLAG_CASE(iceflg),   FLAG_CASE(icerivflg),
+    FLAG_CASE(icelakeflg),   FLAG_CASE(divertflg), FLAG_CASE(pafflg),   FLAG_CASE(fliflg),
+    FLAG_CASE(tb0flg),       FLAG_CASE(xmlflg),    FLAG_CASE(nbsflg),   FLAG_CASE(fewsflg),
+    FLAG_CASE(netcdfoutflg), FLAG_CASE(writestr),
+};
+#undef FLAG_CASE
+
+struct FileCase {
+    const char* keyword;
+    int slot;
+};
+const FileCase kFiles[] = {
+    {":basinfilename", 1},
+    {":parfilename", 2},
+    {":pointdatalocations", 3},
+    {":pointprecip", 5},
+    {":streamflowdatafile", 6},
+    {":reservoirreleasefile", 7},
+    {":reservoirinflowfile", 8},
+    {":radarfile", 9},
+    {":griddedrainfile", 10},
+    {":rawradarfile", 11},
+    {":clutterfile", 12},
+    {":griddedmodelfile", 12},
+    {":snowcoverdepletioncurve", 13},
+    {":pointtemps", 14},
+    {":griddedtemperaturefile", 15},
+    {":griddednetradiation", 19},
+    {":pointnetradiation", 20},
+    {":griddedhumidity", 21},
+    {":griddedlongwave", 23},
+    {":griddedshortwave", 24},
+    {":griddedatmpressure", 25},
+    {":pointhumidity", 26},
+    {":pointlongwave", 28},
+    {":pointshortwave", 29},
+    {":pointatmpressure", 30},
+    {":griddedrunoff", 31},
+    {":griddedrecharge", 32},
+    {":griddedleakage", 33},
+    {":griddedsnowfile", 34},
+    {":snowcoursefile", 35},
+    {":griddedinitsnowweq", 36},
+    {":griddedinitsoilmoisture", 37},
+    {":griddedinitlzs", 38},
+    {":pointsoilmoisture", 39},
+    {":waterqualitydatafile", 40},
+    {":channelparfile", 41},
+    {":pointsnow", 44},
+    {":pointdrain", 45},
+    {":pointdsnow", 46},
+    {":griddedsnow", 47},
+    {":griddeddrain", 48},
+    {":griddeddsnow", 49},
+    {":initlakelevel", 50},
+    {":griddedevaporation", 51},
+    {":diversionflowfile", 52},
+    {":observedlakelevel", 53},
+    {":observedswe", 54},
+    {":flowinit", 55},
+    {":pointwindspd", 56},
+    {":pointwinddir", 57},
+    {":griddedwindspd", 58},
+    {":griddedwinddir", 59},
+    {":climatenormalsdiff", 60},
+    {":griddeddailydifference", 62},
+    {":pointhourlyprecip", 63},
+    {":pointdailyprecip", 64},
+    {":griddedhourlyprecip", 65},
+    {":griddeddailyprecip", 68},
+};
+
+const char* const kDropped[] = {":griddedwind", ":pointwind"};
+
+TEST(EventVocabulary, HoldsTheWholeKeywordListOnce) {
+    std::vector<std::string> all;
+    for (const auto& c : kReals)
+        all.push_back(c.keyword);
+    for (const auto& c : kIntegers)
+        all.push_back(c.keyword);
+    for (const auto& c : kFlags)
+        all.push_back(c.keyword);
+    for (const auto& c : kFiles)
+        all.push_back(c.keyword);
+    for (const char* c : kDropped)
+        all.push_back(c);
+    EXPECT_EQ(all.size(), 116u);
+    for (const std::string& k : all)
+        EXPECT_TRUE(config::event_keyword_info(k, static_cast<std::int32_t>(k.size())).known) << k;
+}
+
+TEST_F(ParserFixture, EveryRealKeywordFillsItsField) {
+    for (const RealCase& c : kReals) {
+        EventParam fresh;
+        rec = fresh;
+        EXPECT_EQ(parse(c.keyword, "2.5 and a comment"), 1) << c.keyword;
+        EXPECT_EQ(rec.*(c.field), 2.5f) << c.keyword;
+        for (const RealCase& other : kReals)
+            if (other.field != c.field) {
+                EXPECT_EQ(rec.*(other.field), 0.0f) << c.keyword << " touched " << other.keyword;
+            }
+    }
+}
+
+TEST_F(ParserFixture, EveryIntegerKeywordFillsItsField) {
+    for (const IntegerCase& c : kIntegers) {
+        EventParam fresh;
+        rec = fresh;
+        EXPECT_EQ(parse(c.keyword, "2022 start of the spring event"), 1) << c.keyword;
+        EXPECT_EQ(rec.*(c.field), 2022) << c.keyword;
+        for (const IntegerCase& other : kIntegers)
+            if (other.field != c.field) {
+                EXPECT_EQ(rec.*(other.field), 0) << c.keyword << " touched " << other.keyword;
+            }
+    }
+}
+
+TEST_F(ParserFixture, EveryFlagKeywordFillsItsFlagWithTheFirstCharacter) {
+    for (const FlagCase& c : kFlags) {
+        EventParam fresh;
+        rec = fresh;
+        EXPECT_EQ(parse(c.keyword, "Yes"), 1) << c.keyword;
+        EXPECT_EQ(rec.*(c.field), "Y") << c.keyword;
+        for (const FlagCase& other : kFlags) {
+            if (other.field == c.field)
+                continue;
+            // ":kenueflg" also fills ensimflg.
+            const bool also =
+                std::string(c.keyword) == ":kenueflg" && other.field == &EventParam::ensimflg;
+            EXPECT_EQ(rec.*(other.field), also ? "Y" : std::string(1, '\0'))
+                << c.keyword << " and " << other.keyword;
+        }
+    }
+}
+
+TEST_F(ParserFixture, EveryFileKeywordFillsItsSlotOnly) {
+    for (const FileCase& c : kFiles) {
+        EventParam fresh;
+        rec = fresh;
+        EXPECT_EQ(parse(c.keyword, "dir\\name.r2c   # comment"), 1) << c.keyword;
+        for (int i = 1; i <= config::kEventFileSlots; ++i) {
+            const std::string expected =
+                i == c.slot ? rt::fixed("dir\\name.r2c", 60) : std::string(60, '\0');
+            EXPECT_EQ(rec.INFLN(i), expected) << c.keyword << " slot " << i;
+        }
+    }
+}
+
+TEST_F(ParserFixture, KeywordsThatFillNothingStillNeedAValue) {
+    for (const char* kw : kDropped) {
+        const EventParam before = rec;
+        EXPECT_EQ(parse(kw, "anything"), 1) << kw;
+        EXPECT_EQ(parse(kw, ""), -1) << kw;
+        EXPECT_EQ(rec.INFLN(58), before.INFLN(58));
+        EXPECT_EQ(rec.INFLN(56), before.INFLN(56));
+    }
+}
+
+// ---- values ----
+
+TEST_F(ParserFixture, ALineWithoutAValueLeavesTheFieldAndReturnsMinusOne) {
+    rec.year = 1999;
+    EXPECT_EQ(parse(":year", ""), -1);
+    EXPECT_EQ(rec.year, 1999);
+    EXPECT_EQ(parse(":snwflg", "   "), -1);
+    EXPECT_EQ(rec.snwflg, std::string(1, '\0'));
+    EXPECT_EQ(parse(":pointprecip", ""), -1);
+    EXPECT_EQ(rec.INFLN(5), std::string(60, '\0'));
+}
+
+TEST_F(ParserFixture, ValuesAreReadFreeForm) {
+    EXPECT_EQ(parse(":hoursraindata", "48"), 1);
+    EXPECT_EQ(rec.hoursRainData, 48.0f);
+    EXPECT_EQ(parse(":rainconvfactor", "1.5e1"), 1);
+    EXPECT_EQ(rec.rainConvFactor, 15.0f);
+    EXPECT_EQ(parse(":intsoilmoisture", "0.25"), 1);
+    EXPECT_EQ(rec.intSoilMoisture, 0.25f);
+    EXPECT_EQ(parse(":snwflg", "'n'"), 1);
+    EXPECT_EQ(rec.snwflg, "n");
+    EXPECT_EQ(parse(":snwflg", "yes"), 1);
+    EXPECT_EQ(rec.snwflg, "y");
+    // A lone comma is a null value: the field keeps what it had.
+    rec.deltat_report = 6;
+    EXPECT_EQ(parse(":deltat_report", ","), 1);
+    EXPECT_EQ(rec.deltat_report, 6);
+}
+
+TEST_F(ParserFixture, AnUnreadableValueEndsTheRun) {
+    EXPECT_NE(parse_until_stop(":year", "2022.5"), "");
+    EXPECT_NE(parse_until_stop(":year", "abc"), "");
+    EXPECT_NE(parse_until_stop(":rainconvfactor", "one"), "");
+}
+
+TEST_F(ParserFixture, KenueflgAlsoSetsEnsimflgAndLaterLinesWin) {
+    parse(":ensimflg", "y");
+    parse(":kenueflg", "n");
+    EXPECT_EQ(rec.kenueflg, "n");
+    EXPECT_EQ(rec.ensimflg, "n");
+    parse(":ensimflg", "y");
+    EXPECT_EQ(rec.ensimflg, "y");
+    EXPECT_EQ(rec.kenueflg, "n");
+}
+
+TEST_F(ParserFixture, TwoKeywordsShareSlotTwelve) {
+    parse(":clutterfile", "a.r2c");
+    parse(":griddedmodelfile", "b.r2c");
+    EXPECT_EQ(slot(12), "b.r2c");
+}
+
+TEST_F(ParserFixture, FileNamesKeepSixtyCharacters) {
+    const std::string name70 = std::string(66, 'x') + ".r2c";
+    parse(":griddedrainfile", name70);
+    EXPECT_EQ(rec.INFLN(10), name70.substr(0, 60));
+    // A quoted name keeps its part before the first blank.
+    parse(":pointprecip", "\"raing\\my gauges.tb0\"");
+    EXPECT_EQ(slot(5), "raing\\my");
+}
+
+TEST_F(ParserFixture, SlashesInFileNamesSeparateFolders) {
+    struct Case {
+        const char* keyword;
+        const char* value;
+        int slot;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {":pointprecip", "raing\\gauges.tb0", 5, "raing\\gauges.tb0"},
+        {":pointprecip", "raing/gauges.tb0", 5, "raing/gauges.tb0"},
+        {":pointprecip", "../raing/gauges.tb0", 5, "../raing/gauges.tb0"},
+        {":pointprecip", "/data/raing/gauges.tb0", 5, "/data/raing/gauges.tb0"},
+        {":pointprecip", "'raing/gauges.tb0'", 5, "raing/gauges.tb0"},
+        {":basinfilename", "basin/lake_shd.r2c", 1, "basin/lake_shd.r2c"},
+        {":basinfilename", "basin\\lake_shd.r2c", 1, "basin\\lake_shd.r2c"},
+        {":parfilename", "basin/lake_par.csv", 2, "basin/lake_par.csv"},
+        // For the watershed and parameter files only the last blank-separated part counts.
+        {":basinfilename", "\"my basin/lake_shd.r2c\"", 1, "basin/lake_shd.r2c"},
+        {":parfilename", "\"old dir\\lake_par.csv\"", 2, "dir\\lake_par.csv"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parse(c.keyword, c.value), 1) << c.value;
+        EXPECT_EQ(slot(c.slot), c.stored) << c.value;
+    }
+}
+
+TEST_F(ParserFixture, AnEmptyQuotedNameOfTheWatershedOrParameterFileHasNoValue) {
+    EXPECT_EQ(parse(":basinfilename", "\"\""), -1);
+    EXPECT_EQ(rec.INFLN(1), std::string(60, '\0'));
+    EXPECT_EQ(parse(":parfilename", "\"\""), -1);
+}
+
+TEST_F(ParserFixture, KeywordsMatchAsWholeWords) {
+    EXPECT_FALSE(config::event_keyword_info(":years", 6).known);
+    EXPECT_FALSE(config::event_keyword_info(":yea", 4).known);
+    EXPECT_TRUE(config::event_keyword_info(":year", 5).known);
+    // Only the first keyLen characters take part.
+    EXPECT_TRUE(config::event_keyword_info(":yearXYZ", 5).known);
+}
+
+TEST_F(ParserFixture, AnUnknownKeywordWritesTheNoticeAndStops) {
+    EXPECT_EQ(parse_until_stop(":initsoilmoisture", "0.25"), "Program aborted in EF_module @ 2763");
+    const std::string expected = "\n"
+                                 " :initsoilmoisture\n"
+                                 " This key word is not recognized\n"
+                                 " Please update this program\n"
+                                 " to the latest version\n"
+                                 "\n"
+                                 " If this exec is an older version & you would\n"
+                                 " like to use it on a newer event file that has\n"
+                                 " keywords that have been added since this exec\n"
+                                 " was built, please edit the event files to\n"
+                                 " delete these unrecognized lines\n"
+                                 " !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n"
+                                 "\n"
+                                 "Program aborted in EF_module @ 2763\n";
+    EXPECT_EQ(console.str(), expected);
+}
+
+TEST(EventRecordReset, ResetsDateIntervalAndSpinUpOnly) {
+    EventParam rec;
+    rec.year = 2020;
+    rec.month = 3;
+    rec.day = 4;
+    rec.hour = 5;
+    rec.deltat_report = 6;
+    rec.spinupevents = 7;
+    rec.noeventstofollow = 8;
+    rec.rainConvFactor = 1.5f;
+    rec.snwflg = "y";
+    config::INITEVENTPARAM(rec);
+    EXPECT_EQ(rec.year, 0);
+    EXPECT_EQ(rec.month, 0);
+    EXPECT_EQ(rec.day, 0);
+    EXPECT_EQ(rec.hour, 0);
+    EXPECT_EQ(rec.deltat_report, 1);
+    EXPECT_EQ(rec.spinupevents, 0);
+    EXPECT_EQ(rec.noeventstofollow, 8);
+    EXPECT_EQ(rec.rainConvFactor, 1.5f);
+    EXPECT_EQ(rec.snwflg, "y");
+}
+
+TEST(EventDispatch, TenKeywordsRequireAValueAndOneStartsTheList) {
+    const char* const required[] = {
+        ":intsoilmoisture",    ":kenueflg",           ":netcdfoutflg",
+        ":griddedmodelfile",   ":climatenormalsdiff", ":griddeddailydifference",
+        ":pointhourlyprecip",  ":pointdailyprecip",   ":griddedhourlyprecip",
+        ":griddeddailyprecip",
+    };
+    for (const char* k : required) {
+        const auto info = config::event_keyword_info(k, static_cast<std::int32_t>(strlen(k)));
+        EXPECT_EQ(info.dispatch, config::EventDispatch::ValueRequired) << k;
+    }
+    EXPECT_EQ(config::event_keyword_info(":noeventstofollow", 17).dispatch,
+              config::EventDispatch::ListOfEvents);
+    int optional = 0;
+    auto count = [&](const char* k) {
+        if (config::event_keyword_info(k, static_cast<std::int32_t>(strlen(k))).dispatch ==
+            config::EventDispatch::ValueOptional)
+            ++optional;
+    };
+    for (const auto& c : kReals)
+        count(c.keyword);
+    for (const auto& c : kIntegers)
+        count(c.keyword);
+    for (const auto& c : kFlags)
+        count(c.keyword);
+    for (const auto& c : kFiles)
+        count(c.keyword);
+    for (const char* c : kDropped)
+        count(c);
+    EXPECT_EQ(optional, 105);
+}
+
+} // namespace

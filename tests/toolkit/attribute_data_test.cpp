@@ -1,0 +1,196 @@
+#include "toolkit/attribute_data.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "rt/text.h"
+#include "support/temp_dir.h"
+#include "toolkit/common_keywords.h"
+#include "toolkit/grid_keywords.h"
+#include "toolkit/keyword_header.h"
+
+namespace toolkit {
+namespace {
+
+using testing_support::TempDir;
+using testing_support::write_file;
+
+constexpr int kUnit = 31;
+
+struct AttributeData : ::testing::Test {
+    TempDir dir;
+    std::ostringstream console;
+    std::istringstream keyboard;
+    rt::Io io{console, keyboard};
+    R2CParam header;
+
+    AttributeData() { INITR2CPARAM(header); }
+
+    // A header declaring `attributes` attributes, with the unit standing just after it.
+    void open_block(const std::string& block, std::int32_t attributes) {
+        write_file("grid.r2c", block);
+        ASSERT_EQ(io.open(kUnit, "grid.r2c", rt::OpenMode::Old), 0);
+        header.ensim.attCount = attributes;
+    }
+
+    std::vector<float> values(std::int32_t i) const {
+        const auto& v = header.ensim.ATTLIST(i).VAL;
+        return std::vector<float>(v.begin(), v.end());
+    }
+
+    static std::vector<float> values_of(const ShedParam& shed, std::int32_t i) {
+        const auto& v = shed.r2c.ensim.ATTLIST(i).VAL;
+        return std::vector<float>(v.begin(), v.end());
+    }
+
+    std::string next_line() {
+        std::string buf(20, ' ');
+        EXPECT_EQ(io.read_record(kUnit, buf), rt::kReadOk);
+        return std::string(rt::trimmed(buf));
+    }
+};
+
+TEST_F(AttributeData, RowsFollowEachOtherWithoutSeparators) {
+    open_block("1 2 3\n4 5 6\n7 8 9\n10 11 12\nafter\n", 2);
+    LOADATTRIBUTEDATA(io, header, 3, 2, kUnit);
+    EXPECT_EQ(values(1), (std::vector<float>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(values(2), (std::vector<float>{7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(next_line(), "after");
+}
+
+TEST_F(AttributeData, OneSeparatorLinePrecedesEachAttribute) {
+    open_block("# attribute 1\n1 2\n3 4\n\n  anything here\n5 6\n7 8\n", 2);
+    LOADATTRIBUTEDATA(io, header, 2, 2, kUnit);
+    EXPECT_EQ(values(1), (std::vector<float>{1, 2, 3, 4}));
+    EXPECT_EQ(values(2), (std::vector<float>{5, 6, 7, 8}));
+}
+
+TEST_F(AttributeData, IndentedHashDoesNotSwitchSeparatorsOn) {
+    open_block("  # not a separator\n1 2\n", 1);
+    LOADATTRIBUTEDATA(io, header, 2, 2, kUnit);
+    // The "#" line is read as the first row, which it cannot fill.
+    EXPECT_EQ(values(1), (std::vector<float>{0, 0, 1, 2}));
+}
+
+TEST_F(AttributeData, RowsSpanLinesAndExtraValuesAreDropped) {
+    open_block("1\n2 3\n4 5 6 99 99\n", 1);
+    LOADATTRIBUTEDATA(io, header, 3, 2, kUnit);
+    EXPECT_EQ(values(1), (std::vector<float>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(AttributeData, CellsTheBlockDoesNotSupplyStayZero) {
+    // Earlier values in the arrays must not survive into the new grid.
+    ASSERT_TRUE(header.ensim.ATTLIST(1).VAL.allocate(6));
+    header.ensim.ATTLIST(1).VAL.fill(-9.0f);
+    ASSERT_TRUE(header.ensim.ATTLIST(2).VAL.allocate(6));
+    header.ensim.ATTLIST(2).VAL.fill(-9.0f);
+    open_block("1 x 3\n4 / 6\n7 8 9\n", 2);
+    LOADATTRIBUTEDATA(io, header, 3, 2, kUnit);
+    EXPECT_EQ(values(1), (std::vector<float>{1, 0, 0, 4, 0, 0}));
+    EXPECT_EQ(values(2), (std::vector<float>{7, 8, 9, 0, 0, 0}));
+    EXPECT_EQ(console.str(), "");
+}
+
+TEST_F(AttributeData, NoAttributesOnlyProbesTheFirstLine) {
+    open_block("# probe\nnext\n", 0);
+    LOADATTRIBUTEDATA(io, header, 3, 2, kUnit);
+    EXPECT_EQ(next_line(), "# probe");
+    EXPECT_FALSE(header.ensim.ATTLIST(1).VAL.allocated());
+}
+
+TEST_F(AttributeData, NothingAfterTheHeaderEndsTheRun) {
+    open_block("", 1);
+    EXPECT_THROW(LOADATTRIBUTEDATA(io, header, 3, 2, kUnit), rt::Stop);
+}
+
+TEST_F(AttributeData, MissingSeparatorEndsTheRun) {
+    open_block("#\n1 2\n", 2);
+    EXPECT_THROW(LOADATTRIBUTEDATA(io, header, 2, 1, kUnit), rt::Stop);
+    EXPECT_EQ(values(1), (std::vector<float>{1, 2}));
+}
+
+TEST_F(AttributeData, NoColumnsPassesOverOneLinePerRow) {
+    open_block("a\nb\nc\nd\nafter\n", 2);
+    LOADATTRIBUTEDATA(io, header, 0, 2, kUnit);
+    EXPECT_TRUE(header.ensim.ATTLIST(1).VAL.allocated());
+    EXPECT_EQ(header.ensim.ATTLIST(1).VAL.size(), 0u);
+    EXPECT_EQ(header.ensim.ATTLIST(2).VAL.size(), 0u);
+    EXPECT_EQ(next_line(), "after");
+}
+
+// A watershed header and its data block through the whole chain, as a watershed reader runs it.
+TEST_F(AttributeData, WatershedFileThroughTheWholeChain) {
+    ShedParam shed;
+    INITSHEDPARAM(shed);
+    const std::string name = rt::fixed(PLUVEX_TEST_DATA "/toolkit/small_shed.r2c", 256);
+    ASSERT_EQ(io.open(kUnit, name, rt::OpenMode::Old), 0);
+    HeaderWalk walk;
+    walk.file_name = name;
+    walk.parser = [&](std::string_view keyword, std::int32_t keyLen, std::string& line) {
+        return PARSESHEDPARAM(io, shed, keyword, keyLen, line);
+    };
+    walk.stop_text = " Stopped in read_shed_ef";
+    read_keyword_header(io, kUnit, walk);
+
+    const R2CParam& g = shed.r2c;
+    EXPECT_EQ(g.ensim.fileType, rt::fixed("r2c", 8));
+    EXPECT_EQ(g.ensim.dataFormat, 0);
+    EXPECT_EQ(rt::trimmed(g.ensim.application), "EnSimHydrologic");
+    EXPECT_EQ(rt::trimmed(g.ensim.version), "2.1.23");
+    EXPECT_EQ(rt::trimmed(g.ensim.creationDate), "2003-05-01");
+    EXPECT_EQ(rt::trimmed(g.ensim.dataType), "Unknown");
+    EXPECT_EQ(rt::trimmed(shed.sourceFileName), "bow.map");
+    EXPECT_EQ(shed.nominalGridSize_AL, 1000.0f);
+    EXPECT_EQ(shed.classCount, 3);
+    EXPECT_EQ(shed.numRiverClasses, 2);
+    EXPECT_EQ(shed.totalNumOfGrids, 5);
+    EXPECT_EQ(shed.numGridsInBasin, 4);
+    EXPECT_EQ(shed.debugGridNo, 2);
+    EXPECT_EQ(rt::trimmed(g.coordsys.projection), "UTM");
+    EXPECT_FALSE(ISLATLONG(g.coordsys));
+    EXPECT_EQ(g.coordsys.zone, 11);
+    EXPECT_EQ(g.xOrigin, 500000.0f);
+    EXPECT_EQ(g.yOrigin, 5600000.0f);
+    EXPECT_EQ(g.xCount, 3);
+    EXPECT_EQ(g.yCount, 2);
+    EXPECT_EQ(g.unitConversion, 1.0f);
+    ASSERT_EQ(g.ensim.attCount, 3);
+    EXPECT_EQ(rt::trimmed(g.ensim.ATTLIST(3).name), "DA");
+    EXPECT_EQ(g.ensim.ATTLIST(3).number, 3);
+
+    LOADATTRIBUTEDATA(io, shed.r2c, g.xCount, g.yCount, kUnit);
+    EXPECT_EQ(values_of(shed, 1), (std::vector<float>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(values_of(shed, 2), (std::vector<float>{0, 2, 3, 0, 4, 5}));
+    EXPECT_EQ(values_of(shed, 3), (std::vector<float>{1.5f, 2.5f, 3.5f, 7.5f, 8.5f, 9.5f}));
+    EXPECT_TRUE(io.at_eof(kUnit));
+    EXPECT_EQ(console.str(), "");
+}
+
+TEST_F(AttributeData, MoreAttributesThanTheListHoldsStopTheReader) {
+    ShedParam shed;
+    INITSHEDPARAM(shed);
+    std::string content = ":FileType r2c ASCII\n";
+    for (int i = 1; i <= 1001; ++i)
+        content += ":AttributeName " + std::to_string(i) + " a" + std::to_string(i) + "\n";
+    content += ":EndHeader\n";
+    write_file("many.r2c", content);
+    const std::string name = rt::fixed("many.r2c", 256);
+    ASSERT_EQ(io.open(kUnit, name, rt::OpenMode::Old), 0);
+    HeaderWalk walk;
+    walk.file_name = name;
+    walk.parser = [&](std::string_view keyword, std::int32_t keyLen, std::string& line) {
+        return PARSESHEDPARAM(io, shed, keyword, keyLen, line);
+    };
+    walk.stop_text = " Stopped in read_shed_ef";
+    EXPECT_THROW(read_keyword_header(io, kUnit, walk), rt::Stop);
+    EXPECT_EQ(shed.r2c.ensim.attCount, 1000);
+    EXPECT_EQ(rt::trimmed(shed.r2c.ensim.ATTLIST(1000).name), "a1000");
+    EXPECT_EQ(console.str(), "ERROR parsing " + name + "\n   in line: " +
+                                 rt::fixed(":AttributeName 1001 a1001", kHeaderLineLength) +
+                                 "\n Stopped in read_shed_ef\n");
+}
+
+} // namespace
+} // namespace toolkit

@@ -1,0 +1,256 @@
+#include "toolkit/keyword_header.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "rt/text.h"
+#include "support/temp_dir.h"
+
+namespace toolkit {
+namespace {
+
+using testing_support::TempDir;
+using testing_support::write_file;
+
+constexpr int kUnit = 31;
+const std::string kFileName = rt::fixed("basin\\bow_shd.r2c", 256);
+
+struct Call {
+    std::string keyword;
+    std::int32_t keyLen;
+    std::string value;
+    bool column;
+};
+
+struct HeaderLoop : ::testing::Test {
+    TempDir dir;
+    std::ostringstream console;
+    std::istringstream keyboard;
+    rt::Io io{console, keyboard};
+    std::vector<Call> calls;
+    std::int32_t result = 1; // what the recording parsers answer
+
+    KeywordParser recorder(bool column) {
+        return [this, column](std::string_view keyword, std::int32_t keyLen, std::string& line) {
+            calls.push_back({std::string(rt::trimmed(keyword)), keyLen,
+                             std::string(rt::trimmed(line)), column});
+            EXPECT_EQ(keyword.size(), kKeywordLength);
+            return result;
+        };
+    }
+
+    HeaderWalk walk(bool with_columns = false, std::size_t length = kHeaderLineLength) {
+        HeaderWalk w;
+        w.file_name = kFileName;
+        w.line_length = length;
+        w.parser = recorder(false);
+        w.stop_text = " Stopped in read_shed_ef";
+        if (with_columns)
+            w.column_parser = recorder(true);
+        return w;
+    }
+
+    void open(const std::string& content) {
+        write_file("h.r2c", content);
+        ASSERT_EQ(io.open(kUnit, "h.r2c", rt::OpenMode::Old), 0);
+    }
+
+    std::string next_line() {
+        std::string buf(20, ' ');
+        EXPECT_EQ(io.read_record(kUnit, buf), rt::kReadOk);
+        return std::string(rt::trimmed(buf));
+    }
+
+    std::string stop_text(const std::string& content, const HeaderWalk& w) {
+        open(content);
+        try {
+            read_keyword_header(io, kUnit, w);
+        } catch (const rt::Stop& s) {
+            return s.text;
+        }
+        return "no stop";
+    }
+};
+
+TEST_F(HeaderLoop, HandsKeywordLinesLowerCasedAndSkipsCommentsAndBlanks) {
+    open("#  comment\n"
+         "\n"
+         "\t\t\n"
+         "   # indented comment\n"
+         ":FileType r2c  ASCII  EnSim 1.0\n"
+         "\t:XCount\t120\n"
+         ":Name Bow River  \n"
+         ":AVeryLongKeyword\n"
+         ":EndHeader\n"
+         "1 2 3\n");
+    read_keyword_header(io, kUnit, walk());
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].keyword, ":filetype");
+    EXPECT_EQ(calls[0].keyLen, 9);
+    EXPECT_EQ(calls[0].value, "r2c  ASCII  EnSim 1.0");
+    EXPECT_EQ(calls[1].keyword, ":xcount");
+    EXPECT_EQ(calls[1].value, "120");
+    EXPECT_EQ(calls[2].value, "Bow River");
+    EXPECT_EQ(calls[3].keyword, ":averylongkeyword");
+    EXPECT_EQ(calls[3].value, "");
+    EXPECT_EQ(next_line(), "1 2 3");
+    EXPECT_EQ(console.str(), "");
+}
+
+TEST_F(HeaderLoop, EndOfHeaderInAnyCaseIndentedOrWithMoreWords) {
+    for (const char* end :
+         {":endheader", ":EndHeader", ":ENDHEADER", "\t:endHeader", "  :EndHeader x y"}) {
+        SCOPED_TRACE(end);
+        calls.clear();
+        open(std::string(":a 1\n") + end + "\n:b 2\ndata\n");
+        read_keyword_header(io, kUnit, walk());
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(next_line(), ":b 2");
+    }
+}
+
+TEST_F(HeaderLoop, LookalikesOfTheEndDoNotEndTheHeader) {
+    open(":endheaderx 1\n# :endheader\n:end header\n:endheader\ndata\n");
+    read_keyword_header(io, kUnit, walk());
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].keyword, ":endheaderx");
+    EXPECT_EQ(calls[1].keyword, ":end");
+    EXPECT_EQ(next_line(), "data");
+}
+
+TEST_F(HeaderLoop, DataLineEndsTheHeaderAndIsConsumed) {
+    open(":xcount 3\n  1.0 2.0 3.0\n4.0 5.0 6.0\n");
+    read_keyword_header(io, kUnit, walk());
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(next_line(), "4.0 5.0 6.0");
+}
+
+TEST_F(HeaderLoop, UnknownKeywordsAreIgnored) {
+    result = 0;
+    open(":whatever 1\n:Other\n:endheader\n");
+    read_keyword_header(io, kUnit, walk());
+    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_EQ(console.str(), "");
+}
+
+TEST_F(HeaderLoop, PrematureEndOfFileStopsWithTheReadersText) {
+    for (const char* content : {"", "#only a comment\n:xcount 3\n", ":a 1\n\n"}) {
+        SCOPED_TRACE(content);
+        console.str("");
+        EXPECT_EQ(stop_text(content, walk()), " Stopped in read_shed_ef");
+        EXPECT_EQ(console.str(),
+                  "ERROR: Premature EndOfFile encountered\n Stopped in read_shed_ef\n");
+    }
+}
+
+TEST_F(HeaderLoop, UnreadableUnitEndsTheLoopLikeEndOfFile) {
+    // A unit that cannot be read must not leave the loop rereading its last line for ever.
+    HeaderWalk w = walk();
+    try {
+        read_keyword_header(io, 77, w);
+        FAIL() << "no stop";
+    } catch (const rt::Stop& s) {
+        EXPECT_EQ(s.text, " Stopped in read_shed_ef");
+    }
+    EXPECT_EQ(console.str(), "ERROR: Premature EndOfFile encountered\n Stopped in read_shed_ef\n");
+}
+
+TEST_F(HeaderLoop, RefusedValueNamesTheFileAndTheLine) {
+    result = -1;
+    HeaderWalk w = walk(false, 40);
+    EXPECT_EQ(stop_text("#x\n\t:XCount\n:endheader\n", w), " Stopped in read_shed_ef");
+    const std::string expected = "ERROR parsing " + kFileName + "\n" +
+                                 "   in line: " + rt::fixed(":XCount", 40) + "\n" +
+                                 " Stopped in read_shed_ef\n";
+    EXPECT_EQ(console.str(), expected);
+    ASSERT_EQ(calls.size(), 1u);
+}
+
+TEST_F(HeaderLoop, LongLinesAreCutToTheBuffer) {
+    open(":name " + std::string(50, 'a') + "\n:endheader\n");
+    read_keyword_header(io, kUnit, walk(false, 20));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].value, std::string(14, 'a'));
+}
+
+TEST_F(HeaderLoop, ColumnMetaDataSectionGoesToTheSecondParser) {
+    open(":Name gauges\n"
+         ":ColumnMetaData\n"
+         "   :ColumnName a b\n"
+         "   # comment inside\n"
+         "   :ColumnLocationX 1 2\n"
+         ":EndColumnMetaData\n"
+         ":deltat 6\n"
+         ":columnmetadata\n"
+         ":elevation 3 4\n"
+         ":endheader\n"
+         "data\n");
+    read_keyword_header(io, kUnit, walk(true));
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_FALSE(calls[0].column);
+    EXPECT_TRUE(calls[1].column);
+    EXPECT_EQ(calls[1].keyword, ":columnname");
+    EXPECT_TRUE(calls[2].column);
+    EXPECT_FALSE(calls[3].column);
+    EXPECT_EQ(calls[3].keyword, ":deltat");
+    EXPECT_TRUE(calls[4].column); // a section never closed ends with the header
+    EXPECT_EQ(next_line(), "data");
+}
+
+TEST_F(HeaderLoop, WithoutAColumnParserSectionKeywordsAreOrdinary) {
+    open(":columnmetadata\n:columnname a\n:endcolumnmetadata\n:endheader\n");
+    read_keyword_header(io, kUnit, walk());
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].keyword, ":columnmetadata");
+    EXPECT_FALSE(calls[1].column);
+}
+
+TEST_F(HeaderLoop, EachWalkStartsOutsideTheSection) {
+    open(":columnmetadata\n:endheader\n:columnname a\n:endheader\n");
+    HeaderWalk w = walk(true);
+    read_keyword_header(io, kUnit, w);
+    read_keyword_header(io, kUnit, w);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_FALSE(calls[0].column);
+}
+
+struct StartOfData : HeaderLoop {};
+
+TEST_F(StartOfData, StandsAfterTheEndOfHeader) {
+    open("#c\n:xcount 2\n:EndHeader\n# after\n1 2\n");
+    GOTOSTARTOFDATA(io, kUnit);
+    EXPECT_EQ(next_line(), "# after");
+}
+
+TEST_F(StartOfData, WithoutEndOfHeaderTheFirstDataLineIsConsumed) {
+    open(":xcount 2\n\n1 2\n3 4\n");
+    GOTOSTARTOFDATA(io, kUnit);
+    EXPECT_EQ(next_line(), "3 4");
+}
+
+TEST_F(StartOfData, PrematureEndStops) {
+    open(":xcount 2\n#\n");
+    EXPECT_THROW(GOTOSTARTOFDATA(io, kUnit), rt::Stop);
+    EXPECT_EQ(console.str().rfind("ERROR: Premature EndOfFile encountered\n", 0), 0u);
+}
+
+TEST_F(StartOfData, CountsDataLinesAfterTheHeader) {
+    const std::pair<std::string, std::int32_t> cases[] = {
+        {":a 1\n:endheader\n", 0},
+        {":a 1\n:endheader\n1\n\n# c\n \t \n2\n:note 3\n   3\n", 4},
+        {":a 1\n1 first data line\n2\n3\n", 2},
+        {":endheader\n" + std::string(256, ' ') + "x\n", 0},
+        {":endheader\n" + std::string(255, '\t') + "x\n", 1},
+    };
+    for (const auto& [content, count] : cases) {
+        SCOPED_TRACE(content);
+        open(content);
+        EXPECT_EQ(COUNTDATALINESAFTERHEADER(io, kUnit), count);
+        EXPECT_TRUE(io.at_eof(kUnit));
+    }
+}
+
+} // namespace
+} // namespace toolkit
