@@ -11,25 +11,25 @@
 namespace toolkit {
 namespace {
 
-std::string padded(const std::string &s, std::size_t n) {
+std::string padded(const std::string& s, std::size_t n) {
     return rt::fixed(s, n);
 }
 
-template <class T> std::vector<T> values(const rt::Array<T, 1> &a) {
+template <class T> std::vector<T> values(const rt::Array<T, 1>& a) {
     return std::vector<T>(a.begin(), a.end());
 }
 
-std::vector<std::string> texts(const rt::TextArray<1> &a) {
+std::vector<std::string> texts(const rt::TextArray<1>& a) {
     return std::vector<std::string>(a.begin(), a.end());
 }
 
 std::vector<std::string> padded_all(std::vector<std::string> v, std::size_t n) {
-    for (auto &s : v)
+    for (auto& s : v)
         s = padded(s, n);
     return v;
 }
 
-struct ColumnFixture : ::testing::Test {
+struct ColumnMetadataFixture : ::testing::Test {
     std::ostringstream console;
     std::istringstream keyboard;
     rt::Io io{console, keyboard};
@@ -38,7 +38,7 @@ struct ColumnFixture : ::testing::Test {
     // One column line as the table reader hands it on: 128-character keyword, 32768-character
     // value text.
     template <class Columns, class Parse>
-    std::int32_t feed(Parse parse, Columns &columns, std::string_view kw, std::string_view value) {
+    std::int32_t feed(Parse parse, Columns& columns, std::string_view kw, std::string_view value) {
         const std::string keyword = rt::fixed(kw, 128);
         const std::string line = rt::fixed(value, 32768);
         return parse(io, columns, keyword, static_cast<std::int32_t>(rt::trim_len(keyword)), line);
@@ -46,15 +46,15 @@ struct ColumnFixture : ::testing::Test {
     std::int32_t rag_line(std::string_view kw, std::string_view value) {
         return feed(PARSERAGCOLUMNMETADATA, rag, kw, value);
     }
-    const TB0ColumnMetaData &cols() const { return rag.columns; }
+    const TB0ColumnMetaData& cols() const { return rag.columns; }
 };
 
 struct RealColumnCase {
-    const char *keyword;
+    const char* keyword;
     rt::Array1<float> TB0ColumnMetaData::*array;
 };
 
-TEST_F(ColumnFixture, EachRealKeywordFillsItsOwnArray) {
+TEST_F(ColumnMetadataFixture, EachRealKeywordFillsItsOwnArray) {
     const RealColumnCase cases[] = {
         {":columnlocationx", &TB0ColumnMetaData::COLLOCX},
         {":columnlocationy", &TB0ColumnMetaData::COLLOCY},
@@ -62,7 +62,7 @@ TEST_F(ColumnFixture, EachRealKeywordFillsItsOwnArray) {
         {":columnlocationy1", &TB0ColumnMetaData::COLLOCY1},
         {":elevation", &TB0ColumnMetaData::ELEVATION},
     };
-    for (const RealColumnCase &c : cases) {
+    for (const RealColumnCase& c : cases) {
         RagColumnMetaData fresh;
         EXPECT_EQ(feed(PARSERAGCOLUMNMETADATA, fresh, c.keyword, "10.5 -20.25\t3e2"), 1)
             << c.keyword;
@@ -71,14 +71,14 @@ TEST_F(ColumnFixture, EachRealKeywordFillsItsOwnArray) {
             << c.keyword;
         // No other array was touched.
         int present = 0;
-        for (const RealColumnCase &other : cases)
+        for (const RealColumnCase& other : cases)
             present += (fresh.columns.*other.array).allocated() ? 1 : 0;
         EXPECT_EQ(present, 1) << c.keyword;
         EXPECT_FALSE(fresh.columns.COLNAME.allocated());
     }
 }
 
-TEST_F(ColumnFixture, TextKeywordsCutToTheirElementLength) {
+TEST_F(ColumnMetadataFixture, TextKeywordsCutToTheirElementLength) {
     const std::string name70(70, 'n'), units20(20, 'u'), type10(10, 't');
     EXPECT_EQ(rag_line(":columnname", "A " + name70 + " 'x,y'"), 1);
     EXPECT_EQ(texts(cols().COLNAME), padded_all({"A", std::string(64, 'n'), "x,y"}, 64));
@@ -89,7 +89,7 @@ TEST_F(ColumnFixture, TextKeywordsCutToTheirElementLength) {
     EXPECT_EQ(cols().columnCount, 4);
 }
 
-TEST_F(ColumnFixture, CountIsTheLastLineAndArraysKeepTheirOwnLengths) {
+TEST_F(ColumnMetadataFixture, CountIsTheLastLineAndArraysKeepTheirOwnLengths) {
     EXPECT_EQ(rag_line(":columnname", "A B C"), 1);
     EXPECT_EQ(cols().columnCount, 3);
     EXPECT_EQ(rag_line(":columnlocationx", "10.5 20.5"), 1);
@@ -104,7 +104,7 @@ TEST_F(ColumnFixture, CountIsTheLastLineAndArraysKeepTheirOwnLengths) {
     EXPECT_EQ(texts(cols().COLNAME), padded_all({"Z"}, 64));
 }
 
-TEST_F(ColumnFixture, UnitsLineStartsElevationsAfresh) {
+TEST_F(ColumnMetadataFixture, UnitsLineStartsElevationsAfresh) {
     // Elevations before the units line are dropped.
     EXPECT_EQ(rag_line(":elevation", "100 200"), 1);
     EXPECT_EQ(rag_line(":columnunits", "mm mm"), 1);
@@ -125,7 +125,7 @@ TEST_F(ColumnFixture, UnitsLineStartsElevationsAfresh) {
     EXPECT_EQ(third.columns.columnCount, 3);
 }
 
-TEST_F(ColumnFixture, EntriesALineLeavesUnreadHoldDefinedValues) {
+TEST_F(ColumnMetadataFixture, EntriesALineLeavesUnreadHoldDefinedValues) {
     // A slash ends the read; a comma between commas is a value left out.
     EXPECT_EQ(rag_line(":columnlocationx", "1.5 / 3.5"), 1);
     EXPECT_EQ(values(cols().COLLOCX), (std::vector<float>{1.5f, 0.0f, 0.0f}));
@@ -142,7 +142,7 @@ TEST_F(ColumnFixture, EntriesALineLeavesUnreadHoldDefinedValues) {
     EXPECT_EQ(values(cols().COLLOCY), (std::vector<float>{0.0f, 0.0f, 0.0f}));
 }
 
-TEST_F(ColumnFixture, WordsAreBlankSeparatedOnly) {
+TEST_F(ColumnMetadataFixture, WordsAreBlankSeparatedOnly) {
     EXPECT_EQ(rag_line(":columnlocationx", "1.0,2.0"), 1);
     EXPECT_EQ(values(cols().COLLOCX), (std::vector<float>{1.0f}));
     EXPECT_EQ(cols().columnCount, 1);
@@ -150,9 +150,9 @@ TEST_F(ColumnFixture, WordsAreBlankSeparatedOnly) {
     EXPECT_EQ(values(cols().COLLOCX), (std::vector<float>{1.0f, 2.0f}));
 }
 
-TEST_F(ColumnFixture, BlankValueIsRefusedAndChangesNothing) {
+TEST_F(ColumnMetadataFixture, BlankValueIsRefusedAndChangesNothing) {
     EXPECT_EQ(rag_line(":columnname", "A B"), 1);
-    for (const char *blank : {"", "    ", "\t \t"}) {
+    for (const char* blank : {"", "    ", "\t \t"}) {
         EXPECT_EQ(rag_line(":columnname", blank), -1);
         EXPECT_EQ(rag_line(":elevation", blank), -1);
     }
@@ -161,11 +161,11 @@ TEST_F(ColumnFixture, BlankValueIsRefusedAndChangesNothing) {
     EXPECT_FALSE(cols().ELEVATION.allocated());
 }
 
-TEST_F(ColumnFixture, OnlyItsOwnSpellingsAreRecognised) {
-    const char *unknown[] = {":columnclasscount", ":columnlocation", ":columnlocationx2",
+TEST_F(ColumnMetadataFixture, OnlyItsOwnSpellingsAreRecognised) {
+    const char* unknown[] = {":columnclasscount", ":columnlocation", ":columnlocationx2",
                              ":columnnames",      ":ColumnName",     ":deltat",
                              ":value1",           ":coeff1",         ":columnmetadata"};
-    for (const char *kw : unknown)
+    for (const char* kw : unknown)
         EXPECT_EQ(rag_line(kw, "a b"), 0) << kw;
     EXPECT_EQ(cols().columnCount, 0);
     EXPECT_FALSE(cols().COLTYPE.allocated());
@@ -173,7 +173,7 @@ TEST_F(ColumnFixture, OnlyItsOwnSpellingsAreRecognised) {
     EXPECT_EQ(texts(cols().COLTYPE), padded_all({"a", "b"}, 8));
 }
 
-TEST_F(ColumnFixture, KeywordLengthBoundsTheComparison) {
+TEST_F(ColumnMetadataFixture, KeywordLengthBoundsTheComparison) {
     const std::string keyword = rt::fixed(":columnlocationx1", 128);
     const std::string line = rt::fixed("5", 32768);
     EXPECT_EQ(PARSERAGCOLUMNMETADATA(io, rag, keyword, 16, line), 1);
@@ -181,14 +181,14 @@ TEST_F(ColumnFixture, KeywordLengthBoundsTheComparison) {
     EXPECT_FALSE(cols().COLLOCX1.allocated());
 }
 
-TEST_F(ColumnFixture, UnreadableOrMissingValuesEndTheRun) {
+TEST_F(ColumnMetadataFixture, UnreadableOrMissingValuesEndTheRun) {
     // A word that is no number; a quoted name with a blank counts two words but gives one value.
     EXPECT_THROW(rag_line(":columnlocationx", "1.0 abc"), rt::Stop);
     EXPECT_THROW(rag_line(":columnname", "'Bow River'"), rt::Stop);
     EXPECT_THROW(rag_line(":elevation", "1 , 2"), rt::Stop);
 }
 
-TEST_F(ColumnFixture, FlowColumnsAddCoefficientsAndValues) {
+TEST_F(ColumnMetadataFixture, FlowColumnsAddCoefficientsAndValues) {
     FlowColumnMetaData flow;
     EXPECT_EQ(feed(PARSEFLOWCOLUMNMETADATA, flow, ":coeff1", "1 2 3"), 1);
     EXPECT_EQ(feed(PARSEFLOWCOLUMNMETADATA, flow, ":coeff4", "4"), 1);
@@ -204,7 +204,7 @@ TEST_F(ColumnFixture, FlowColumnsAddCoefficientsAndValues) {
     EXPECT_EQ(feed(PARSEFLOWCOLUMNMETADATA, flow, ":coeff1", " "), -1);
 }
 
-TEST_F(ColumnFixture, ReservoirCoefficientsOneToFiveAreDoubles) {
+TEST_F(ColumnMetadataFixture, ReservoirCoefficientsOneToFiveAreDoubles) {
     ResvColumnMetaData resv;
     EXPECT_EQ(feed(PARSERESVCOLUMNMETADATA, resv, ":coeff1", "0.1234567890123 2 3"), 1);
     EXPECT_EQ(values(resv.COLCOEFF1), (std::vector<double>{0.1234567890123, 2.0, 3.0}));
@@ -220,7 +220,7 @@ TEST_F(ColumnFixture, ReservoirCoefficientsOneToFiveAreDoubles) {
     EXPECT_EQ(values(resv.columns.ELEVATION), (std::vector<float>{12.0f}));
 }
 
-TEST_F(ColumnFixture, ValueKeywordBelongsToDiversionAndInflowTablesOnly) {
+TEST_F(ColumnMetadataFixture, ValueKeywordBelongsToDiversionAndInflowTablesOnly) {
     DivColumnMetaData div;
     EXPECT_EQ(feed(PARSEDIVCOLUMNMETADATA, div, ":value1", "1 2"), 1);
     EXPECT_EQ(values(div.COLVALUE1), (std::vector<float>{1.0f, 2.0f}));

@@ -22,12 +22,12 @@ TimeStamp stamp_of(std::int32_t v) {
     return TimeStamp{v, v, v, v, v, v, v};
 }
 
-std::vector<std::int32_t> fields(const TimeStamp &s) {
+std::vector<std::int32_t> fields(const TimeStamp& s) {
     return {s.year, s.month, s.day, s.hour, s.minute, s.second, s.millisecond};
 }
 
 // Words of a text, split at blanks.
-std::vector<std::string> words(const std::string &text) {
+std::vector<std::string> words(const std::string& text) {
     std::istringstream in(text);
     std::vector<std::string> out;
     for (std::string w; in >> w;)
@@ -35,7 +35,7 @@ std::vector<std::string> words(const std::string &text) {
     return out;
 }
 
-std::vector<std::string> lines(const std::string &text) {
+std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
     for (std::string l; std::getline(in, l);)
@@ -51,7 +51,7 @@ std::string shown(std::string_view text) {
     return s;
 }
 
-struct ParserFixture : ::testing::Test {
+struct FrameLineFixture : ::testing::Test {
     TempDir dir; // unit 98 writes its default file here
     std::ostringstream console;
     std::istringstream keyboard;
@@ -59,18 +59,18 @@ struct ParserFixture : ::testing::Test {
 };
 
 struct StampCase {
-    const char *text;
+    const char* text;
     std::int32_t result;
     std::vector<std::int32_t> stored; // year, month, day, hour, minute, second, millisecond
 };
-void PrintTo(const StampCase &c, std::ostream *os) {
+void PrintTo(const StampCase& c, std::ostream* os) {
     *os << "[" << shown(c.text) << "]";
 }
 
-class TimeStampCases : public ParserFixture, public ::testing::WithParamInterface<StampCase> {};
+class TimeStampCases : public FrameLineFixture, public ::testing::WithParamInterface<StampCase> {};
 
 TEST_P(TimeStampCases, StoresThePartsItReads) {
-    const StampCase &c = GetParam();
+    const StampCase& c = GetParam();
     TimeStamp stamp = stamp_of(K);
     EXPECT_EQ(PARSETIMESTAMP(io, stamp, c.text), c.result);
     EXPECT_EQ(fields(stamp), c.stored);
@@ -96,24 +96,24 @@ INSTANTIATE_TEST_SUITE_P(
                       StampCase{"2020/13/45 99:61", 1, {2020, 13, 45, 99, 61, K, K}}));
 
 struct BadPartCase {
-    const char *text;
-    const char *stop_text;
+    const char* text;
+    const char* stop_text;
     std::vector<std::string> last_valid; // the numbers after "Last valid:"
 };
-void PrintTo(const BadPartCase &c, std::ostream *os) {
+void PrintTo(const BadPartCase& c, std::ostream* os) {
     *os << "[" << shown(c.text) << "]";
 }
 
-class TimeStampBadParts : public ParserFixture,
+class TimeStampBadParts : public FrameLineFixture,
                           public ::testing::WithParamInterface<BadPartCase> {};
 
 TEST_P(TimeStampBadParts, ReportToLogAndConsoleThenStop) {
-    const BadPartCase &c = GetParam();
+    const BadPartCase& c = GetParam();
     TimeStamp stamp = stamp_of(K);
     try {
         PARSETIMESTAMP(io, stamp, c.text);
         FAIL() << "no stop";
-    } catch (const rt::Stop &s) {
+    } catch (const rt::Stop& s) {
         EXPECT_EQ(s.text, c.stop_text);
     }
     std::vector<std::string> expected_numbers = {"Last", "valid:"};
@@ -143,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadPartCase{"2020/01/05 ab:00", "Program aborted in EF_module @ 1472", {"2020", "1", "5"}},
         BadPartCase{":30", "Program aborted in EF_module @ 1472", {"77", "77", "77"}}));
 
-TEST_F(ParserFixture, UnreadableMinuteSecondOrMillisecondEndsTheRunWithoutReport) {
-    for (const char *text : {"2020/01/05 10:xx", "10:30:4x", "10:30:45.z", "10:30:.5"}) {
+TEST_F(FrameLineFixture, UnreadableMinuteSecondOrMillisecondEndsTheRunWithoutReport) {
+    for (const char* text : {"2020/01/05 10:xx", "10:30:4x", "10:30:45.z", "10:30:.5"}) {
         TimeStamp stamp = stamp_of(K);
         console.str("");
         EXPECT_THROW(PARSETIMESTAMP(io, stamp, text), rt::Stop) << text;
@@ -154,22 +154,22 @@ TEST_F(ParserFixture, UnreadableMinuteSecondOrMillisecondEndsTheRunWithoutReport
 }
 
 struct FrameCase {
-    const char *keyword;
-    const char *line;
+    const char* keyword;
+    const char* line;
     std::int32_t result;
     std::int32_t frameNumber;
     std::int32_t stepNumber;
     std::vector<std::int32_t> stamp;
-    const char *line_after; // trimmed
+    const char* line_after; // trimmed
 };
-void PrintTo(const FrameCase &c, std::ostream *os) {
+void PrintTo(const FrameCase& c, std::ostream* os) {
     *os << "[" << c.keyword << " " << shown(c.line) << "]";
 }
 
-class FrameLineCases : public ParserFixture, public ::testing::WithParamInterface<FrameCase> {};
+class FrameLineCases : public FrameLineFixture, public ::testing::WithParamInterface<FrameCase> {};
 
 TEST_P(FrameLineCases, ParsesNumbersAndStamp) {
-    const FrameCase &c = GetParam();
+    const FrameCase& c = GetParam();
     FrameRecord frame{stamp_of(K), K, K};
     const std::string keyword = rt::fixed(c.keyword, 128);
     std::string line = rt::fixed(c.line, 4096);
@@ -183,7 +183,7 @@ TEST_P(FrameLineCases, ParsesNumbersAndStamp) {
     EXPECT_EQ(std::string(rt::trimmed(line)), c.line_after);
 }
 
-constexpr const char *kQuoted = "\"2020/01/05 10:00:00.000\"";
+constexpr const char* kQuoted = "\"2020/01/05 10:00:00.000\"";
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, FrameLineCases,
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{":frames", "3 3 \"10:00\"", 0, K, K, {K, K, K, K, K, K, K}, "3 3 \"10:00\""},
         FrameCase{":Frame", "3 3 \"10:00\"", 0, K, K, {K, K, K, K, K, K, K}, "3 3 \"10:00\""}));
 
-TEST_F(ParserFixture, FrameKeywordComparesOnlyItsSignificantLength) {
+TEST_F(FrameLineFixture, FrameKeywordComparesOnlyItsSignificantLength) {
     FrameRecord frame{stamp_of(K), K, K};
     std::string line = rt::fixed("1 2 \"10:00\"", 256);
     // ":frame" typed into a longer buffer but given as ":fr": not a frame line.
@@ -233,8 +233,8 @@ TEST_F(ParserFixture, FrameKeywordComparesOnlyItsSignificantLength) {
     EXPECT_EQ(frame.tStamp.hour, 10);
 }
 
-TEST_F(ParserFixture, UnreadableFrameOrStepNumberEndsTheRun) {
-    for (const char *text : {"x 3 \"10:00\"", "3 3.5 \"10:00\""}) {
+TEST_F(FrameLineFixture, UnreadableFrameOrStepNumberEndsTheRun) {
+    for (const char* text : {"x 3 \"10:00\"", "3 3.5 \"10:00\""}) {
         FrameRecord frame{};
         std::string line = rt::fixed(text, 256);
         EXPECT_THROW(PARSEFRAMELINE(io, frame, rt::fixed(":frame", 128), 6, line), rt::Stop)

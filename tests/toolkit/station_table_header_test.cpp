@@ -22,23 +22,23 @@ using testing_support::write_file;
 constexpr int kUnit = 35;
 constexpr std::string_view kStopText = " Stopped in read_rag_ef";
 
-std::string padded(const std::string &s, std::size_t n) {
+std::string padded(const std::string& s, std::size_t n) {
     return rt::fixed(s, n);
 }
 
-std::vector<std::string> texts(const rt::TextArray<1> &a) {
+std::vector<std::string> texts(const rt::TextArray<1>& a) {
     return std::vector<std::string>(a.begin(), a.end());
 }
-std::vector<float> values(const rt::Array1<float> &a) {
+std::vector<float> values(const rt::Array1<float>& a) {
     return std::vector<float>(a.begin(), a.end());
 }
 std::vector<std::string> padded_all(std::vector<std::string> v, std::size_t n) {
-    for (auto &s : v)
+    for (auto& s : v)
         s = padded(s, n);
     return v;
 }
 
-std::string fixture(const char *name) {
+std::string fixture(const char* name) {
     return (std::filesystem::path(PLUVEX_TEST_DATA) / "toolkit" / name).string();
 }
 
@@ -50,17 +50,17 @@ struct StationTableFixture : ::testing::Test {
     RagColumnMetaData columns;
 
     // Resets the header (not the column record) and walks the file's header.
-    void read_header(const std::string &file) {
+    void read_header(const std::string& file) {
         INITRAGPARAM(header);
         ASSERT_EQ(io.open(kUnit, file, rt::OpenMode::Old), 0);
         HeaderWalk walk;
         walk.file_name = file;
         walk.line_length = kTableLineLength;
         walk.stop_text = kStopText;
-        walk.parser = [&](std::string_view kw, std::int32_t len, std::string &line) {
+        walk.parser = [&](std::string_view kw, std::int32_t len, std::string& line) {
             return PARSERAGPARAM(io, header, kw, len, line);
         };
-        walk.column_parser = [&](std::string_view kw, std::int32_t len, std::string &line) {
+        walk.column_parser = [&](std::string_view kw, std::int32_t len, std::string& line) {
             return PARSERAGCOLUMNMETADATA(io, columns, kw, len, line);
         };
         read_keyword_header(io, kUnit, walk);
@@ -69,7 +69,7 @@ struct StationTableFixture : ::testing::Test {
 
 TEST_F(StationTableFixture, HeaderAndColumnMetadataOfAStationTable) {
     read_header(fixture("station_table.tb0"));
-    const TB0Param &h = header.tb0;
+    const TB0Param& h = header.tb0;
     EXPECT_EQ(h.ensim.fileType, padded("tb0", 8));
     EXPECT_EQ(h.ensim.dataFormat, 0);
     EXPECT_EQ(h.ensim.application, padded("EnSimHydrologic", 32));
@@ -83,7 +83,7 @@ TEST_F(StationTableFixture, HeaderAndColumnMetadataOfAStationTable) {
     EXPECT_EQ(h.deltaT, 6);
     EXPECT_EQ(h.unitConversion, 1.0f);
 
-    const TB0ColumnMetaData &c = columns.columns;
+    const TB0ColumnMetaData& c = columns.columns;
     EXPECT_EQ(c.columnCount, 3);
     EXPECT_EQ(texts(c.COLUNITS), padded_all({"mm", "mm", "mm"}, 16));
     EXPECT_EQ(texts(c.COLNAME), padded_all({"Banff", "Canmore", "Calgary"}, 64));
@@ -105,13 +105,13 @@ TEST_F(StationTableFixture, NextEventsTableKeepsWhatTheResetKeeps) {
     read_header(fixture("station_table.tb0"));
     io.close(kUnit);
     read_header(fixture("station_table_second_event.tb0"));
-    const TB0Param &h = header.tb0;
+    const TB0Param& h = header.tb0;
     EXPECT_EQ(h.name, padded("RainGauges", 30)); // no ":name": the previous table's
     EXPECT_EQ(h.deltaT, 24);
     EXPECT_EQ(h.unitConversion, 0.0f);
     EXPECT_EQ(h.coordsys.projection, padded("Cartesian", 12));
 
-    const TB0ColumnMetaData &c = columns.columns;
+    const TB0ColumnMetaData& c = columns.columns;
     EXPECT_EQ(c.columnCount, 2);
     EXPECT_EQ(texts(c.COLNAME), padded_all({"Banff", "Jasper"}, 64));
     EXPECT_EQ(values(c.COLLOCX), (std::vector<float>{-115.57f, -118.08f}));
@@ -122,9 +122,9 @@ TEST_F(StationTableFixture, NextEventsTableKeepsWhatTheResetKeeps) {
 }
 
 struct RefusedLineCase {
-    const char *bad_line;
+    const char* bad_line;
 };
-void PrintTo(const RefusedLineCase &c, std::ostream *os) {
+void PrintTo(const RefusedLineCase& c, std::ostream* os) {
     *os << "[" << c.bad_line << "]";
 }
 
@@ -139,13 +139,13 @@ TEST_P(StationTableRefusals, StopNamingTheFileAndTheLine) {
     try {
         read_header("bad.tb0");
         FAIL() << "no stop";
-    } catch (const rt::Stop &s) {
+    } catch (const rt::Stop& s) {
         EXPECT_EQ(s.text, kStopText);
     }
     std::string shown = console.str();
     const std::string expected_tail =
-        std::string(" ERROR parsing bad.tb0\n") +
-        "    in line: " + padded(std::string(rt::trimmed(bad)), kTableLineLength) + "\n" +
+        std::string("ERROR parsing bad.tb0\n") +
+        "   in line: " + padded(std::string(rt::trimmed(bad)), kTableLineLength) + "\n" +
         std::string(kStopText) + "\n";
     ASSERT_GE(shown.size(), expected_tail.size());
     EXPECT_EQ(shown.substr(shown.size() - expected_tail.size()), expected_tail);
@@ -159,7 +159,7 @@ TEST_F(StationTableFixture, TableKeywordWithoutValueStopsOutsideTheColumnBlock) 
     TempDir dir;
     write_file("bad.tb0", ":FileType tb0 ASCII\n:DeltaT\n:EndHeader\n");
     EXPECT_THROW(read_header("bad.tb0"), rt::Stop);
-    EXPECT_NE(console.str().find("    in line: :DeltaT"), std::string::npos);
+    EXPECT_NE(console.str().find("\n   in line: :DeltaT "), std::string::npos);
 }
 
 } // namespace
