@@ -232,9 +232,12 @@ const VocabularyEntry* find_keyword(std::string_view keyword, std::int32_t keyLe
 }
 
 // The last blank-separated part of a file-name value. Slashes are folder separators on this
-// platform and stay in the name. Returns false for a blank value.
+// platform and stay in the name; the file-separator control character still parts words as a
+// blank does. Returns false for a blank value.
 bool last_part_of_name(std::string_view value, std::string& part) {
-    std::string_view v = rt::trimmed(value);
+    std::string words(value);
+    std::replace(words.begin(), words.end(), '\x1c', ' ');
+    std::string_view v = rt::trimmed(words);
     const std::size_t first = v.find_first_not_of(' ');
     if (first == std::string_view::npos)
         return false;

@@ -121,7 +121,7 @@ constexpr std::array kRecordFlagEcho = {
     PLUVEX_ECHO(divertflg, 15),    PLUVEX_ECHO(pafflg, 15),   PLUVEX_ECHO(fliflg, 15),
     PLUVEX_ECHO(lakeflg, 16),      PLUVEX_ECHO(iceflg, 15),   PLUVEX_ECHO(icerivflg, 18),
     PLUVEX_ECHO(icelakeflg, 19),   PLUVEX_ECHO(tb0flg, 15),   PLUVEX_ECHO(xmlflg, 15),
-    PLUVEX_ECHO(nbsflg, 15),       PLUVEX_ECHO(fewsflg, 15),
+    PLUVEX_ECHO(nbsflg, 15),       PLUVEX_ECHO(fewsflg, 16),
 };
 #undef PLUVEX_ECHO
 

@@ -323,6 +323,9 @@ TEST_F(ParserFixture, SlashesInFileNamesSeparateFolders) {
         // For the watershed and parameter files only the last blank-separated part counts.
         {":basinfilename", "\"my basin/lake_shd.r2c\"", 1, "basin/lake_shd.r2c"},
         {":parfilename", "\"old dir\\lake_par.csv\"", 2, "dir\\lake_par.csv"},
+        // The file-separator control character parts the words like a blank.
+        {":basinfilename", "basin\x1clake_shd.r2c", 1, "lake_shd.r2c"},
+        {":pointprecip", "raing\x1cgauges.tb0", 5, "raing\x1cgauges.tb0"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parse(c.keyword, c.value), 1) << c.value;
@@ -334,6 +337,8 @@ TEST_F(ParserFixture, AnEmptyQuotedNameOfTheWatershedOrParameterFileHasNoValue) 
     EXPECT_EQ(parse(":basinfilename", "\"\""), -1);
     EXPECT_EQ(rec.INFLN(1), std::string(60, '\0'));
     EXPECT_EQ(parse(":parfilename", "\"\""), -1);
+    EXPECT_EQ(parse(":parfilename", "\x1c"), -1);
+    EXPECT_EQ(rec.INFLN(2), std::string(60, '\0'));
 }
 
 TEST_F(ParserFixture, KeywordsMatchAsWholeWords) {

@@ -391,6 +391,52 @@ TEST(EventRules, EchoesAtEchoLevelOne) {
     EXPECT_TRUE(contains(run.trace_log(), "2021/ 5/ 2\n"));
 }
 
+TEST(EventRules, TheRecordEchoLabelsEveryFlagInOrder) {
+    EventRun run;
+    run.at.iopt = 1;
+    run.read_text("event.evt", ":modelflg n\n", 1);
+    // Each label is "event%" and the flag's name in 15 characters, except five wider ones.
+    const std::string labels = " event%snwflg   \n"
+                               " event%sedflg   \n"
+                               " event%vapflg   \n"
+                               " event%smrflg   \n"
+                               " event%resinflg \n"
+                               " event%tbcflg   \n"
+                               " event%resumflg \n"
+                               " event%contflg  \n"
+                               " event%routeflg \n"
+                               " event%crseflg  \n"
+                               " event%ensimflg \n"
+                               " event%picflg   \n"
+                               " event%wetflg   \n"
+                               " event%modelflg n\n"
+                               " event%shdflg   \n"
+                               " event%trcflg   \n"
+                               " event%frcflg   \n"
+                               " event%initflg  \n"
+                               " event%grdflg   \n"
+                               " event%ntrlflg  \n"
+                               " event%nudgeflg \n"
+                               " event%flowresetflg \n"
+                               " event%resetflg \n"
+                               " event%hdrflg   \n"
+                               " event%divertflg\n"
+                               " event%pafflg   \n"
+                               " event%fliflg   n\n"
+                               " event%lakeflg   n\n"
+                               " event%iceflg   n\n"
+                               " event%icerivflg   n\n"
+                               " event%icelakeflg   n\n"
+                               " event%tb0flg   n\n"
+                               " event%xmlflg   n\n"
+                               " event%nbsflg   n\n"
+                               " event%fewsflg   n\n";
+    // Flags that nothing has set hold the zero character; drop it to compare the labels.
+    std::string info = run.info_log();
+    std::erase(info, '\0');
+    EXPECT_TRUE(contains(info, " flags as read from the event file:\n" + labels)) << info;
+}
+
 TEST(EventRules, TheEchoShowsTheFoldedFirstEventCopy) {
     EventRun run;
     run.at.iopt = 1; // as if the parameter file had been read already
