@@ -56,7 +56,8 @@ void CREATE_FILENAME(rt::Io& io, AreaTalveros& at, std::int32_t from, std::int32
                      std::string_view EXT) {
     const std::string old_name = rt::fixed(at.FLN(from), kCreatedNameLength);
     FIND_FILETYPE(at, from);
-    io.put(98, "filetype=", at.filetype, "filename_length=", at.filename_length);
+    io.put(98, "filetype=", at.filetype);
+    io.put(98, "filename_length=", at.filename_length);
     io.put(98);
 
     std::string created = " ";

@@ -33,12 +33,11 @@ void assign_detabbed(std::string& dst, std::string_view src) {
     std::fill(dst.begin() + static_cast<std::ptrdiff_t>(n), dst.end(), ' ');
 }
 
-// Assigns the left-adjusted piece (leading blanks and tabs dropped).
+// Assigns the piece and then left-adjusts it: in a rest shorter than the piece, the blanks
+// that lead the piece take their place before the cut.
 void assign_rest(std::string& dst, std::string_view src) {
-    std::size_t b = 0;
-    while (b < src.size() && is_blank_char(src[b]))
-        ++b;
-    assign_detabbed(dst, src.substr(b));
+    assign_detabbed(dst, src);
+    rt::adjust_left(dst);
 }
 
 bool overlaps(std::string_view a, const std::string& b) {
@@ -92,7 +91,8 @@ std::int32_t SPLITLINE(std::string_view line, std::string& word, std::string& re
         // An unclosed quote becomes a blank that starts the word.
         if (b > 0) {
             assign_detabbed(word, w.substr(0, b - 1));
-            word[0] = ' ';
+            if (!word.empty())
+                word[0] = ' ';
             assign_rest(rest, w.substr(b));
             return 2;
         }
@@ -134,8 +134,14 @@ std::int32_t EXTRACTFILENAMEROOT(std::string_view value, std::string& root) {
         return 0;
     const std::string_view adjusted = v.substr(first);
     const std::size_t last_blank = adjusted.rfind(' ');
-    rt::assign(root, last_blank == std::string_view::npos ? adjusted
-                                                          : adjusted.substr(last_blank + 1));
+    if (last_blank == std::string_view::npos) {
+        rt::assign(root, adjusted);
+        return 1;
+    }
+    // The root receives the last word with the blank before it, and only then moves left, so
+    // a root shorter than that loses the word's last character to the blank.
+    rt::assign(root, adjusted.substr(last_blank));
+    rt::adjust_left(root);
     return 1;
 }
 

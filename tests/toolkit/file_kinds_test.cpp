@@ -100,7 +100,9 @@ TEST_F(FileKinds, CreateFilenameBuildsTheNameInMemoryAndAnnouncesIt) {
     EXPECT_NE(text.find(" A new filename        rain_tb0.r2c"), std::string::npos);
     EXPECT_NE(text.find(" has been created from rain.tb0"), std::string::npos);
     EXPECT_NE(text.find(std::string(57, '~')), std::string::npos);
-    EXPECT_NE(testing_support::read_file("fort.98").find("filetype=tb0"), std::string::npos);
+    // Each label with its value on a line of its own, then a blank line, once per call.
+    EXPECT_EQ(testing_support::read_file("fort.98"), " filetype=tb0\n filename_length= 8\n\n"
+                                                     " filetype=tb0\n filename_length= 44\n\n");
 }
 
 } // namespace

@@ -53,6 +53,26 @@ TEST(Splitline, WordIsCutToItsBufferAndTabsInTheRestBecomeBlanks) {
     EXPECT_EQ(rest, "x y             ");
 }
 
+TEST(Splitline, RestIsCutBeforeItIsLeftAdjusted) {
+    // The blanks after the first word count against a short rest before they are dropped.
+    // After a plain word the rest starts behind the first blank, after a closing quote right
+    // behind the quote.
+    const std::pair<const char*, const char*> cases[] = {{"a   bcdef", "bcd  "},
+                                                         {"\"q\"   bcdef", "bc   "}};
+    for (const auto& [line, expected] : cases) {
+        std::string word(8, ' '), rest(5, '?');
+        EXPECT_EQ(SPLITLINE(line, word, rest), 2) << line;
+        EXPECT_EQ(rest, expected) << line;
+    }
+}
+
+TEST(Splitline, UnclosedQuoteWithAnEmptyWordBuffer) {
+    std::string word, rest(8, ' ');
+    EXPECT_EQ(SPLITLINE("\"open quote", word, rest), 2);
+    EXPECT_EQ(word, "");
+    EXPECT_EQ(rest, "quote   ");
+}
+
 TEST(Splitline, TheRestMayBeTheLineItself) {
     std::string word(8, ' '), line = "1 2 3       ";
     EXPECT_EQ(SPLITLINE(line, word, line), 2);
@@ -84,6 +104,14 @@ TEST(ExtractFileNameRoot, LastWordOnceSlashesAreBlanks) {
         EXPECT_EQ(toolkit::EXTRACTFILENAMEROOT(c.value, root), c.result) << c.value;
         EXPECT_EQ(rt::trimmed(root), c.root) << c.value;
     }
+}
+
+TEST(ExtractFileNameRoot, ShortRootTakesTheBlankBeforeTheWord) {
+    std::string root(4, '?');
+    EXPECT_EQ(toolkit::EXTRACTFILENAMEROOT("a/bcde", root), 1);
+    EXPECT_EQ(root, "bcd ");
+    EXPECT_EQ(toolkit::EXTRACTFILENAMEROOT("abcdef", root), 1);
+    EXPECT_EQ(root, "abcd");
 }
 
 TEST(Substitutions, DetabDeslashAndLowerCase) {
