@@ -194,15 +194,15 @@ void store_named_attributes(rt::Io &io, AreaTalveros &at, const toolkit::ShedPar
 
     at.FETCH.fill(0.0f);
 
-    bool have_rank = false;
-    for (std::int32_t l = 1; l <= m; ++l) {
-        if (attribute_use(list(l).name) == AttributeUse::Rank) {
-            fill_cell_numbers(io, at, list(l).VAL, file_name);
-            have_rank = true;
-        }
-    }
-    if (!have_rank)
+    // Every "rank" replaces the whole grid, so only the last one decides the cell numbers and
+    // only its values are checked: an earlier one never addresses a cell.
+    std::int32_t rank = 0;
+    for (std::int32_t l = 1; l <= m; ++l)
+        if (attribute_use(list(l).name) == AttributeUse::Rank)
+            rank = l;
+    if (rank == 0)
         io.stop(fmt::format("Error in watershed file {}: no attribute named rank", file_name));
+    fill_cell_numbers(io, at, list(rank).VAL, file_name);
 
     // The old form is refused as soon as its "frac" would be stored for a watershed square.
     for (std::int32_t l = 1; l <= m; ++l)

@@ -25,7 +25,7 @@ enum class AttributeUse {
 // The use of an attribute name: case is ignored, and the whole name must equal the word.
 AttributeUse attribute_use(std::string_view name);
 
-// Clears FETCH, fills S from the attributes named "rank" and stores every other known attribute
+// Clears FETCH, fills S from the last attribute named "rank" and stores every other known attribute
 // into its per-cell array for each square inside the watershed. Only the first
 // attcount - classcount attributes are matched; the rest are class fractions.
 // `file_name` names the watershed file in the stops for a missing or unsound "rank".

@@ -201,6 +201,20 @@ TEST_F(NamedAttributes, UnsoundRankStops) {
     }
 }
 
+TEST_F(NamedAttributes, OnlyTheRankThatStandsIsChecked) {
+    // An earlier "rank" is replaced whole by the later one, so its values address no cell.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    add_attribute(header, "rank", {9, nan, -40000, 1});
+    add_attribute(header, "da", {10, 20, 30, 40});
+    add_attribute(header, "Rank", {1, 2, 3, 0});
+    store();
+    EXPECT_EQ(at.S(1, 1), 1);
+    EXPECT_EQ(at.S(1, 2), 2);
+    EXPECT_EQ(at.S(2, 1), 3);
+    EXPECT_EQ(at.S(2, 2), 0);
+    EXPECT_EQ(at.DA(3), 30.0f);
+}
+
 TEST_F(NamedAttributes, LowestSixteenBitRankStaysOutside) {
     add_attribute(header, "rank", {1, 2, 3, -32768.7f});
     store();

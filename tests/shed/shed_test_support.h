@@ -73,7 +73,7 @@ struct ShedFixture : ::testing::Test {
 
     void set_fln(std::int32_t slot, std::string_view name) { at.FLN(slot) = rt::fixed(name, 256); }
 
-    // Sets the grid size and counts and allocates the cell arrays as the front would.
+    // Sets the grid size and counts as the front would; the caller allocates the arrays.
     void set_counts(std::int32_t xcount, std::int32_t ycount, std::int32_t na, std::int32_t naa,
                     std::int32_t classcount) {
         at.xcount = xcount;
