@@ -47,9 +47,9 @@ bool open_event_file(rt::Io& io, const toolkit::AreaTalveros& at) {
 
     const std::string notice =
         " error opening unit 99, file name= " + rt::fixed(name, kListedNameLength);
-    io.write_line(kTraceLogUnit, notice);
+    io.write_line(toolkit::kTraceLog, notice);
     if (at.numa < 1)
-        io.write_line(kInfoLogUnit, notice);
+        io.write_line(toolkit::kInfoLog, notice);
     io.put(rt::kConsole, "iostat= ", status);
     io.put(rt::kConsole);
     pause_or_stop_without_file(io, at);
@@ -60,9 +60,9 @@ bool open_event_file(rt::Io& io, const toolkit::AreaTalveros& at) {
                                         const std::string& line) {
     const std::string file_line = "ERROR parsing " + at.FLN(kEventFileSlot);
     const std::string echo_line = "   in line: " + line;
-    io.write_line(kWarningsLogUnit, file_line);
-    io.write_line(kWarningsLogUnit, echo_line);
-    io.put(kWarningsLogUnit, "Error: Stopped in read_evt @ 577");
+    io.write_line(toolkit::kWarningsLog, file_line);
+    io.write_line(toolkit::kWarningsLog, echo_line);
+    io.put(toolkit::kWarningsLog, "Error: Stopped in read_evt @ 577");
     io.write_line(rt::kConsole, file_line);
     io.write_line(rt::kConsole, echo_line);
     io.stop(" Stopped in read_evt @ 577");
@@ -84,7 +84,7 @@ void read_list_of_events(rt::Io& io, toolkit::AreaTalveros& at, const EventParam
                          std::string& line) {
     // The line right after the count is not a name.
     io.list_or_stop(kEventUnit, line);
-    io.write_line(kTraceLogUnit, std::string_view(line).substr(0, kTraceEchoLength));
+    io.write_line(toolkit::kTraceLog, std::string_view(line).substr(0, kTraceEchoLength));
 
     at.nch = event.noeventstofollow;
     io.put(rt::kConsole, "nch=", at.nch, event.noeventstofollow);
@@ -104,7 +104,7 @@ void read_list_of_events(rt::Io& io, toolkit::AreaTalveros& at, const EventParam
                 stop_on_short_list(io, at, j);
             rt::assign(at.EVENT_FLN(j), name);
             if (at.numa < 1)
-                io.write_line(kInfoLogUnit, name);
+                io.write_line(toolkit::kInfoLog, name);
         }
     }
     if (at.iopt > 0)
@@ -122,7 +122,7 @@ void read_event_lines(rt::Io& io, toolkit::AreaTalveros& at, EventParam& event) 
     std::string rest(kEventLineLength, ' ');
     // A record that cannot be read ends the file as its end does.
     while (io.read_record(kEventUnit, line) == rt::kReadOk) {
-        io.write_line(kTraceLogUnit, std::string_view(line).substr(0, kTraceEchoLength));
+        io.write_line(toolkit::kTraceLog, std::string_view(line).substr(0, kTraceEchoLength));
         toolkit::normalize_line(line);
         if (line[0] != ':')
             continue;

@@ -9,6 +9,7 @@
 #include "config/event_record.h"
 #include "rt/array.h"
 #include "toolkit/area_talveros.h"
+#include "toolkit/log_units.h"
 
 namespace rt {
 class Io;
@@ -20,9 +21,6 @@ namespace config {
 // the warnings log.
 constexpr int kEventUnit = 99;
 constexpr int kEventFileSlot = 99;
-constexpr int kInfoLogUnit = 51;
-constexpr int kTraceLogUnit = 63;
-constexpr int kWarningsLogUnit = 98;
 
 // Flags (and the reporting interval) that the first event file fixes for the whole run.
 struct FirstEventCopies {

@@ -185,26 +185,26 @@ void fold_flag(std::string& f, std::string_view first_pass) {
 // ---- the steps ----
 
 void echo_record(rt::Io& io, const EventParam& ev) {
-    io.put(kInfoLogUnit, std::string(35, '~'));
-    io.put(kInfoLogUnit, "data as read from the event file:");
+    io.put(toolkit::kInfoLog, std::string(35, '~'));
+    io.put(toolkit::kInfoLog, "data as read from the event file:");
     for (std::int32_t v : {ev.year, ev.month, ev.day, ev.hour})
-        io.put(kInfoLogUnit, v);
+        io.put(toolkit::kInfoLog, v);
     for (float v :
          {ev.intSoilMoisture, ev.rainConvFactor, ev.eventPrecipScaleFactor, ev.precipScaleFactor,
           ev.eventSnowScaleFactor, ev.snowScaleFactor, ev.eventTempScaleFactor, ev.tempScaleFactor,
           ev.hoursRainData, ev.hoursFlowData})
-        io.put(kInfoLogUnit, v);
-    io.put(kInfoLogUnit, ev.deltat_report);
-    io.put(kInfoLogUnit, ev.noeventstofollow);
-    io.put(kInfoLogUnit, "flags as read from the event file:");
+        io.put(toolkit::kInfoLog, v);
+    io.put(toolkit::kInfoLog, ev.deltat_report);
+    io.put(toolkit::kInfoLog, ev.noeventstofollow);
+    io.put(toolkit::kInfoLog, "flags as read from the event file:");
     for (const RecordFlagEcho& e : kRecordFlagEcho)
-        io.put(kInfoLogUnit, rt::fixed("event%" + std::string(e.name), e.width), ev.*(e.flag));
+        io.put(toolkit::kInfoLog, rt::fixed("event%" + std::string(e.name), e.width), ev.*(e.flag));
 }
 
 void echo_file_names(rt::Io& io, const EventParam& ev) {
-    io.put(kInfoLogUnit, "    file #    file name (fln(#)");
+    io.put(toolkit::kInfoLog, "    file #    file name (fln(#)");
     for (std::int32_t slot = 1; slot <= kLastEchoedSlot; ++slot)
-        io.put(kInfoLogUnit, slot, ev.INFLN(slot));
+        io.put(toolkit::kInfoLog, slot, ev.INFLN(slot));
 }
 
 void fill_file_table(toolkit::AreaTalveros& at, const EventParam& ev) {
@@ -238,7 +238,7 @@ void keep_or_restore_first_event_flags(rt::Io& io, toolkit::AreaTalveros& at, Ev
         for (const KeptFlag& k : kKeptBeforeReportRule)
             first.*(k.copy) = at.*(k.module);
         if (at.nbsflg != "n" && at.deltat_report != 24) {
-            for (int unit : {kWarningsLogUnit, rt::kConsole}) {
+            for (int unit : {toolkit::kWarningsLog, rt::kConsole}) {
                 io.put(unit, "Warning: deltat_report set to 24");
                 io.put(unit, "Warning: because nbsflg = y");
             }
@@ -350,9 +350,9 @@ void apply_snow_scale(rt::Io& io, toolkit::AreaTalveros& at) {
     }
     if (at.saved_snow_scale > 0.0f) {
         at.eventSnowScaleFactor = at.saved_snow_scale;
-        io.put(kWarningsLogUnit, "Info: snow precip scaled by ", at.eventSnowScaleFactor);
-        io.put(kWarningsLogUnit, "Info: as set in evt #1 :snowscalefactor");
-        io.put(kWarningsLogUnit, "Info: this will over write :eventsnowscalefacto");
+        io.put(toolkit::kWarningsLog, "Info: snow precip scaled by ", at.eventSnowScaleFactor);
+        io.put(toolkit::kWarningsLog, "Info: as set in evt #1 :snowscalefactor");
+        io.put(toolkit::kWarningsLog, "Info: this will over write :eventsnowscalefacto");
     }
 }
 
@@ -362,13 +362,13 @@ void apply_temperature_offset(rt::Io& io, toolkit::AreaTalveros& at, float tempS
     if (at.id == 1) {
         if (is_offset(tempScaleFactor)) {
             at.saved_temp_offset = tempScaleFactor;
-            io.put(kWarningsLogUnit, "Info: all temps modified by ", tempScaleFactor);
+            io.put(toolkit::kWarningsLog, "Info: all temps modified by ", tempScaleFactor);
         } else {
             at.saved_temp_offset = 0.0f;
         }
     }
     if (is_offset(at.eventTempScaleFactor))
-        io.put(kWarningsLogUnit, "Info: temps for event #", at.id, "changed by ",
+        io.put(toolkit::kWarningsLog, "Info: temps for event #", at.id, "changed by ",
                at.eventTempScaleFactor);
     else
         at.eventTempScaleFactor = at.saved_temp_offset;
@@ -378,7 +378,7 @@ void apply_temperature_offset(rt::Io& io, toolkit::AreaTalveros& at, float tempS
 void drop_resume_after_first_event(rt::Io& io, toolkit::AreaTalveros& at) {
     if (at.id < 2 || at.resumflg == "n")
         return;
-    for (int unit : {rt::kConsole, kWarningsLogUnit}) {
+    for (int unit : {rt::kConsole, toolkit::kWarningsLog}) {
         io.put(unit, "WARNING:");
         io.put(unit, "resumflg =", at.resumflg);
         io.put(unit, "Carrying on with the model values");
@@ -392,27 +392,27 @@ void echo_values_in_force(rt::Io& io, const toolkit::AreaTalveros& at, const Eve
                           float conv, float scale, const rt::Fixed1<float, 16>& SMC5,
                           std::int32_t nhr, std::int32_t nhf) {
     const std::string hash_line = rt::fixed("#", 24);
-    io.put(kInfoLogUnit, "flags and data as used in the model");
-    io.put(kInfoLogUnit, "Some data/flags from evt 1 are used");
-    io.put(kInfoLogUnit, hash_line);
+    io.put(toolkit::kInfoLog, "flags and data as used in the model");
+    io.put(toolkit::kInfoLog, "Some data/flags from evt 1 are used");
+    io.put(toolkit::kInfoLog, hash_line);
     for (const InForceFlagEcho& e : kInForceFlagEcho) {
         const std::string& value = e.module != nullptr ? at.*(e.module) : state.first.*(e.copy);
-        io.put(kInfoLogUnit, rt::fixed(":" + std::string(e.label), e.width), value);
+        io.put(toolkit::kInfoLog, rt::fixed(":" + std::string(e.label), e.width), value);
     }
-    io.put(kInfoLogUnit, hash_line);
-    io.put(kInfoLogUnit, ":intSoilMoisture   ", SMC5(1), SMC5(2), SMC5(3), SMC5(4), SMC5(5));
-    io.put(kInfoLogUnit, ":rainConvFactor         ", conv);
-    io.put(kInfoLogUnit, ":eventPrecipScaleFactor ", scale);
-    io.put(kInfoLogUnit, ":precipScaleFactor      ", at.precipScaleFactor);
-    io.put(kInfoLogUnit, ":eventSnowScaleFactor   ", at.eventSnowScaleFactor);
-    io.put(kInfoLogUnit, ":snowScaleFactor      ", at.snowScaleFactor);
-    io.put(kInfoLogUnit, ":eventTempScaleFactor   ", at.eventTempScaleFactor);
-    io.put(kInfoLogUnit, ":tempScaleFactor     ", state.event.tempScaleFactor);
-    io.put(kInfoLogUnit, hash_line);
-    io.put(kInfoLogUnit, ":hoursRainData          ", nhr);
-    io.put(kInfoLogUnit, ":hoursFlowData          ", nhf);
-    io.put(kInfoLogUnit, ":deltat_report       ", at.deltat_report);
-    io.put(kInfoLogUnit, hash_line);
+    io.put(toolkit::kInfoLog, hash_line);
+    io.put(toolkit::kInfoLog, ":intSoilMoisture   ", SMC5(1), SMC5(2), SMC5(3), SMC5(4), SMC5(5));
+    io.put(toolkit::kInfoLog, ":rainConvFactor         ", conv);
+    io.put(toolkit::kInfoLog, ":eventPrecipScaleFactor ", scale);
+    io.put(toolkit::kInfoLog, ":precipScaleFactor      ", at.precipScaleFactor);
+    io.put(toolkit::kInfoLog, ":eventSnowScaleFactor   ", at.eventSnowScaleFactor);
+    io.put(toolkit::kInfoLog, ":snowScaleFactor      ", at.snowScaleFactor);
+    io.put(toolkit::kInfoLog, ":eventTempScaleFactor   ", at.eventTempScaleFactor);
+    io.put(toolkit::kInfoLog, ":tempScaleFactor     ", state.event.tempScaleFactor);
+    io.put(toolkit::kInfoLog, hash_line);
+    io.put(toolkit::kInfoLog, ":hoursRainData          ", nhr);
+    io.put(toolkit::kInfoLog, ":hoursFlowData          ", nhf);
+    io.put(toolkit::kInfoLog, ":deltat_report       ", at.deltat_report);
+    io.put(toolkit::kInfoLog, hash_line);
 }
 
 } // namespace
@@ -425,7 +425,7 @@ void hand_over_event(rt::Io& io, toolkit::AreaTalveros& at, EventState& state, f
         std::string date;
         const rt::WriteArg items[] = {ev.year, "/", ev.month, "/", ev.day};
         rt::format_write(date, rt::Format("(I4,A1,I2,A1,I2)"), items);
-        io.write(kTraceLogUnit, date);
+        io.write(toolkit::kTraceLog, date);
         echo_record(io, ev);
     }
 
@@ -462,7 +462,7 @@ void hand_over_event(rt::Io& io, toolkit::AreaTalveros& at, EventState& state, f
         at.frcflg = "n";
     }
     if (at.numa <= 0)
-        io.put(kInfoLogUnit, " Input files from event.evt");
+        io.put(toolkit::kInfoLog, " Input files from event.evt");
     if (at.iopt == 2) {
         io.put(rt::kConsole, " In rdevt, passed location  504");
         io.put(rt::kConsole, " In rdevt, passed location  305");

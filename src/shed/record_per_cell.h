@@ -6,6 +6,7 @@
 
 #include "shed/shed_front.h"
 #include "toolkit/area_talveros.h"
+#include "toolkit/log_units.h"
 
 namespace rt {
 class Io;
@@ -34,5 +35,10 @@ void read_cell_records(rt::Io &io, toolkit::AreaTalveros &at, std::int32_t unit)
 // Checks the slopes and takes their roots, scales the elevations, checks the river-class count
 // (pause, stop), closes `unit`, and writes the basin listing (unit 51) and the cell list (56).
 void check_and_list_cells(rt::Io &io, toolkit::AreaTalveros &at, std::int32_t unit);
+
+// Columns of class fractions in a cell record and in the listings (none for a negative count).
+inline std::int32_t class_columns(const toolkit::AreaTalveros &at) {
+    return at.classcount > 0 ? at.classcount : 0;
+}
 
 } // namespace shed

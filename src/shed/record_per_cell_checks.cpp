@@ -16,14 +16,11 @@ namespace shed {
 namespace {
 
 using toolkit::AreaTalveros;
+using toolkit::kInfoLog;
+using toolkit::kWarningsLog;
 
-constexpr int kInfoLog = 51;
 constexpr int kCellList = 56;
 constexpr std::int32_t kMostRiverClasses = 16;
-
-std::int32_t class_columns(const AreaTalveros &at) {
-    return std::max(at.classcount, 0);
-}
 
 // A basin listing row keeps every fraction on its line, also beyond the usual 99 classes.
 std::string listing_row_format(std::int32_t classes) {

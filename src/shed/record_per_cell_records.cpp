@@ -14,16 +14,12 @@ namespace shed {
 namespace {
 
 using toolkit::AreaTalveros;
+using toolkit::kInfoLog;
+using toolkit::kWarningsLog;
 
-constexpr int kInfoLog = 51;
-constexpr int kWarningsLog = 98;
 
 // Items of a cell record before its class fractions.
 constexpr std::size_t kFixedItems = 14;
-
-std::int32_t class_columns(const AreaTalveros &at) {
-    return std::max(at.classcount, 0);
-}
 
 // The echo keeps the cell area and every fraction on the record's own line, also when there are
 // more classes than the usual 98 that the line was laid out for.

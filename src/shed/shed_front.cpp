@@ -11,6 +11,7 @@
 #include "toolkit/common_keywords.h"
 #include "toolkit/grid_keywords.h"
 #include "toolkit/keyword_header.h"
+#include "toolkit/log_units.h"
 
 namespace shed {
 
@@ -18,7 +19,6 @@ namespace {
 
 using toolkit::AreaTalveros;
 
-constexpr int kInfoLog = 51;
 constexpr std::int32_t kLineListSize = 100;
 constexpr std::string_view kHeaderStop = " Stopped in read_shed_ef";
 
@@ -59,7 +59,7 @@ void open_watershed_file(rt::Io &io, const AreaTalveros &at, std::int32_t unit, 
         io.put(rt::kConsole);
         io.put(rt::kConsole, "Problems in file", slot, name_cut(fln, 40));
         io.write_line(rt::kConsole, warning);
-        io.write_line(kInfoLog, warning);
+        io.write_line(toolkit::kInfoLog, warning);
         io.put(rt::kConsole, "iostat code =", status);
         io.stop("program aborted in read_shed_ef @ 130");
     }

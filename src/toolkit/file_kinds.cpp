@@ -4,6 +4,7 @@
 
 #include "rt/io.h"
 #include "rt/text.h"
+#include "toolkit/log_units.h"
 
 namespace toolkit {
 
@@ -56,9 +57,9 @@ void CREATE_FILENAME(rt::Io& io, AreaTalveros& at, std::int32_t from, std::int32
                      std::string_view EXT) {
     const std::string old_name = rt::fixed(at.FLN(from), kCreatedNameLength);
     FIND_FILETYPE(at, from);
-    io.put(98, "filetype=", at.filetype);
-    io.put(98, "filename_length=", at.filename_length);
-    io.put(98);
+    io.put(kWarningsLog, "filetype=", at.filetype);
+    io.put(kWarningsLog, "filename_length=", at.filename_length);
+    io.put(kWarningsLog);
 
     std::string created = " ";
     for (std::int32_t k = 1; k <= at.filename_length - 4; ++k)

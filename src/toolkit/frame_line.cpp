@@ -4,6 +4,7 @@
 
 #include "rt/text.h"
 #include "toolkit/keyword_fields.h"
+#include "toolkit/log_units.h"
 #include "toolkit/parse_utilities.h"
 
 namespace toolkit {
@@ -11,7 +12,6 @@ namespace toolkit {
 namespace {
 
 constexpr std::size_t kStampWorkLength = 32768;
-constexpr int kWarningsLog = 98;
 
 // The part of a time stamp that failed, for the failure report.
 struct DatePart {

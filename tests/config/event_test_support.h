@@ -37,7 +37,7 @@ struct EventRun {
         EXPECT_TRUE(at.FLN.allocate(toolkit::kFileSlots));
         at.id = 1;
         at.ni = 1;
-        EXPECT_EQ(io.open(config::kInfoLogUnit, "info.txt", rt::OpenMode::Replace), 0);
+        EXPECT_EQ(io.open(toolkit::kInfoLog, "info.txt", rt::OpenMode::Replace), 0);
     }
 
     // Copies a fixture folder of tests/data/config into the working folder.
