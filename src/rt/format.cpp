@@ -359,6 +359,19 @@ void write_nonfinite(std::string& out, float value, int width) {
     write_right(out, text, width);
 }
 
+// Starts a right-justified number of `len` characters: the blanks before it and its sign.
+// False when it does not fit, after writing the field's asterisks instead.
+bool start_number_field(std::string& out, int width, int len, bool negative) {
+    if (len > width) {
+        append_stars(out, width);
+        return false;
+    }
+    append_blanks(out, width - len);
+    if (negative)
+        out += '-';
+    return true;
+}
+
 // A negative value that rounds to zero keeps its sign ("-0.00"), as gfortran writes it.
 void write_fixed(std::string& out, float value, int width, int decimals) {
     if (!std::isfinite(value))
@@ -374,12 +387,8 @@ void write_fixed(std::string& out, float value, int width, int decimals) {
         (negative ? 1 : 0) + (zero_whole ? 0 : static_cast<int>(whole.size())) + 1 + decimals;
     // A zero before the point is written when there is room, and always when it is the only digit.
     const bool lead_zero = zero_whole && (decimals == 0 || len_without_zero < width);
-    const int len = len_without_zero + (lead_zero ? 1 : 0);
-    if (len > width)
-        return append_stars(out, width);
-    append_blanks(out, width - len);
-    if (negative)
-        out += '-';
+    if (!start_number_field(out, width, len_without_zero + (lead_zero ? 1 : 0), negative))
+        return;
     if (!zero_whole || lead_zero)
         out += whole;
     out += '.';
@@ -395,12 +404,8 @@ void write_exp(std::string& out, float value, int width, int digits) {
     // Float exponents stay within -45..39, so "E+dd" always fits.
     const int len_without_zero = (negative ? 1 : 0) + 1 + digits + 4;
     const bool lead_zero = len_without_zero < width;
-    const int len = len_without_zero + (lead_zero ? 1 : 0);
-    if (len > width)
-        return append_stars(out, width);
-    append_blanks(out, width - len);
-    if (negative)
-        out += '-';
+    if (!start_number_field(out, width, len_without_zero + (lead_zero ? 1 : 0), negative))
+        return;
     if (lead_zero)
         out += '0';
     out += '.';
