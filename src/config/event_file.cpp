@@ -13,7 +13,9 @@ constexpr std::size_t kTraceEchoLength = 60;
 constexpr std::size_t kListedNameLength = 30;
 constexpr std::size_t kShownNameLength = 40;
 
-std::string shown_name(std::string_view name) { return rt::fixed(name, kShownNameLength); }
+std::string shown_name(std::string_view name) {
+    return rt::fixed(name, kShownNameLength);
+}
 
 // Optimisation runs go on without this event's data; every other run stops.
 void pause_or_stop_without_file(rt::Io& io, const toolkit::AreaTalveros& at) {

@@ -70,7 +70,9 @@ constexpr VocabularyEntry file(std::string_view kw, int slot, EventDispatch d = 
     return e;
 }
 
-constexpr VocabularyEntry dropped(std::string_view kw) { return VocabularyEntry{kw}; }
+constexpr VocabularyEntry dropped(std::string_view kw) {
+    return VocabularyEntry{kw};
+}
 
 // The flag keywords are the flag names with a leading colon.
 #define PLUVEX_FLAG(name, ...) flag(":" #name, &EventParam::name __VA_OPT__(, ) __VA_ARGS__)

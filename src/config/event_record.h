@@ -19,7 +19,9 @@ constexpr std::size_t kEventLineLength = 4096;
 constexpr std::size_t kEventFileNameLength = 60;
 constexpr int kEventFileSlots = 100;
 
-inline std::string unset_flag() { return rt::unassigned(1); }
+inline std::string unset_flag() {
+    return rt::unassigned(1);
+}
 
 // One event file's values. Everything starts as NUL bytes, as a run's memory does: a flag that
 // no file has given is neither "y" nor "n".

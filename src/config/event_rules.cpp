@@ -170,7 +170,9 @@ constexpr int kDailyDifferencesSlot = 60;
 constexpr float kNoOffset = 0.01f;
 constexpr float kSmallestScale = 0.00001f;
 
-bool is_a(const std::string& f) { return f == "a" || f == "A"; }
+bool is_a(const std::string& f) {
+    return f == "a" || f == "A";
+}
 
 void fold_flag(std::string& f, std::string_view first_pass) {
     char& c = f[0];
@@ -356,7 +358,9 @@ void apply_snow_scale(rt::Io& io, toolkit::AreaTalveros& at) {
     }
 }
 
-bool is_offset(float t) { return t < -kNoOffset || t > kNoOffset; }
+bool is_offset(float t) {
+    return t < -kNoOffset || t > kNoOffset;
+}
 
 void apply_temperature_offset(rt::Io& io, toolkit::AreaTalveros& at, float tempScaleFactor) {
     if (at.id == 1) {

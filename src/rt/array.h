@@ -14,7 +14,9 @@
 namespace rt {
 
 namespace detail {
-inline std::size_t extent(std::int64_t n) { return n < 1 ? 0 : static_cast<std::size_t>(n); }
+inline std::size_t extent(std::int64_t n) {
+    return n < 1 ? 0 : static_cast<std::size_t>(n);
+}
 } // namespace detail
 
 template <class T, int Rank> class Array {
@@ -60,17 +62,14 @@ template <class T, int Rank> class Array {
 
     T& operator()(std::int64_t i) requires(Rank == 1) { return data_[index(i)]; }
     const T& operator()(std::int64_t i) const requires(Rank == 1) { return data_[index(i)]; }
-    T& operator()(std::int64_t i, std::int64_t j) requires(Rank == 2) {
-        return data_[index(i, j)];
-    }
+    T& operator()(std::int64_t i, std::int64_t j) requires(Rank == 2) { return data_[index(i, j)]; }
     const T& operator()(std::int64_t i, std::int64_t j) const requires(Rank == 2) {
         return data_[index(i, j)];
     }
     T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) requires(Rank == 3) {
         return data_[index(i, j, k)];
     }
-    const T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) const
-        requires(Rank == 3) {
+    const T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) const requires(Rank == 3) {
         return data_[index(i, j, k)];
     }
 

@@ -26,8 +26,12 @@ constexpr int kMaxDepth = 16;
 // Counts and widths above this are typing errors, and would overflow the arithmetic below.
 constexpr int kMaxCount = 99'999'999;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool is_data(Kind kind) {
     return kind == Kind::Int || kind == Kind::Fixed || kind == Kind::Exp || kind == Kind::Text;
@@ -99,9 +103,15 @@ class Parser {
         }
         ++pos_;
         switch (c) {
-        case '(': parse_group(depth, repeat); return;
-        case '/': add(Kind::Slash, repeat); return;
-        case 'X': add(Kind::Skip, 1, repeat); return;
+        case '(':
+            parse_group(depth, repeat);
+            return;
+        case '/':
+            add(Kind::Slash, repeat);
+            return;
+        case 'X':
+            add(Kind::Skip, 1, repeat);
+            return;
         case 'I': {
             const int width = parse_width();
             const int digits = accept('.') ? parse_decimals() : -1;
@@ -130,7 +140,9 @@ class Parser {
             add(Kind::Text, repeat, width);
             return;
         }
-        default: --pos_; fail("unknown edit descriptor");
+        default:
+            --pos_;
+            fail("unknown edit descriptor");
         }
     }
 
@@ -156,7 +168,7 @@ class Parser {
             if (c == quote) {
                 if (peek() != quote)
                     break;
-                ++pos_;  // a doubled quote stands for one
+                ++pos_; // a doubled quote stands for one
             }
             literal += c;
         }
@@ -277,7 +289,7 @@ class Cursor {
     };
     const Format& format_;
     std::size_t pos_ = 0;
-    int used_ = 0;  // uses of the current node so far
+    int used_ = 0; // uses of the current node so far
     int depth_ = 0;
     std::array<Level, kMaxDepth> levels_{};
 };
@@ -293,8 +305,8 @@ constexpr std::size_t kFixedBuffer = 48 + kMaxNumericWidth;
 // platform's Fortran does.
 std::string_view fixed_digits(float magnitude, int decimals, std::array<char, kFixedBuffer>& buf) {
     char* const first = buf.data();
-    const auto res =
-        std::to_chars(first, buf.data() + buf.size(), magnitude, std::chars_format::fixed, decimals);
+    const auto res = std::to_chars(first, buf.data() + buf.size(), magnitude,
+                                   std::chars_format::fixed, decimals);
     return {first, res.ptr};
 }
 
@@ -321,9 +333,13 @@ int significant_digits(float magnitude, int count, char* digits) {
 // ---------------------------------------------------------------------------------------------
 // Writing fields
 
-void append_stars(std::string& out, int width) { out.append(static_cast<std::size_t>(width), '*'); }
+void append_stars(std::string& out, int width) {
+    out.append(static_cast<std::size_t>(width), '*');
+}
 
-void append_blanks(std::string& out, int count) { out.append(static_cast<std::size_t>(count), ' '); }
+void append_blanks(std::string& out, int count) {
+    out.append(static_cast<std::size_t>(count), ' ');
+}
 
 void write_int(std::string& out, std::int32_t value, int width, int min_digits) {
     std::array<char, 16> buf;
@@ -331,7 +347,7 @@ void write_int(std::string& out, std::int32_t value, int width, int min_digits) 
     const bool negative = value < 0;
     std::string_view digits(buf.data() + (negative ? 1 : 0), res.ptr);
     if (value == 0 && min_digits == 0)
-        digits = {};  // Iw.0 writes zero as blanks
+        digits = {}; // Iw.0 writes zero as blanks
     const int zeros = std::max(0, min_digits - static_cast<int>(digits.size()));
     const int len = (negative ? 1 : 0) + zeros + static_cast<int>(digits.size());
     if (len > width)
@@ -430,8 +446,7 @@ void write_text(std::string& out, std::string_view text, int width) {
     out += text.substr(0, w);
 }
 
-template <class T>
-T item_as(const WriteArg& item, std::size_t number, const Format& format) {
+template <class T> T item_as(const WriteArg& item, std::size_t number, const Format& format) {
     if (const T* value = std::get_if<T>(&item))
         return *value;
     bad_item(format.text(), number);
@@ -449,7 +464,9 @@ void write_item(std::string& out, const Node& node, const WriteArg& item, std::s
     case Kind::Exp:
         write_exp(out, item_as<float>(item, number, format), node.width, node.digits);
         break;
-    default: write_text(out, item_as<std::string_view>(item, number, format), node.width); break;
+    default:
+        write_text(out, item_as<std::string_view>(item, number, format), node.width);
+        break;
     }
 }
 
@@ -483,8 +500,7 @@ bool parse_int_field(std::string_view field, std::int64_t& value) {
     return true;
 }
 
-template <class T>
-bool store_int(T& target, std::int64_t value) {
+template <class T> bool store_int(T& target, std::int64_t value) {
     if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
         return false;
     target = static_cast<T>(value);
@@ -577,7 +593,7 @@ bool parse_real_field(std::string_view field, int decimals, float& value) {
     if (i < text.size() && !scan_exponent(text, i, exponent))
         return false;
     if (whole_count + fraction_count == 0) {
-        value = 0.0f;  // a lone sign, point or exponent reads as zero, as in gfortran
+        value = 0.0f; // a lone sign, point or exponent reads as zero, as in gfortran
         return true;
     }
 
@@ -586,7 +602,8 @@ bool parse_real_field(std::string_view field, int decimals, float& value) {
     if (negative)
         *out++ = '-';
     out = std::copy_n(text.data() + whole_begin, whole_count, out);
-    out = std::copy_n(text.data() + whole_begin + whole_count + (point ? 1 : 0), fraction_count, out);
+    out =
+        std::copy_n(text.data() + whole_begin + whole_count + (point ? 1 : 0), fraction_count, out);
     const int scale = exponent - (point ? static_cast<int>(fraction_count) : decimals);
     *out++ = 'e';
     out = std::to_chars(out, buf.data() + buf.size(), scale).ptr;
@@ -649,11 +666,12 @@ bool read_int(std::string_view field, const ReadTarget& target, std::size_t numb
     return i32 != nullptr ? store_int(**i32, value) : store_int(**i16, value);
 }
 
-bool read_item(RecordCursor& record, const Node& node, const ReadTarget& target,
-               std::size_t number, const Format& format) {
+bool read_item(RecordCursor& record, const Node& node, const ReadTarget& target, std::size_t number,
+               const Format& format) {
     const auto width = static_cast<std::size_t>(node.width);
     switch (node.kind) {
-    case Kind::Int: return read_int(record.field(width), target, number, format);
+    case Kind::Int:
+        return read_int(record.field(width), target, number, format);
     case Kind::Fixed:
     case Kind::Exp: {
         float* value = target_as<float>(target, number, format);
@@ -689,7 +707,7 @@ std::string_view list_real(float value, std::array<char, 32>& buf) {
     return {buf.data(), end};
 }
 
-}  // namespace
+} // namespace
 
 Format::Format(std::string_view text) : text_(text) {
     reversion_point_ = Parser(text_, nodes_).parse();
@@ -801,4 +819,4 @@ void list_write(std::string& out, std::span<const WriteArg> items) {
     out += '\n';
 }
 
-}  // namespace rt
+} // namespace rt

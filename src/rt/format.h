@@ -23,20 +23,20 @@ class Format {
     // items, and a Close node.
     struct Node {
         enum class Kind : unsigned char {
-            Int,      // Iw, Iw.m
-            Fixed,    // Fw.d
-            Exp,      // Ew.d
-            Text,     // Aw, A
-            Skip,     // nX
-            Literal,  // 'text' or "text"
-            Slash,    // /
-            Open,     // start of a group
-            Close,    // end of a group
+            Int,     // Iw, Iw.m
+            Fixed,   // Fw.d
+            Exp,     // Ew.d
+            Text,    // Aw, A
+            Skip,    // nX
+            Literal, // 'text' or "text"
+            Slash,   // /
+            Open,    // start of a group
+            Close,   // end of a group
         };
         Kind kind = Kind::Literal;
-        int repeat = 1;   // how often the descriptor, slash or group is used in a row
-        int width = 0;    // field width (0 for A without width); for X the number of blanks
-        int digits = -1;  // I: minimum digits (-1: none); F, E: digits after the point
+        int repeat = 1;  // how often the descriptor, slash or group is used in a row
+        int width = 0;   // field width (0 for A without width); for X the number of blanks
+        int digits = -1; // I: minimum digits (-1: none); F, E: digits after the point
         std::string literal;
     };
 

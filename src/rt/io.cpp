@@ -148,7 +148,9 @@ struct Io::Unit : RecordSource {
 
 Io::Io(std::ostream& console, std::istream& keyboard) : console_(console), keyboard_(keyboard) {}
 
-Io::~Io() { close_all(); }
+Io::~Io() {
+    close_all();
+}
 
 Io::Unit* Io::find(int unit) {
     auto it = units_.find(unit);
@@ -196,7 +198,9 @@ void Io::close(int unit, bool remove) {
         std::filesystem::remove(path);
 }
 
-bool Io::is_open(int unit) const { return find(unit) != nullptr; }
+bool Io::is_open(int unit) const {
+    return find(unit) != nullptr;
+}
 
 std::string_view Io::unit_name(int unit) const {
     const Unit* u = find(unit);
@@ -250,7 +254,9 @@ void Io::read_record_or_stop(int unit, std::string& buffer) {
     }
 }
 
-RecordSource* Io::reader(int unit) { return find(unit); }
+RecordSource* Io::reader(int unit) {
+    return find(unit);
+}
 
 Io::Unit& Io::unit_for_writing(int unit) {
     Unit* u = find(unit);

@@ -14,11 +14,21 @@ namespace rt {
 
 namespace {
 
-bool is_blank_char(char c) { return c == ' ' || c == '\t'; }
-bool is_separator(char c) { return is_blank_char(c) || c == ',' || c == '/'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_quote(char c) { return c == '\'' || c == '"'; }
-bool is_exponent_letter(char c) { return c == 'e' || c == 'E' || c == 'd' || c == 'D'; }
+bool is_blank_char(char c) {
+    return c == ' ' || c == '\t';
+}
+bool is_separator(char c) {
+    return is_blank_char(c) || c == ',' || c == '/';
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool is_quote(char c) {
+    return c == '\'' || c == '"';
+}
+bool is_exponent_letter(char c) {
+    return c == 'e' || c == 'E' || c == 'd' || c == 'D';
+}
 
 std::size_t skip_digits(std::string_view s, std::size_t pos) {
     while (pos < s.size() && is_digit(s[pos]))
@@ -37,9 +47,9 @@ struct Item {
 
     Kind kind;
     int repeat = 1;
-    std::string_view text;   // the whole item as written, repeat count included
-    std::string_view value;  // the value part; for a quoted text, what lies between the quotes
-    char quote = 0;          // the quote of a quoted text, else 0
+    std::string_view text;  // the whole item as written, repeat count included
+    std::string_view value; // the value part; for a quoted text, what lies between the quotes
+    char quote = 0;         // the quote of a quoted text, else 0
 };
 
 // Splits the records of one read into items. Holds the separator state across records, since
@@ -197,8 +207,8 @@ long decimal_order(std::string_view s, std::size_t exponent) {
     const std::size_t lead = mantissa.find_first_of("123456789");
     if (lead == kNone)
         return 0;
-    long order = lead < point ? static_cast<long>(point - lead)
-                              : -static_cast<long>(lead - point - 1);
+    long order =
+        lead < point ? static_cast<long>(point - lead) : -static_cast<long>(lead - point - 1);
     if (exponent != kNone) {
         // Exponents beyond any float only need their sign kept.
         constexpr long kLimit = 1'000'000;
@@ -262,7 +272,7 @@ void assign_quoted(std::string& dst, std::string_view body, char quote) {
     for (std::size_t i = 0; i < body.size() && n < dst.size(); ++i, ++n) {
         dst[n] = body[i];
         if (body[i] == quote)
-            ++i;  // the body holds its own quote only in pairs
+            ++i; // the body holds its own quote only in pairs
     }
     std::fill(dst.begin() + static_cast<std::ptrdiff_t>(n), dst.end(), ' ');
 }

@@ -10,8 +10,8 @@ namespace rt {
 
 // What a failed free-form read reports.
 struct ListReadError {
-    int item = 0;          // 1-based number of the item that failed (0: none)
-    std::string text;      // the text of the offending item, or empty at end of data
+    int item = 0;     // 1-based number of the item that failed (0: none)
+    std::string text; // the text of the offending item, or empty at end of data
 };
 
 // Reads the targets free-form from the source: starts on the next record, continues on further

@@ -10,8 +10,8 @@ namespace rt {
 
 // Read statuses, as the system's reads report them.
 constexpr int kReadOk = 0;
-constexpr int kReadEnd = -1;  // end of data (end of file, or end of a text read in memory)
-constexpr int kReadBad = 1;   // an item that cannot be read as its target's type
+constexpr int kReadEnd = -1; // end of data (end of file, or end of a text read in memory)
+constexpr int kReadBad = 1;  // an item that cannot be read as its target's type
 
 // A sequence of text records (lines) read one after the other.
 class RecordSource {

@@ -11,17 +11,23 @@ namespace rt {
 std::string fixed(std::string_view s, std::size_t len);
 
 // A text that nothing has assigned yet: `len` NUL characters.
-inline std::string unassigned(std::size_t len) { return std::string(len, '\0'); }
+inline std::string unassigned(std::size_t len) {
+    return std::string(len, '\0');
+}
 
 // Assigns `src` to the fixed-length text `dst`: cut or blank-padded to dst's own length.
 void assign(std::string& dst, std::string_view src);
 
 // Length without trailing blanks (only the blank counts, not tabs or NULs).
 std::size_t trim_len(std::string_view s);
-inline std::string_view trimmed(std::string_view s) { return s.substr(0, trim_len(s)); }
+inline std::string_view trimmed(std::string_view s) {
+    return s.substr(0, trim_len(s));
+}
 
 // True when the text holds blanks only (or nothing).
-inline bool is_blank(std::string_view s) { return trim_len(s) == 0; }
+inline bool is_blank(std::string_view s) {
+    return trim_len(s) == 0;
+}
 
 // Comparison of fixed-length texts: the shorter counts as padded with blanks.
 bool eq_padded(std::string_view a, std::string_view b);

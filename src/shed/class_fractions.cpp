@@ -9,23 +9,23 @@ namespace shed {
 
 using toolkit::AreaTalveros;
 
-void echo_attribute_counts(rt::Io &io, std::int32_t attcount, std::int32_t classcount) {
+void echo_attribute_counts(rt::Io& io, std::int32_t attcount, std::int32_t classcount) {
     io.put(rt::kConsole, "attribute count =", attcount);
     io.put(rt::kConsole, "class count =    ", classcount);
 }
 
-void store_class_fractions(AreaTalveros &at, const toolkit::ShedParam &header,
+void store_class_fractions(AreaTalveros& at, const toolkit::ShedParam& header,
                            std::int32_t attcount) {
-    const toolkit::AttributeList &list = header.r2c.ensim.ATTLIST;
+    const toolkit::AttributeList& list = header.r2c.ensim.ATTLIST;
     const std::int32_t first = attcount - at.classcount; // attribute before class 1
     for (std::int32_t c = 1; c <= at.classcount; ++c) {
-        const float *v = list(first + c).VAL.data();
+        const float* v = list(first + c).VAL.data();
         for_each_watershed_square(
             at, [&](std::int32_t n, std::int64_t k, auto...) { at.ACLASS(n, c) = v[k - 1]; });
     }
 }
 
-void store_cell_rows_and_columns(AreaTalveros &at) {
+void store_cell_rows_and_columns(AreaTalveros& at) {
     for_each_watershed_square(at,
                               [&](std::int32_t n, std::int64_t, std::int32_t i, std::int32_t j) {
                                   at.XXX(n) = j;
@@ -33,8 +33,8 @@ void store_cell_rows_and_columns(AreaTalveros &at) {
                               });
 }
 
-void release_attribute_values(rt::Io &io, toolkit::ShedParam &header, std::int32_t attcount) {
-    toolkit::AttributeList &list = header.r2c.ensim.ATTLIST;
+void release_attribute_values(rt::Io& io, toolkit::ShedParam& header, std::int32_t attcount) {
+    toolkit::AttributeList& list = header.r2c.ensim.ATTLIST;
     for (std::int32_t l = 1; l <= attcount; ++l) {
         if (!list(l).VAL.allocated())
             io.stop("deallocation error in read_gsm_ef()");
@@ -42,7 +42,7 @@ void release_attribute_values(rt::Io &io, toolkit::ShedParam &header, std::int32
     }
 }
 
-void normalise_class_fractions(AreaTalveros &at) {
+void normalise_class_fractions(AreaTalveros& at) {
     for (std::int32_t n = 1; n <= at.naa; ++n) {
         float sum = 0.0f;
         for (std::int32_t c = 1; c <= at.classcount; ++c)
@@ -54,7 +54,7 @@ void normalise_class_fractions(AreaTalveros &at) {
     }
 }
 
-void root_channel_slopes(rt::Io &io, AreaTalveros &at, std::string_view fln) {
+void root_channel_slopes(rt::Io& io, AreaTalveros& at, std::string_view fln) {
     for (std::int32_t n = 1; n <= at.na; ++n) {
         if (at.SLOPE(n) < 0.0f) {
             io.put(rt::kConsole, "In read_shed_ef reading the file :", fln);

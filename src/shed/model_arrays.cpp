@@ -20,7 +20,7 @@ struct Dims {
     std::int64_t n[2];
 };
 
-Dims dims_of(Extent extent, const AreaTalveros &at) {
+Dims dims_of(Extent extent, const AreaTalveros& at) {
     const std::int64_t na = at.na;
     switch (extent) {
     case Extent::Grid:
@@ -41,18 +41,18 @@ Dims dims_of(Extent extent, const AreaTalveros &at) {
     return {1, {0, 0}};
 }
 
-template <class T, int R> std::integral_constant<int, R> rank_tag(const rt::Array<T, R> *);
-template <class A> constexpr int array_rank = decltype(rank_tag(std::declval<A *>()))::value;
+template <class T, int R> std::integral_constant<int, R> rank_tag(const rt::Array<T, R>*);
+template <class A> constexpr int array_rank = decltype(rank_tag(std::declval<A*>()))::value;
 
-bool is_allocated(const BlockArray &array) {
-    return std::visit([](auto *a) { return a->allocated(); }, array);
+bool is_allocated(const BlockArray& array) {
+    return std::visit([](auto* a) { return a->allocated(); }, array);
 }
 
 // False when the array already has storage or the storage cannot be had.
-bool allocate_entry(const BlockEntry &entry, const AreaTalveros &at) {
+bool allocate_entry(const BlockEntry& entry, const AreaTalveros& at) {
     const Dims d = dims_of(entry.extent, at);
     return std::visit(
-        [&](auto *a) {
+        [&](auto* a) {
             constexpr int rank = array_rank<std::remove_pointer_t<decltype(a)>>;
             assert(rank == d.rank);
             if (a->allocated())
@@ -84,7 +84,7 @@ constexpr ArrayRun kModelBlock[] = {
 
 constexpr int count_of(std::span<const ArrayRun> runs, int rank) {
     int n = 0;
-    for (const ArrayRun &r : runs) {
+    for (const ArrayRun& r : runs) {
         const bool two_d = r.extent == Extent::CellsByClasses;
         if ((rank == 2) == two_d)
             n += r.count;
@@ -103,7 +103,7 @@ std::vector<BlockEntry> unnamed_entries(std::span<const ArrayRun> runs,
                                         std::span<rt::Array2<float>> tables) {
     std::vector<BlockEntry> entries;
     std::size_t v = 0, t = 0;
-    for (const ArrayRun &r : runs) {
+    for (const ArrayRun& r : runs) {
         for (int k = 0; k < r.count; ++k) {
             if (r.extent == Extent::CellsByClasses)
                 entries.push_back({"", r.extent, &tables[t++]});
@@ -117,18 +117,18 @@ std::vector<BlockEntry> unnamed_entries(std::span<const ArrayRun> runs,
 
 } // namespace
 
-void allocate_block(rt::Io &io, const AreaTalveros &at, std::span<const BlockEntry> block,
+void allocate_block(rt::Io& io, const AreaTalveros& at, std::span<const BlockEntry> block,
                     BlockTest test, std::string_view stop_text) {
     if (block.empty())
         return;
     if (test == BlockTest::FirstArray && is_allocated(block.front().array))
         return;
-    for (const BlockEntry &entry : block)
+    for (const BlockEntry& entry : block)
         if (!allocate_entry(entry, at))
             io.stop(stop_text);
 }
 
-void allocate_cell_arrays(rt::Io &io, AreaTalveros &at, rt::Array2<float> *dummy) {
+void allocate_cell_arrays(rt::Io& io, AreaTalveros& at, rt::Array2<float>* dummy) {
     std::vector<BlockEntry> area16a = {{"S", Extent::Grid, &at.S}};
     if (dummy != nullptr)
         area16a.push_back({"DUMMY", Extent::Grid, dummy});
@@ -180,13 +180,13 @@ void allocate_cell_arrays(rt::Io &io, AreaTalveros &at, rt::Array2<float> *dummy
                    "Error with allocation of Fetch vectors in read_shed @ 336");
 }
 
-void allocate_model_arrays(rt::Io &io, AreaTalveros &at) {
+void allocate_model_arrays(rt::Io& io, AreaTalveros& at) {
     const BlockEntry r1r2[] = {{"r1", Extent::Cells, &at.r1}, {"r2", Extent::Cells, &at.r2}};
     allocate_block(io, at, r1r2, BlockTest::None,
                    "Error with allocation of r1 & r2 arrays in rdshed @ 968");
 
     std::vector<BlockEntry> flags;
-    for (auto &v : at.model_cell_vectors)
+    for (auto& v : at.model_cell_vectors)
         flags.push_back({"", Extent::Cells, &v});
     flags.push_back({"STORE_ERROR_FLAG", Extent::Cells, &at.STORE_ERROR_FLAG});
     allocate_block(io, at, flags, BlockTest::FirstArray,
@@ -201,7 +201,7 @@ void allocate_model_arrays(rt::Io &io, AreaTalveros &at) {
                    "Warning: error with allocation of  qqlow in read_shd @ 710");
 
     std::vector<BlockEntry> last;
-    for (auto &t : at.model_class_tables)
+    for (auto& t : at.model_class_tables)
         last.push_back({"", Extent::CellsByClasses, &t});
     allocate_block(io, at, last, BlockTest::FirstArray,
                    "Warning: error with allocation of arrays in read_shd @ 731");

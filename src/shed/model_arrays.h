@@ -29,9 +29,8 @@ enum class Extent {
 };
 
 // The array of a block entry.
-using BlockArray =
-    std::variant<rt::Array1<float> *, rt::Array1<std::int32_t> *, rt::Array2<float> *,
-                 rt::Array2<std::int16_t> *, rt::TextArray<1> *>;
+using BlockArray = std::variant<rt::Array1<float>*, rt::Array1<std::int32_t>*, rt::Array2<float>*,
+                                rt::Array2<std::int16_t>*, rt::TextArray<1>*>;
 
 struct BlockEntry {
     std::string_view name; // empty for arrays without a name of their own
@@ -48,16 +47,16 @@ enum class BlockTest {
 // Allocates the entries in order. An entry whose array already has storage, or whose storage
 // cannot be had, ends the block: the run stops with `stop_text` and the arrays after it stay
 // unallocated.
-void allocate_block(rt::Io &io, const toolkit::AreaTalveros &at, std::span<const BlockEntry> block,
+void allocate_block(rt::Io& io, const toolkit::AreaTalveros& at, std::span<const BlockEntry> block,
                     BlockTest test, std::string_view stop_text);
 
 // The cell-number grid, the per-cell and per-class arrays and FETCH, in the readers' order.
 // `dummy` is the grid-attribute reader's own grid, allocated second; the record-per-cell reader
 // passes nullptr.
-void allocate_cell_arrays(rt::Io &io, toolkit::AreaTalveros &at, rt::Array2<float> *dummy);
+void allocate_cell_arrays(rt::Io& io, toolkit::AreaTalveros& at, rt::Array2<float>* dummy);
 
 // The model arrays in their five blocks, then STORE_ERROR_FLAG cleared for cells 1..naa.
 // Ends both readers.
-void allocate_model_arrays(rt::Io &io, toolkit::AreaTalveros &at);
+void allocate_model_arrays(rt::Io& io, toolkit::AreaTalveros& at);
 
 } // namespace shed

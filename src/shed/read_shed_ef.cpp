@@ -8,12 +8,12 @@
 
 namespace shed {
 
-void READ_SHED_EF(rt::Io &io, toolkit::AreaTalveros &at, ShedEfState &state, std::int32_t unitnum,
+void READ_SHED_EF(rt::Io& io, toolkit::AreaTalveros& at, ShedEfState& state, std::int32_t unitnum,
                   std::int32_t flnNum) {
     const ShedFrontValues kept =
         run_shed_front(io, at, state.front, unitnum, flnNum, ShedForm::GridAttribute);
-    toolkit::ShedParam &header = state.front.header;
-    const std::string &fln = at.FLN(flnNum);
+    toolkit::ShedParam& header = state.front.header;
+    const std::string& fln = at.FLN(flnNum);
 
     allocate_cell_arrays(io, at, &state.DUMMY);
     store_named_attributes(io, at, header, kept.attcount, rt::trimmed(fln));

@@ -23,7 +23,7 @@ struct ShedEfState {
 // Reads the watershed file of slot `flnNum` on unit `unitnum` into the grid geometry, the
 // cell-number grid and the per-cell arrays, checks the cells, closes the file and allocates the
 // model arrays.
-void READ_SHED_EF(rt::Io &io, toolkit::AreaTalveros &at, ShedEfState &state, std::int32_t unitnum,
+void READ_SHED_EF(rt::Io& io, toolkit::AreaTalveros& at, ShedEfState& state, std::int32_t unitnum,
                   std::int32_t flnNum);
 
 } // namespace shed

@@ -5,7 +5,7 @@
 
 namespace shed {
 
-void RDSHED(rt::Io &io, toolkit::AreaTalveros &at, RdshedState &state, std::int32_t unitnum,
+void RDSHED(rt::Io& io, toolkit::AreaTalveros& at, RdshedState& state, std::int32_t unitnum,
             std::int32_t flnNum) {
     run_shed_front(io, at, state.front, unitnum, flnNum, ShedForm::RecordPerCell);
     allocate_cell_arrays(io, at, nullptr);

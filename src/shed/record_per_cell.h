@@ -22,7 +22,7 @@ struct RdshedState {
 // Reads the record-per-cell watershed file of slot `flnNum` on unit `unitnum` into the grid
 // geometry, the cell-number grid and the per-cell arrays, checks and lists the cells, closes the
 // file and allocates the model arrays.
-void RDSHED(rt::Io &io, toolkit::AreaTalveros &at, RdshedState &state, std::int32_t unitnum,
+void RDSHED(rt::Io& io, toolkit::AreaTalveros& at, RdshedState& state, std::int32_t unitnum,
             std::int32_t flnNum);
 
 // The two steps of RDSHED between its cell arrays and its model arrays:
@@ -30,14 +30,14 @@ void RDSHED(rt::Io &io, toolkit::AreaTalveros &at, RdshedState &state, std::int3
 // Reads the cell part of a record-per-cell watershed file, open on `unit` just after its header,
 // into `S` and the per-cell arrays: echoes the records on the information log, reports the debug
 // cell and normalises the class fractions of the basin cells with warnings on the warnings log.
-void read_cell_records(rt::Io &io, toolkit::AreaTalveros &at, std::int32_t unit);
+void read_cell_records(rt::Io& io, toolkit::AreaTalveros& at, std::int32_t unit);
 
 // Checks the slopes and takes their roots, scales the elevations, checks the river-class count
 // (pause, stop), closes `unit`, and writes the basin listing (unit 51) and the cell list (56).
-void check_and_list_cells(rt::Io &io, toolkit::AreaTalveros &at, std::int32_t unit);
+void check_and_list_cells(rt::Io& io, toolkit::AreaTalveros& at, std::int32_t unit);
 
 // Columns of class fractions in a cell record and in the listings (none for a negative count).
-inline std::int32_t class_columns(const toolkit::AreaTalveros &at) {
+inline std::int32_t class_columns(const toolkit::AreaTalveros& at) {
     return at.classcount > 0 ? at.classcount : 0;
 }
 

@@ -28,7 +28,7 @@ std::string listing_row_format(std::int32_t classes) {
                        std::max<std::int32_t>(99, classes));
 }
 
-[[noreturn]] void refuse_negative_slope(rt::Io &io, const AreaTalveros &at, std::int32_t n) {
+[[noreturn]] void refuse_negative_slope(rt::Io& io, const AreaTalveros& at, std::int32_t n) {
     io.put(rt::kConsole, "In rdshed reading the file :", std::string_view(at.FLN(1)));
     io.put(rt::kConsole, "The slope in grid no ", n, " is ", at.SLOPE(n));
     io.put(rt::kConsole, "Please check the elevations in the map file ");
@@ -40,7 +40,7 @@ std::string listing_row_format(std::int32_t classes) {
 
 // One pass over every cell: refuses a negative channel slope, keeps the slope's root, scales the
 // elevation and returns the largest river class (0 when none is above 0).
-std::int32_t take_slope_roots_and_scale(rt::Io &io, AreaTalveros &at) {
+std::int32_t take_slope_roots_and_scale(rt::Io& io, AreaTalveros& at) {
     std::int32_t largest_class = 0;
     for (std::int32_t n = 1; n <= at.na; ++n) {
         if (at.SLOPE(n) < 0.0f)
@@ -53,7 +53,7 @@ std::int32_t take_slope_roots_and_scale(rt::Io &io, AreaTalveros &at) {
 }
 
 // The pause's own line is the last of its message; the wait for Enter follows it.
-void pause_with_line(rt::Io &io, std::string_view text) {
+void pause_with_line(rt::Io& io, std::string_view text) {
     const rt::WriteArg item(text);
     std::string line;
     rt::list_write(line, std::span<const rt::WriteArg>(&item, 1));
@@ -64,7 +64,7 @@ void pause_with_line(rt::Io &io, std::string_view text) {
 
 // A header count that differs from the cells' largest class is only a warning: a sub-watershed
 // may not hold every river class of its basin.
-void compare_river_classes(rt::Io &io, const AreaTalveros &at, std::int32_t largest_class) {
+void compare_river_classes(rt::Io& io, const AreaTalveros& at, std::int32_t largest_class) {
     if (at.nrvr == largest_class)
         return;
     io.put(rt::kConsole, "no of river classes specifies in .shd header =", at.nrvr);
@@ -89,7 +89,7 @@ constexpr std::string_view kRiverClassRangeLines[] = {
     " equal number of parameter sets for rivers",
 };
 
-void check_river_class_range(rt::Io &io, const AreaTalveros &at) {
+void check_river_class_range(rt::Io& io, const AreaTalveros& at) {
     if (at.nrvr >= 1 && at.nrvr <= kMostRiverClasses)
         return;
     io.put(rt::kConsole, " In the .shd file: ", std::string_view(at.FLN(1)));
@@ -99,7 +99,7 @@ void check_river_class_range(rt::Io &io, const AreaTalveros &at) {
     io.stop(" Program aborted in rdshd @ 729");
 }
 
-void write_basin_listing(rt::Io &io, const AreaTalveros &at) {
+void write_basin_listing(rt::Io& io, const AreaTalveros& at) {
     const std::string_view order_note = " Note: order not the same as the .shd file YET";
     io.put(kInfoLog, order_note);
     io.putf(kInfoLog, "(2X,'basin file:')");
@@ -123,7 +123,7 @@ void write_basin_listing(rt::Io &io, const AreaTalveros &at) {
     io.write(kInfoLog, rows);
 }
 
-void write_cell_list(rt::Io &io, const AreaTalveros &at) {
+void write_cell_list(rt::Io& io, const AreaTalveros& at) {
     const rt::Format list_format("(12I5,2F5.0)");
     std::string lines;
     const rt::WriteArg size[] = {at.na, at.xcount, at.ycount};
@@ -137,7 +137,7 @@ void write_cell_list(rt::Io &io, const AreaTalveros &at) {
 
 } // namespace
 
-void check_and_list_cells(rt::Io &io, AreaTalveros &at, std::int32_t unit) {
+void check_and_list_cells(rt::Io& io, AreaTalveros& at, std::int32_t unit) {
     const std::int32_t largest_class = take_slope_roots_and_scale(io, at);
     compare_river_classes(io, at, largest_class);
     check_river_class_range(io, at);

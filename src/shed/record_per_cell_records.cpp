@@ -17,7 +17,6 @@ using toolkit::AreaTalveros;
 using toolkit::kInfoLog;
 using toolkit::kWarningsLog;
 
-
 // Items of a cell record before its class fractions.
 constexpr std::size_t kFixedItems = 14;
 
@@ -30,7 +29,7 @@ std::string record_echo_format(std::int32_t classes) {
 
 // The two free text lines after the header are kept on the information log only, 40 characters
 // of each as two texts of 20.
-void echo_text_lines(rt::Io &io, std::int32_t unit) {
+void echo_text_lines(rt::Io& io, std::int32_t unit) {
     for (int k = 1; k <= 2; ++k) {
         std::string first(20, ' ');
         std::string second(20, ' ');
@@ -41,8 +40,8 @@ void echo_text_lines(rt::Io &io, std::int32_t unit) {
 
 // Points the read targets at cell n's fields. The record's first item, its own cell number, is
 // read and dropped: the record's place in the file says which cell it describes.
-void aim_at_cell(std::vector<rt::ReadTarget> &targets, AreaTalveros &at, std::int32_t n,
-                 std::int32_t &dropped) {
+void aim_at_cell(std::vector<rt::ReadTarget>& targets, AreaTalveros& at, std::int32_t n,
+                 std::int32_t& dropped) {
     targets.clear();
     targets.insert(targets.end(), {&dropped, &at.NEXT(n), &at.YYY(n), &at.XXX(n), &at.DA(n),
                                    &at.BNKFLL(n), &at.SLOPE(n), &at.ELEV(n), &at.RL(n), &at.IBN(n),
@@ -51,8 +50,8 @@ void aim_at_cell(std::vector<rt::ReadTarget> &targets, AreaTalveros &at, std::in
         targets.push_back(&at.ACLASS(n, k));
 }
 
-void append_record_echo(std::string &out, const rt::Format &format,
-                        std::vector<rt::WriteArg> &items, const AreaTalveros &at, std::int32_t n) {
+void append_record_echo(std::string& out, const rt::Format& format,
+                        std::vector<rt::WriteArg>& items, const AreaTalveros& at, std::int32_t n) {
     items.clear();
     items.insert(items.end(), {n, at.NEXT(n), at.YYY(n), at.XXX(n), at.DA(n), at.BNKFLL(n),
                                at.SLOPE(n), at.ELEV(n), at.RL(n), at.IBN(n), at.SL1(n), at.ICHNL(n),
@@ -62,13 +61,13 @@ void append_record_echo(std::string &out, const rt::Format &format,
     rt::format_write(out, format, items);
 }
 
-bool inside_grid(const AreaTalveros &at, std::int32_t n) {
+bool inside_grid(const AreaTalveros& at, std::int32_t n) {
     return at.YYY(n) >= 1 && at.YYY(n) <= at.ycount && at.XXX(n) >= 1 && at.XXX(n) <= at.xcount;
 }
 
 // A record that cannot be read, or that places its cell outside the grid, ends the run; the
 // information log gets the record's echo a second time.
-[[noreturn]] void refuse_record(rt::Io &io, const AreaTalveros &at, std::int32_t n,
+[[noreturn]] void refuse_record(rt::Io& io, const AreaTalveros& at, std::int32_t n,
                                 std::string_view echo, bool outside_grid) {
     io.put(rt::kConsole, "problems reading ", std::string_view(at.FLN(1)));
     io.put(rt::kConsole, "for grid no ", n);
@@ -79,7 +78,7 @@ bool inside_grid(const AreaTalveros &at, std::int32_t n) {
     io.stop("Program aborted in rdshed @ 675");
 }
 
-void read_and_place_records(rt::Io &io, AreaTalveros &at, std::int32_t unit) {
+void read_and_place_records(rt::Io& io, AreaTalveros& at, std::int32_t unit) {
     const rt::Format echo_format(record_echo_format(class_columns(at)));
     std::vector<rt::ReadTarget> targets;
     targets.reserve(kFixedItems + static_cast<std::size_t>(class_columns(at)));
@@ -104,7 +103,7 @@ void read_and_place_records(rt::Io &io, AreaTalveros &at, std::int32_t unit) {
 
 // The dominant class is the lowest-numbered class with the greatest fraction, class 1 when none
 // is above 0. A debug cell of 0 or below names no cell, so nothing is looked up for it.
-void report_debug_cell(rt::Io &io, const AreaTalveros &at) {
+void report_debug_cell(rt::Io& io, const AreaTalveros& at) {
     std::int32_t row = 0;
     std::int32_t column = 0;
     std::int32_t dominant = 1;
@@ -128,7 +127,7 @@ void report_debug_cell(rt::Io &io, const AreaTalveros &at) {
 
 // Basin cells whose fractions do not sum to exactly one are divided by their sum; a sum of zero
 // or below cannot be divided by and is reported once per class instead.
-void normalise_basin_fractions(rt::Io &io, AreaTalveros &at) {
+void normalise_basin_fractions(rt::Io& io, AreaTalveros& at) {
     const rt::Format corrected("(' Warning: area correction in grid(n,i,j)',3I5,F9.5)");
     const rt::Format no_area("(' Warning: total area = 0.0 for grid(n,i,j)',3I5)");
     const std::int32_t classes = class_columns(at);
@@ -150,7 +149,7 @@ void normalise_basin_fractions(rt::Io &io, AreaTalveros &at) {
 
 } // namespace
 
-void read_cell_records(rt::Io &io, AreaTalveros &at, std::int32_t unit) {
+void read_cell_records(rt::Io& io, AreaTalveros& at, std::int32_t unit) {
     io.put(kInfoLog, "The rank of each grid: highest =1");
     io.put(kInfoLog, "shd file stuff:");
     echo_text_lines(io, unit);

@@ -83,8 +83,8 @@ bool name_is(std::string_view lowered, std::string_view word) {
     return rt::eq_padded(lowered, word);
 }
 
-const AttributeWord *known_word(std::string_view lowered) {
-    for (const AttributeWord &w : kWords)
+const AttributeWord* known_word(std::string_view lowered) {
+    for (const AttributeWord& w : kWords)
         if (name_is(lowered, w.word))
             return &w;
     return nullptr;
@@ -104,7 +104,7 @@ std::int32_t truncated(float v) {
 // The cell number of a square from its "rank" value. A value that cannot address a cell of
 // the per-cell arrays or fit the 16-bit grid stops the run; 0 and below mark squares outside the
 // watershed and stay as they are.
-std::int16_t cell_number(rt::Io &io, const AreaTalveros &at, float v, std::int32_t i,
+std::int16_t cell_number(rt::Io& io, const AreaTalveros& at, float v, std::int32_t i,
                          std::int32_t j, std::string_view file_name) {
     const auto refuse = [&](std::string_view why) {
         io.stop(fmt::format("Error in watershed file {}: rank {} in row {} column {} {}", file_name,
@@ -121,7 +121,7 @@ std::int16_t cell_number(rt::Io &io, const AreaTalveros &at, float v, std::int32
     return static_cast<std::int16_t>(t);
 }
 
-void fill_cell_numbers(rt::Io &io, AreaTalveros &at, const rt::Array1<float> &values,
+void fill_cell_numbers(rt::Io& io, AreaTalveros& at, const rt::Array1<float>& values,
                        std::string_view file_name) {
     std::int64_t k = 0;
     for (std::int32_t i = 1; i <= at.ycount; ++i)
@@ -129,13 +129,13 @@ void fill_cell_numbers(rt::Io &io, AreaTalveros &at, const rt::Array1<float> &va
             at.S(i, j) = cell_number(io, at, values(++k), i, j, file_name);
 }
 
-bool has_watershed_square(const AreaTalveros &at) {
+bool has_watershed_square(const AreaTalveros& at) {
     bool found = false;
     for_each_watershed_square(at, [&](auto...) { found = true; });
     return found;
 }
 
-[[noreturn]] void refuse_old_format(rt::Io &io) {
+[[noreturn]] void refuse_old_format(rt::Io& io) {
     io.put(rt::kConsole);
     io.put(rt::kConsole, "Error: old format shd file found");
     io.put(rt::kConsole, "Please create a new bsnm_shd.r2c file using the");
@@ -144,16 +144,16 @@ bool has_watershed_square(const AreaTalveros &at) {
     io.stop("Program aborted in read_shed_ef @ 447");
 }
 
-void store_attribute(AreaTalveros &at, const Store &store, const rt::Array1<float> &values) {
-    const float *v = values.data();
+void store_attribute(AreaTalveros& at, const Store& store, const rt::Array1<float>& values) {
+    const float* v = values.data();
     std::visit(Overloaded{
                    [&](RealCells cells) {
-                       auto &a = at.*cells;
+                       auto& a = at.*cells;
                        for_each_watershed_square(
                            at, [&](std::int32_t n, std::int64_t k, auto...) { a(n) = v[k - 1]; });
                    },
                    [&](IntegerCells cells) {
-                       auto &a = at.*cells;
+                       auto& a = at.*cells;
                        for_each_watershed_square(at, [&](std::int32_t n, std::int64_t k, auto...) {
                            a(n) = truncated(v[k - 1]);
                        });
@@ -180,16 +180,16 @@ AttributeUse attribute_use(std::string_view name) {
     const std::string lowered = attribute_name(name);
     if (name_is(lowered, "rank"))
         return AttributeUse::Rank;
-    const AttributeWord *w = known_word(lowered);
+    const AttributeWord* w = known_word(lowered);
     if (w == nullptr)
         return AttributeUse::None;
     return std::holds_alternative<OldFormat>(w->store) ? AttributeUse::OldFormat
                                                        : AttributeUse::Stored;
 }
 
-void store_named_attributes(rt::Io &io, AreaTalveros &at, const toolkit::ShedParam &header,
+void store_named_attributes(rt::Io& io, AreaTalveros& at, const toolkit::ShedParam& header,
                             std::int32_t attcount, std::string_view file_name) {
-    const toolkit::AttributeList &list = header.r2c.ensim.ATTLIST;
+    const toolkit::AttributeList& list = header.r2c.ensim.ATTLIST;
     const std::int32_t m = attcount - at.classcount;
 
     at.FETCH.fill(0.0f);
@@ -212,7 +212,7 @@ void store_named_attributes(rt::Io &io, AreaTalveros &at, const toolkit::ShedPar
     // Attribute by attribute gives each cell the same values as square by square: for every
     // array element the last store comes from the last square and the last attribute.
     for (std::int32_t l = 1; l <= m; ++l)
-        if (const AttributeWord *w = known_word(attribute_name(list(l).name)))
+        if (const AttributeWord* w = known_word(attribute_name(list(l).name)))
             store_attribute(at, w->store, list(l).VAL);
 }
 

@@ -29,7 +29,7 @@ AttributeUse attribute_use(std::string_view name);
 // into its per-cell array for each square inside the watershed. Only the first
 // attcount - classcount attributes are matched; the rest are class fractions.
 // `file_name` names the watershed file in the stops for a missing or unsound "rank".
-void store_named_attributes(rt::Io &io, toolkit::AreaTalveros &at, const toolkit::ShedParam &header,
+void store_named_attributes(rt::Io& io, toolkit::AreaTalveros& at, const toolkit::ShedParam& header,
                             std::int32_t attcount, std::string_view file_name);
 
 } // namespace shed

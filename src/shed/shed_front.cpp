@@ -23,13 +23,13 @@ constexpr std::int32_t kLineListSize = 100;
 constexpr std::string_view kHeaderStop = " Stopped in read_shed_ef";
 
 // The first `n` characters of a file-table entry, as the messages cut it.
-std::string_view name_cut(const std::string &fln, std::size_t n) {
+std::string_view name_cut(const std::string& fln, std::size_t n) {
     return std::string_view(fln).substr(0, n);
 }
 
 } // namespace
 
-void allocate_line_list(rt::Io &io, AreaTalveros &at, ShedFrontState &state) {
+void allocate_line_list(rt::Io& io, AreaTalveros& at, ShedFrontState& state) {
     if (at.id > 1 || state.line_list_done)
         return;
     if (at.shed_lines.allocated() || !at.shed_lines.allocate(kLineListSize))
@@ -37,9 +37,9 @@ void allocate_line_list(rt::Io &io, AreaTalveros &at, ShedFrontState &state) {
     state.line_list_done = true;
 }
 
-void open_watershed_file(rt::Io &io, const AreaTalveros &at, std::int32_t unit, std::int32_t slot,
+void open_watershed_file(rt::Io& io, const AreaTalveros& at, std::int32_t unit, std::int32_t slot,
                          ShedForm form) {
-    const std::string &fln = at.FLN(slot);
+    const std::string& fln = at.FLN(slot);
     if (!rt::file_exists(fln)) {
         io.put(rt::kConsole);
         io.put(rt::kConsole, "Fatal error");
@@ -67,20 +67,20 @@ void open_watershed_file(rt::Io &io, const AreaTalveros &at, std::int32_t unit, 
         io.put(rt::kConsole, "Reading ", name_cut(fln, 50));
 }
 
-void read_watershed_header(rt::Io &io, const AreaTalveros &at, toolkit::ShedParam &header,
+void read_watershed_header(rt::Io& io, const AreaTalveros& at, toolkit::ShedParam& header,
                            std::int32_t unit, std::int32_t slot) {
     toolkit::HeaderWalk walk;
     walk.file_name = at.FLN(slot);
     walk.line_length = toolkit::kHeaderLineLength;
-    walk.parser = [&](std::string_view keyword, std::int32_t keyLen, std::string &line) {
+    walk.parser = [&](std::string_view keyword, std::int32_t keyLen, std::string& line) {
         return toolkit::PARSESHEDPARAM(io, header, keyword, keyLen, line);
     };
     walk.stop_text = kHeaderStop;
     toolkit::read_keyword_header(io, unit, walk);
 }
 
-ShedFrontValues copy_watershed_header(AreaTalveros &at, const toolkit::ShedParam &header) {
-    const toolkit::R2CParam &grid = header.r2c;
+ShedFrontValues copy_watershed_header(AreaTalveros& at, const toolkit::ShedParam& header) {
+    const toolkit::R2CParam& grid = header.r2c;
     ShedFrontValues kept;
     rt::assign(at.COORDSYS1, name_cut(grid.coordsys.projection, 10));
     rt::assign(at.datum1, name_cut(grid.coordsys.ellipsoid, 10));
@@ -102,9 +102,9 @@ ShedFrontValues copy_watershed_header(AreaTalveros &at, const toolkit::ShedParam
     return kept;
 }
 
-void check_watershed_counts(rt::Io &io, const AreaTalveros &at, std::int32_t attcount,
+void check_watershed_counts(rt::Io& io, const AreaTalveros& at, std::int32_t attcount,
                             std::string_view file_name, ShedForm form) {
-    const auto refuse = [&](const std::string &why) {
+    const auto refuse = [&](const std::string& why) {
         io.stop(fmt::format("Error in watershed file {}: {}", file_name, why));
     };
     if (at.naa > at.na)
@@ -121,7 +121,7 @@ void check_watershed_counts(rt::Io &io, const AreaTalveros &at, std::int32_t att
                            at.classcount));
 }
 
-void check_debug_cell(rt::Io &io, const AreaTalveros &at) {
+void check_debug_cell(rt::Io& io, const AreaTalveros& at) {
     if (at.nnprint <= at.naa)
         return;
     io.put(rt::kConsole, "debug grid is outside the watershed");
@@ -135,9 +135,9 @@ void check_debug_cell(rt::Io &io, const AreaTalveros &at) {
     io.stop("Program aborted in read_shd_ef @ 244");
 }
 
-ShedFrontValues run_shed_front(rt::Io &io, AreaTalveros &at, ShedFrontState &state,
+ShedFrontValues run_shed_front(rt::Io& io, AreaTalveros& at, ShedFrontState& state,
                                std::int32_t unit, std::int32_t slot, ShedForm form) {
-    toolkit::ShedParam &header = state.header;
+    toolkit::ShedParam& header = state.header;
     toolkit::INITSHEDPARAM(header);
     allocate_line_list(io, at, state);
     if (form == ShedForm::GridAttribute) {

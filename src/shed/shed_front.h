@@ -37,34 +37,34 @@ struct ShedFrontValues {
 
 // Runs the whole front on unit `unit` and the file of slot `slot`; leaves the file open on the
 // unit after the header (and, in the grid-attribute form, after the value grids).
-ShedFrontValues run_shed_front(rt::Io &io, toolkit::AreaTalveros &at, ShedFrontState &state,
+ShedFrontValues run_shed_front(rt::Io& io, toolkit::AreaTalveros& at, ShedFrontState& state,
                                std::int32_t unit, std::int32_t slot, ShedForm form);
 
 // The steps of the front, in their order.
 
 // Allocates the line list once per run, in the first event.
-void allocate_line_list(rt::Io &io, toolkit::AreaTalveros &at, ShedFrontState &state);
+void allocate_line_list(rt::Io& io, toolkit::AreaTalveros& at, ShedFrontState& state);
 
 // Stops when the file is missing; opens it on the unit, stopping when that fails.
-void open_watershed_file(rt::Io &io, const toolkit::AreaTalveros &at, std::int32_t unit,
+void open_watershed_file(rt::Io& io, const toolkit::AreaTalveros& at, std::int32_t unit,
                          std::int32_t slot, ShedForm form);
 
 // Reads the keyword header into the record (reset first); stops on a premature end or a value
 // the parser refuses.
-void read_watershed_header(rt::Io &io, const toolkit::AreaTalveros &at, toolkit::ShedParam &header,
+void read_watershed_header(rt::Io& io, const toolkit::AreaTalveros& at, toolkit::ShedParam& header,
                            std::int32_t unit, std::int32_t slot);
 
 // Copies the geometry and counts from the header into the shared state; returns the values the
 // reader keeps for itself.
-ShedFrontValues copy_watershed_header(toolkit::AreaTalveros &at, const toolkit::ShedParam &header);
+ShedFrontValues copy_watershed_header(toolkit::AreaTalveros& at, const toolkit::ShedParam& header);
 
 // Refuses counts that would take the readers outside their arrays: more basin cells than cells,
 // more cells than the 16-bit cell-number grid can number and, in the grid-attribute form, a
 // negative class count or fewer attributes than classes.
-void check_watershed_counts(rt::Io &io, const toolkit::AreaTalveros &at, std::int32_t attcount,
+void check_watershed_counts(rt::Io& io, const toolkit::AreaTalveros& at, std::int32_t attcount,
                             std::string_view file_name, ShedForm form);
 
 // Refuses a debug cell above the basin cells.
-void check_debug_cell(rt::Io &io, const toolkit::AreaTalveros &at);
+void check_debug_cell(rt::Io& io, const toolkit::AreaTalveros& at);
 
 } // namespace shed

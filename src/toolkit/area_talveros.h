@@ -18,8 +18,12 @@ using rt::Array3;
 
 // A one-character flag or a fixed-length text that nothing has assigned: NUL characters,
 // so it equals neither "y" nor "n" nor blanks.
-inline std::string flag() { return rt::unassigned(1); }
-inline std::string text(std::size_t n) { return rt::unassigned(n); }
+inline std::string flag() {
+    return rt::unassigned(1);
+}
+inline std::string text(std::size_t n) {
+    return rt::unassigned(n);
+}
 
 constexpr int kFileSlots = 999;
 constexpr std::size_t kFileNameLength = 256;

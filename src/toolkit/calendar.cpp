@@ -8,9 +8,8 @@ namespace toolkit {
 
 namespace {
 // Month starts of a 365-day year, given twice.
-constexpr std::int32_t kMonthStart[24] = {1,   32,  60,  91,  121, 152, 182, 213,
-                                          244, 274, 305, 335, 1,   32,  60,  91,
-                                          121, 152, 182, 213, 244, 274, 305, 335};
+constexpr std::int32_t kMonthStart[24] = {1, 32, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335,
+                                          1, 32, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
 } // namespace
 
 std::int32_t JULIAN_DAY(rt::Io& io, std::int32_t year, std::int32_t month, std::int32_t day) {
@@ -46,6 +45,8 @@ void GDATE(std::int32_t jd, std::int32_t& year, std::int32_t& month, std::int32_
     year = 100 * (n - 49) + i + l;
 }
 
-std::int32_t TIMESPANHOURS(std::int32_t, std::int32_t) { return 0; }
+std::int32_t TIMESPANHOURS(std::int32_t, std::int32_t) {
+    return 0;
+}
 
 } // namespace toolkit

@@ -29,28 +29,28 @@ template <class Columns> struct ColumnKeyword {
     float unread = 0.0f;
 };
 
-void allocate_or_stop(rt::Io &io, bool allocated, std::string_view array_name) {
+void allocate_or_stop(rt::Io& io, bool allocated, std::string_view array_name) {
     if (!allocated)
         io.stop("**Allocation failed for " + std::string(array_name) + "**");
 }
 
 // Replaces the array with a new one of n elements, each holding the value of an unread entry.
 template <class T>
-void renew(rt::Io &io, rt::Array1<T> &array, std::string_view array_name, std::int32_t n,
+void renew(rt::Io& io, rt::Array1<T>& array, std::string_view array_name, std::int32_t n,
            float unread) {
     allocate_or_stop(io, array.allocate(n), array_name);
     array.fill(static_cast<T>(unread));
 }
-void renew(rt::Io &io, rt::TextArray<1> &array, std::string_view array_name, std::int32_t n,
+void renew(rt::Io& io, rt::TextArray<1>& array, std::string_view array_name, std::int32_t n,
            float) {
     allocate_or_stop(io, array.allocate(n), array_name); // blank texts
 }
 
 // The part of a column record that every table kind has.
-TB0ColumnMetaData &common_part(TB0ColumnMetaData &columns) {
+TB0ColumnMetaData& common_part(TB0ColumnMetaData& columns) {
     return columns;
 }
-template <class Columns> TB0ColumnMetaData &common_part(Columns &columns) {
+template <class Columns> TB0ColumnMetaData& common_part(Columns& columns) {
     return columns.columns;
 }
 
@@ -59,9 +59,9 @@ template <class Columns> TB0ColumnMetaData &common_part(Columns &columns) {
 // Nothing when the keyword is not one of them.
 template <class Columns>
 std::optional<std::int32_t>
-take_column_line(rt::Io &io, Columns &columns, std::span<const ColumnKeyword<Columns>> own,
+take_column_line(rt::Io& io, Columns& columns, std::span<const ColumnKeyword<Columns>> own,
                  std::string_view keyword, std::int32_t keyLen, std::string_view line) {
-    const auto match = std::find_if(own.begin(), own.end(), [&](const ColumnKeyword<Columns> &k) {
+    const auto match = std::find_if(own.begin(), own.end(), [&](const ColumnKeyword<Columns>& k) {
         return keyword_is(keyword, keyLen, k.keyword);
     });
     if (match == own.end())
@@ -75,7 +75,7 @@ take_column_line(rt::Io &io, Columns &columns, std::span<const ColumnKeyword<Col
     targets.reserve(static_cast<std::size_t>(n));
     std::visit(
         [&](auto member) {
-            auto &array = columns.*member;
+            auto& array = columns.*member;
             renew(io, array, match->array_name, n, match->unread);
             for (std::int32_t i = 1; i <= n; ++i)
                 targets.emplace_back(&array(i));
@@ -125,7 +125,7 @@ const ColumnKeyword<ResvIn> kResvInColumnKeywords[] = {
 
 // A wrapper's own keywords first, then the column keywords of every table kind.
 template <class Columns>
-std::int32_t parse_with_own(rt::Io &io, Columns &columns,
+std::int32_t parse_with_own(rt::Io& io, Columns& columns,
                             std::span<const ColumnKeyword<Columns>> own, std::string_view keyword,
                             std::int32_t keyLen, std::string_view line) {
     if (const auto taken = take_column_line(io, columns, own, keyword, keyLen, line))
@@ -135,7 +135,7 @@ std::int32_t parse_with_own(rt::Io &io, Columns &columns,
 
 } // namespace
 
-std::int32_t PARSETB0COLUMNMETADATA(rt::Io &io, TB0ColumnMetaData &columns,
+std::int32_t PARSETB0COLUMNMETADATA(rt::Io& io, TB0ColumnMetaData& columns,
                                     std::string_view keyword, std::int32_t keyLen,
                                     std::string_view line) {
     const auto taken =
@@ -148,43 +148,43 @@ std::int32_t PARSETB0COLUMNMETADATA(rt::Io &io, TB0ColumnMetaData &columns,
     return *taken;
 }
 
-std::int32_t PARSEFLOWCOLUMNMETADATA(rt::Io &io, FlowColumnMetaData &columns,
+std::int32_t PARSEFLOWCOLUMNMETADATA(rt::Io& io, FlowColumnMetaData& columns,
                                      std::string_view keyword, std::int32_t keyLen,
                                      std::string_view line) {
     return parse_with_own<Flow>(io, columns, kFlowColumnKeywords, keyword, keyLen, line);
 }
 
-std::int32_t PARSERESVCOLUMNMETADATA(rt::Io &io, ResvColumnMetaData &columns,
+std::int32_t PARSERESVCOLUMNMETADATA(rt::Io& io, ResvColumnMetaData& columns,
                                      std::string_view keyword, std::int32_t keyLen,
                                      std::string_view line) {
     return parse_with_own<Resv>(io, columns, kResvColumnKeywords, keyword, keyLen, line);
 }
 
-std::int32_t PARSEDIVCOLUMNMETADATA(rt::Io &io, DivColumnMetaData &columns,
+std::int32_t PARSEDIVCOLUMNMETADATA(rt::Io& io, DivColumnMetaData& columns,
                                     std::string_view keyword, std::int32_t keyLen,
                                     std::string_view line) {
     return parse_with_own<Div>(io, columns, kDivColumnKeywords, keyword, keyLen, line);
 }
 
-std::int32_t PARSERESVINCOLUMNMETADATA(rt::Io &io, ResvInColumnMetaData &columns,
+std::int32_t PARSERESVINCOLUMNMETADATA(rt::Io& io, ResvInColumnMetaData& columns,
                                        std::string_view keyword, std::int32_t keyLen,
                                        std::string_view line) {
     return parse_with_own<ResvIn>(io, columns, kResvInColumnKeywords, keyword, keyLen, line);
 }
 
-std::int32_t PARSERAGCOLUMNMETADATA(rt::Io &io, RagColumnMetaData &columns,
+std::int32_t PARSERAGCOLUMNMETADATA(rt::Io& io, RagColumnMetaData& columns,
                                     std::string_view keyword, std::int32_t keyLen,
                                     std::string_view line) {
     return PARSETB0COLUMNMETADATA(io, columns.columns, keyword, keyLen, line);
 }
 
-std::int32_t PARSECOURSECOLUMNMETADATA(rt::Io &io, CourseColumnMetaData &columns,
+std::int32_t PARSECOURSECOLUMNMETADATA(rt::Io& io, CourseColumnMetaData& columns,
                                        std::string_view keyword, std::int32_t keyLen,
                                        std::string_view line) {
     return PARSETB0COLUMNMETADATA(io, columns.columns, keyword, keyLen, line);
 }
 
-std::int32_t PARSELVLCOLUMNMETADATA(rt::Io &io, LvlColumnMetaData &columns,
+std::int32_t PARSELVLCOLUMNMETADATA(rt::Io& io, LvlColumnMetaData& columns,
                                     std::string_view keyword, std::int32_t keyLen,
                                     std::string_view line) {
     return PARSETB0COLUMNMETADATA(io, columns.columns, keyword, keyLen, line);

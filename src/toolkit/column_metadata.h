@@ -19,33 +19,33 @@ constexpr float kUnknownElevation = -999.0f;
 
 // The column keywords of every table kind. ":columnunits" also replaces ELEVATION with
 // kUnknownElevation for every column, so ":elevation" must follow it.
-std::int32_t PARSETB0COLUMNMETADATA(rt::Io &io, TB0ColumnMetaData &columns,
+std::int32_t PARSETB0COLUMNMETADATA(rt::Io& io, TB0ColumnMetaData& columns,
                                     std::string_view keyword, std::int32_t keyLen,
                                     std::string_view line);
 
 // ":coeff1" to ":coeff4" and ":value1" in front of the common column keywords.
-std::int32_t PARSEFLOWCOLUMNMETADATA(rt::Io &io, FlowColumnMetaData &columns,
+std::int32_t PARSEFLOWCOLUMNMETADATA(rt::Io& io, FlowColumnMetaData& columns,
                                      std::string_view keyword, std::int32_t keyLen,
                                      std::string_view line);
 // ":coeff1" to ":coeff7" (the first five as doubles) in front of the common column keywords.
-std::int32_t PARSERESVCOLUMNMETADATA(rt::Io &io, ResvColumnMetaData &columns,
+std::int32_t PARSERESVCOLUMNMETADATA(rt::Io& io, ResvColumnMetaData& columns,
                                      std::string_view keyword, std::int32_t keyLen,
                                      std::string_view line);
 // ":value1" in front of the common column keywords.
-std::int32_t PARSEDIVCOLUMNMETADATA(rt::Io &io, DivColumnMetaData &columns,
+std::int32_t PARSEDIVCOLUMNMETADATA(rt::Io& io, DivColumnMetaData& columns,
                                     std::string_view keyword, std::int32_t keyLen,
                                     std::string_view line);
-std::int32_t PARSERESVINCOLUMNMETADATA(rt::Io &io, ResvInColumnMetaData &columns,
+std::int32_t PARSERESVINCOLUMNMETADATA(rt::Io& io, ResvInColumnMetaData& columns,
                                        std::string_view keyword, std::int32_t keyLen,
                                        std::string_view line);
 // Table kinds without column keywords of their own.
-std::int32_t PARSERAGCOLUMNMETADATA(rt::Io &io, RagColumnMetaData &columns,
+std::int32_t PARSERAGCOLUMNMETADATA(rt::Io& io, RagColumnMetaData& columns,
                                     std::string_view keyword, std::int32_t keyLen,
                                     std::string_view line);
-std::int32_t PARSECOURSECOLUMNMETADATA(rt::Io &io, CourseColumnMetaData &columns,
+std::int32_t PARSECOURSECOLUMNMETADATA(rt::Io& io, CourseColumnMetaData& columns,
                                        std::string_view keyword, std::int32_t keyLen,
                                        std::string_view line);
-std::int32_t PARSELVLCOLUMNMETADATA(rt::Io &io, LvlColumnMetaData &columns,
+std::int32_t PARSELVLCOLUMNMETADATA(rt::Io& io, LvlColumnMetaData& columns,
                                     std::string_view keyword, std::int32_t keyLen,
                                     std::string_view line);
 

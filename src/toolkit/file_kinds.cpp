@@ -15,7 +15,9 @@ constexpr std::size_t kKindTestLength = 256;
 constexpr std::size_t kCreatedNameLength = 30;
 
 // Character at 1-based position p of a text, blank beyond its end.
-char char_at(std::string_view s, std::size_t p) { return p <= s.size() ? s[p - 1] : ' '; }
+char char_at(std::string_view s, std::size_t p) {
+    return p <= s.size() ? s[p - 1] : ' ';
+}
 
 bool name_ends_in(std::string_view name, std::string_view ending) {
     const std::string_view t = rt::trimmed(name.substr(0, std::min(name.size(), kKindTestLength)));
@@ -49,9 +51,13 @@ void FIND_FILETYPE(AreaTalveros& at, std::int32_t slot) {
     at.filename_length = static_cast<std::int32_t>(p + 3);
 }
 
-bool ISFILETYPER2C(std::string_view name) { return name_ends_in(name, "r2c"); }
+bool ISFILETYPER2C(std::string_view name) {
+    return name_ends_in(name, "r2c");
+}
 
-bool ISFILETYPETB0(std::string_view name) { return name_ends_in(name, "tb0"); }
+bool ISFILETYPETB0(std::string_view name) {
+    return name_ends_in(name, "tb0");
+}
 
 void CREATE_FILENAME(rt::Io& io, AreaTalveros& at, std::int32_t from, std::int32_t to,
                      std::string_view EXT) {

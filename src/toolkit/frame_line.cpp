@@ -40,7 +40,7 @@ std::string_view part_text(std::string_view t) {
     return t.substr(0, std::min(t.size(), kValueWordLength));
 }
 
-[[noreturn]] void report_invalid_stamp(rt::Io &io, const TimeStamp &stamp, const DatePart &part) {
+[[noreturn]] void report_invalid_stamp(rt::Io& io, const TimeStamp& stamp, const DatePart& part) {
     for (const int unit : {kWarningsLog, rt::kConsole}) {
         io.put(unit, "Invalid time stamp in an r2c file");
         io.put(unit, "Last valid:", stamp.year, stamp.month, stamp.day);
@@ -50,15 +50,15 @@ std::string_view part_text(std::string_view t) {
 }
 
 // Reads one date or hour part with a status; a failure is fatal with the part's report.
-void read_date_part(rt::Io &io, TimeStamp &stamp, std::int32_t &field, std::string_view text,
-                    const DatePart &part) {
+void read_date_part(rt::Io& io, TimeStamp& stamp, std::int32_t& field, std::string_view text,
+                    const DatePart& part) {
     if (io.text(part_text(text), field) != rt::kReadOk)
         report_invalid_stamp(io, stamp, part);
 }
 
 } // namespace
 
-std::int32_t PARSETIMESTAMP(rt::Io &io, TimeStamp &stamp, std::string_view text) {
+std::int32_t PARSETIMESTAMP(rt::Io& io, TimeStamp& stamp, std::string_view text) {
     std::string work(text.substr(0, std::min(text.size(), kStampWorkLength)));
     DETAB(work);
     std::string_view t = strip(work);
@@ -108,12 +108,12 @@ std::int32_t PARSETIMESTAMP(rt::Io &io, TimeStamp &stamp, std::string_view text)
     return 1;
 }
 
-std::int32_t PARSEFRAMELINE(rt::Io &io, FrameRecord &frame, std::string_view keyword,
-                            std::int32_t keyLen, std::string &line) {
+std::int32_t PARSEFRAMELINE(rt::Io& io, FrameRecord& frame, std::string_view keyword,
+                            std::int32_t keyLen, std::string& line) {
     if (!keyword_is(keyword, keyLen, ":frame"))
         return 0;
     std::string word(kValueWordLength, ' ');
-    for (std::int32_t *number : {&frame.frameNumber, &frame.stepNumber}) {
+    for (std::int32_t* number : {&frame.frameNumber, &frame.stepNumber}) {
         if (SPLITLINE(line, word, line) == 0)
             return -1;
         io.text_or_stop(word, *number);

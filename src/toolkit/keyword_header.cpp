@@ -69,7 +69,8 @@ void read_keyword_header(rt::Io& io, int unit, const HeaderWalk& walk) {
         const KeywordParser& parser = in_column_metadata ? walk.column_parser : walk.parser;
         if (parser(keyword, keyLen, value) < 0) {
             // Both lines carry their texts at full length, trailing blanks included.
-            io.write_line(rt::kConsole, std::string("ERROR parsing ") + std::string(walk.file_name));
+            io.write_line(rt::kConsole,
+                          std::string("ERROR parsing ") + std::string(walk.file_name));
             io.write_line(rt::kConsole, "   in line: " + line);
             io.stop(walk.stop_text);
         }

@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::size_t kRootValueLength = 4096;
 
-bool is_blank_char(char c) { return c == ' ' || c == '\t'; }
+bool is_blank_char(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // The line as the splitting routines see it: cut to their work length, leading blanks and tabs
 // dropped, trailing blanks and tabs dropped.

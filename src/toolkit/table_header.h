@@ -17,27 +17,27 @@
 namespace toolkit {
 
 // ":deltat", ":unitconversion", ":name", then the common header and coordinate-system keywords.
-std::int32_t PARSETB0PARAM(rt::Io &io, TB0Param &header, std::string_view keyword,
-                           std::int32_t keyLen, std::string &line);
+std::int32_t PARSETB0PARAM(rt::Io& io, TB0Param& header, std::string_view keyword,
+                           std::int32_t keyLen, std::string& line);
 
 // ":routingdeltat" and ":fillflag" in front of the table keywords.
-std::int32_t PARSEFLOWPARAM(rt::Io &io, FlowParam &header, std::string_view keyword,
-                            std::int32_t keyLen, std::string &line);
+std::int32_t PARSEFLOWPARAM(rt::Io& io, FlowParam& header, std::string_view keyword,
+                            std::int32_t keyLen, std::string& line);
 
 // Table kinds without keywords of their own: the line goes straight to PARSETB0PARAM.
-std::int32_t PARSETEMP2PARAM(rt::Io &io, Temp2Param &header, std::string_view keyword,
-                             std::int32_t keyLen, std::string &line);
-std::int32_t PARSERAGPARAM(rt::Io &io, RagParam &header, std::string_view keyword,
-                           std::int32_t keyLen, std::string &line);
-std::int32_t PARSERESVPARAM(rt::Io &io, ResvParam &header, std::string_view keyword,
-                            std::int32_t keyLen, std::string &line);
-std::int32_t PARSERESVINPARAM(rt::Io &io, ResvInParam &header, std::string_view keyword,
-                              std::int32_t keyLen, std::string &line);
-std::int32_t PARSEDIVPARAM(rt::Io &io, DivParam &header, std::string_view keyword,
-                           std::int32_t keyLen, std::string &line);
-std::int32_t PARSECOURSEPARAM(rt::Io &io, CourseParam &header, std::string_view keyword,
-                              std::int32_t keyLen, std::string &line);
-std::int32_t PARSELVLPARAM(rt::Io &io, LvlParam &header, std::string_view keyword,
-                           std::int32_t keyLen, std::string &line);
+std::int32_t PARSETEMP2PARAM(rt::Io& io, Temp2Param& header, std::string_view keyword,
+                             std::int32_t keyLen, std::string& line);
+std::int32_t PARSERAGPARAM(rt::Io& io, RagParam& header, std::string_view keyword,
+                           std::int32_t keyLen, std::string& line);
+std::int32_t PARSERESVPARAM(rt::Io& io, ResvParam& header, std::string_view keyword,
+                            std::int32_t keyLen, std::string& line);
+std::int32_t PARSERESVINPARAM(rt::Io& io, ResvInParam& header, std::string_view keyword,
+                              std::int32_t keyLen, std::string& line);
+std::int32_t PARSEDIVPARAM(rt::Io& io, DivParam& header, std::string_view keyword,
+                           std::int32_t keyLen, std::string& line);
+std::int32_t PARSECOURSEPARAM(rt::Io& io, CourseParam& header, std::string_view keyword,
+                              std::int32_t keyLen, std::string& line);
+std::int32_t PARSELVLPARAM(rt::Io& io, LvlParam& header, std::string_view keyword,
+                           std::int32_t keyLen, std::string& line);
 
 } // namespace toolkit

@@ -14,7 +14,9 @@ using config_testing::contains;
 using config_testing::EventRun;
 using testing_support::write_file;
 
-std::string trimmed(const std::string& s) { return std::string(rt::trimmed(s)); }
+std::string trimmed(const std::string& s) {
+    return std::string(rt::trimmed(s));
+}
 
 bool matches(const std::string& text, const std::string& pattern) {
     return std::regex_search(text, std::regex(pattern));

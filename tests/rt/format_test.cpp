@@ -49,7 +49,9 @@ struct FieldCase {
     const char* expected;
 };
 
-void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.format << " [" << c.expected << ']'; }
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << c.format << " [" << c.expected << ']';
+}
 
 class WriteField : public testing::TestWithParam<FieldCase> {};
 
@@ -58,96 +60,70 @@ TEST_P(WriteField, Writes) {
     EXPECT_EQ(write(c.format, {c.item}), std::string(c.expected) + "\n") << c.format;
 }
 
-INSTANTIATE_TEST_SUITE_P(Integers, WriteField, testing::Values(
-    FieldCase{"(I5)", 42, "   42"},
-    FieldCase{"(I5)", -42, "  -42"},
-    FieldCase{"(I2.2)", 5, "05"},
-    FieldCase{"(I4.2)", -5, " -05"},
-    FieldCase{"(I5.3)", 12345, "12345"},
-    FieldCase{"(I2)", 123, "**"},
-    FieldCase{"(I1)", -1, "*"},
-    FieldCase{"(I3.0)", 0, "   "},
-    FieldCase{"(I11)", std::numeric_limits<std::int32_t>::min(), "-2147483648"}));
+INSTANTIATE_TEST_SUITE_P(
+    Integers, WriteField,
+    testing::Values(FieldCase{"(I5)", 42, "   42"}, FieldCase{"(I5)", -42, "  -42"},
+                    FieldCase{"(I2.2)", 5, "05"}, FieldCase{"(I4.2)", -5, " -05"},
+                    FieldCase{"(I5.3)", 12345, "12345"}, FieldCase{"(I2)", 123, "**"},
+                    FieldCase{"(I1)", -1, "*"}, FieldCase{"(I3.0)", 0, "   "},
+                    FieldCase{"(I11)", std::numeric_limits<std::int32_t>::min(), "-2147483648"}));
 
-INSTANTIATE_TEST_SUITE_P(Fixed, WriteField, testing::Values(
-    FieldCase{"(F7.0)", 12.4f, "    12."},
-    FieldCase{"(F5.2)", 1000.0f, "*****"},
-    FieldCase{"(F6.2)", 0.0f, "  0.00"},
-    FieldCase{"(F6.2)", 0.5f, "  0.50"},
-    FieldCase{"(F4.2)", 0.5f, "0.50"},
-    FieldCase{"(F3.2)", 0.5f, ".50"},
-    FieldCase{"(F3.2)", -0.5f, "***"},
-    FieldCase{"(F5.2)", -0.001f, "-0.00"},
-    FieldCase{"(F4.2)", -0.001f, "-.00"},
-    FieldCase{"(F5.1)", -0.0f, " -0.0"},
-    FieldCase{"(F2.0)", 0.4f, "0."},
-    FieldCase{"(F1.0)", 0.4f, "*"},
-    FieldCase{"(F3.0)", -0.4f, "-0."},
-    FieldCase{"(F2.0)", -0.4f, "**"},
-    FieldCase{"(F2.1)", 0.0f, ".0"},
-    FieldCase{"(F10.1)", 9.96f, "      10.0"},
-    // Rounding works on the float's exact value: -123.45f is -123.4499969...
-    FieldCase{"(F9.1)", -123.45f, "   -123.4"},
-    // The float nearest 0.35 lies below it, so it rounds down although the text ends in 5.
-    FieldCase{"(F5.1)", 0.35f, "  0.3"},
-    FieldCase{"(F6.3)", 0.0005f, " 0.001"},
-    FieldCase{"(F15.3)", 16777217.0f, "   16777216.000"},
-    FieldCase{"(F50.45)", 0.1f, "   0.100000001490116119384765625000000000000000000"},
-    FieldCase{"(F41.1)", 3.4028235e38f, "340282346638528859811704183484516925440.0"},
-    FieldCase{"(F5.1)", kNaN, "  NaN"},
-    FieldCase{"(F2.1)", kNaN, "**"},
-    FieldCase{"(F8.1)", kInf, "Infinity"},
-    FieldCase{"(F4.1)", kInf, " Inf"},
-    FieldCase{"(F3.0)", kInf, "Inf"},
-    FieldCase{"(F9.1)", -kInf, "-Infinity"},
-    FieldCase{"(F5.1)", -kInf, " -Inf"},
-    FieldCase{"(F3.1)", -kInf, "***"}));
+INSTANTIATE_TEST_SUITE_P(
+    Fixed, WriteField,
+    testing::Values(
+        FieldCase{"(F7.0)", 12.4f, "    12."}, FieldCase{"(F5.2)", 1000.0f, "*****"},
+        FieldCase{"(F6.2)", 0.0f, "  0.00"}, FieldCase{"(F6.2)", 0.5f, "  0.50"},
+        FieldCase{"(F4.2)", 0.5f, "0.50"}, FieldCase{"(F3.2)", 0.5f, ".50"},
+        FieldCase{"(F3.2)", -0.5f, "***"}, FieldCase{"(F5.2)", -0.001f, "-0.00"},
+        FieldCase{"(F4.2)", -0.001f, "-.00"}, FieldCase{"(F5.1)", -0.0f, " -0.0"},
+        FieldCase{"(F2.0)", 0.4f, "0."}, FieldCase{"(F1.0)", 0.4f, "*"},
+        FieldCase{"(F3.0)", -0.4f, "-0."}, FieldCase{"(F2.0)", -0.4f, "**"},
+        FieldCase{"(F2.1)", 0.0f, ".0"}, FieldCase{"(F10.1)", 9.96f, "      10.0"},
+        // Rounding works on the float's exact value: -123.45f is -123.4499969...
+        FieldCase{"(F9.1)", -123.45f, "   -123.4"},
+        // The float nearest 0.35 lies below it, so it rounds down although the text ends in 5.
+        FieldCase{"(F5.1)", 0.35f, "  0.3"}, FieldCase{"(F6.3)", 0.0005f, " 0.001"},
+        FieldCase{"(F15.3)", 16777217.0f, "   16777216.000"},
+        FieldCase{"(F50.45)", 0.1f, "   0.100000001490116119384765625000000000000000000"},
+        FieldCase{"(F41.1)", 3.4028235e38f, "340282346638528859811704183484516925440.0"},
+        FieldCase{"(F5.1)", kNaN, "  NaN"}, FieldCase{"(F2.1)", kNaN, "**"},
+        FieldCase{"(F8.1)", kInf, "Infinity"}, FieldCase{"(F4.1)", kInf, " Inf"},
+        FieldCase{"(F3.0)", kInf, "Inf"}, FieldCase{"(F9.1)", -kInf, "-Infinity"},
+        FieldCase{"(F5.1)", -kInf, " -Inf"}, FieldCase{"(F3.1)", -kInf, "***"}));
 
 // Exact ties round to even, as the platform's Fortran rounds them (nearest, ties to even).
-INSTANTIATE_TEST_SUITE_P(Ties, WriteField, testing::Values(
-    FieldCase{"(F5.2)", 0.125f, " 0.12"},
-    FieldCase{"(F7.2)", -1.125f, "  -1.12"},
-    FieldCase{"(F3.0)", 2.5f, " 2."},
-    FieldCase{"(F5.0)", -2.5f, "  -2."},
-    FieldCase{"(F4.0)", 0.5f, "  0."},
-    FieldCase{"(F4.0)", 1.5f, "  2."},
-    FieldCase{"(F4.0)", 9.5f, " 10."},
-    FieldCase{"(F5.1)", 0.25f, "  0.2"},
-    FieldCase{"(E10.2)", 0.125f, "  0.12E+00"},
-    FieldCase{"(E10.1)", 0.25f, "   0.2E+00"},
-    FieldCase{"(E10.1)", 9.5f, "   0.1E+02"},
-    FieldCase{"(E10.1)", 25.0f, "   0.2E+02"},
-    FieldCase{"(E10.1)", 35.0f, "   0.4E+02"},
-    FieldCase{"(E10.2)", 1250.0f, "  0.12E+04"},
-    FieldCase{"(E10.1)", 15.0f, "   0.2E+02"}));
+INSTANTIATE_TEST_SUITE_P(
+    Ties, WriteField,
+    testing::Values(
+        FieldCase{"(F5.2)", 0.125f, " 0.12"}, FieldCase{"(F7.2)", -1.125f, "  -1.12"},
+        FieldCase{"(F3.0)", 2.5f, " 2."}, FieldCase{"(F5.0)", -2.5f, "  -2."},
+        FieldCase{"(F4.0)", 0.5f, "  0."}, FieldCase{"(F4.0)", 1.5f, "  2."},
+        FieldCase{"(F4.0)", 9.5f, " 10."}, FieldCase{"(F5.1)", 0.25f, "  0.2"},
+        FieldCase{"(E10.2)", 0.125f, "  0.12E+00"}, FieldCase{"(E10.1)", 0.25f, "   0.2E+00"},
+        FieldCase{"(E10.1)", 9.5f, "   0.1E+02"}, FieldCase{"(E10.1)", 25.0f, "   0.2E+02"},
+        FieldCase{"(E10.1)", 35.0f, "   0.4E+02"}, FieldCase{"(E10.2)", 1250.0f, "  0.12E+04"},
+        FieldCase{"(E10.1)", 15.0f, "   0.2E+02"}));
 
-INSTANTIATE_TEST_SUITE_P(Exponent, WriteField, testing::Values(
-    FieldCase{"(E12.3)", 1.01f, "   0.101E+01"},
-    FieldCase{"(E10.3)", -1234.5f, "-0.123E+04"},
-    FieldCase{"(E12.6)", 1.0f, "0.100000E+01"},
-    FieldCase{"(E12.6)", -1.0f, "-.100000E+01"},
-    FieldCase{"(E11.6)", -1.0f, "***********"},
-    FieldCase{"(E9.3)", 1.0f, "0.100E+01"},
-    FieldCase{"(E8.3)", 1.0f, ".100E+01"},
-    FieldCase{"(E7.3)", 1.0f, "*******"},
-    FieldCase{"(E8.1)", 5.0f, " 0.5E+01"},
-    FieldCase{"(E10.3)", 0.0f, " 0.000E+00"},
-    FieldCase{"(E10.3)", -0.0f, "-0.000E+00"},
-    FieldCase{"(E10.3)", 1e30f, " 0.100E+31"},
-    FieldCase{"(E10.3)", 1e-30f, " 0.100E-29"},
-    FieldCase{"(E10.3)", 0.00012345f, " 0.123E-03"},
-    FieldCase{"(E12.3)", 9.9996f, "   0.100E+02"},
-    FieldCase{"(E10.3)", 1e-39f, " 0.100E-38"},
-    FieldCase{"(E12.4)", 3.4028235e38f, "  0.3403E+39"},
-    FieldCase{"(E12.3)", -kInf, "   -Infinity"},
-    FieldCase{"(E10.3)", kNaN, "       NaN"}));
+INSTANTIATE_TEST_SUITE_P(
+    Exponent, WriteField,
+    testing::Values(
+        FieldCase{"(E12.3)", 1.01f, "   0.101E+01"}, FieldCase{"(E10.3)", -1234.5f, "-0.123E+04"},
+        FieldCase{"(E12.6)", 1.0f, "0.100000E+01"}, FieldCase{"(E12.6)", -1.0f, "-.100000E+01"},
+        FieldCase{"(E11.6)", -1.0f, "***********"}, FieldCase{"(E9.3)", 1.0f, "0.100E+01"},
+        FieldCase{"(E8.3)", 1.0f, ".100E+01"}, FieldCase{"(E7.3)", 1.0f, "*******"},
+        FieldCase{"(E8.1)", 5.0f, " 0.5E+01"}, FieldCase{"(E10.3)", 0.0f, " 0.000E+00"},
+        FieldCase{"(E10.3)", -0.0f, "-0.000E+00"}, FieldCase{"(E10.3)", 1e30f, " 0.100E+31"},
+        FieldCase{"(E10.3)", 1e-30f, " 0.100E-29"}, FieldCase{"(E10.3)", 0.00012345f, " 0.123E-03"},
+        FieldCase{"(E12.3)", 9.9996f, "   0.100E+02"}, FieldCase{"(E10.3)", 1e-39f, " 0.100E-38"},
+        FieldCase{"(E12.4)", 3.4028235e38f, "  0.3403E+39"},
+        FieldCase{"(E12.3)", -kInf, "   -Infinity"}, FieldCase{"(E10.3)", kNaN, "       NaN"}));
 
-INSTANTIATE_TEST_SUITE_P(Text, WriteField, testing::Values(
-    FieldCase{"(A3)", std::string_view("abcdef"), "abc"},
-    FieldCase{"(A8)", std::string_view("abc"), "     abc"},
-    FieldCase{"(A3)", std::string_view("xyz"), "xyz"},
-    FieldCase{"(A)", std::string_view("abc  "), "abc  "},
-    FieldCase{"(A)", std::string_view(""), ""}));
+INSTANTIATE_TEST_SUITE_P(Text, WriteField,
+                         testing::Values(FieldCase{"(A3)", std::string_view("abcdef"), "abc"},
+                                         FieldCase{"(A8)", std::string_view("abc"), "     abc"},
+                                         FieldCase{"(A3)", std::string_view("xyz"), "xyz"},
+                                         FieldCase{"(A)", std::string_view("abc  "), "abc  "},
+                                         FieldCase{"(A)", std::string_view(""), ""}));
 
 // ---------------------------------------------------------------------------------------------
 // Whole writes: records, literals, X, slashes, repeats and reversion
@@ -168,41 +144,58 @@ TEST_P(WriteRecords, Writes) {
 
 using sv = std::string_view;
 
-INSTANTIATE_TEST_SUITE_P(Cases, WriteRecords, testing::Values(
-    RecordCase{"StopsAtDescriptorWithoutItem", "('iyr=',I5,'  ixr=',I5)", {7}, "iyr=    7  ixr=\n"},
-    RecordCase{"LiteralsAfterLastItem", "(I5,' mm')", {7}, "    7 mm\n"},
-    RecordCase{"RevertsToStart", "(2I5)", {1, 2, 3, 4, 5}, "    1    2\n    3    4\n    5\n"},
-    RecordCase{"RevertsToStartWithRepeat", "(I3,2F5.1)", {1, 1.0f, 2.0f, 3, 4.0f},
-               "  1  1.0  2.0\n  3  4.0\n"},
-    RecordCase{"LongRepeatOnDescriptor", "(I5,9999F10.1)", {3, 1.5f, -2.0f, 0.2f},
-               "    3       1.5      -2.0       0.2\n"},
-    RecordCase{"RepeatGroup", "(I5,3(F6.1,A1))",
-               {1, 1.0f, sv("a"), 2.0f, sv("b"), 3.0f, sv("c"), 4.0f, sv("d")},
-               "    1   1.0a   2.0b   3.0c\n   4.0d\n"},
-    RecordCase{"RevertsToLastGroupAndGoesOn", "(I5,2(F6.1),I3)", {1, 1.0f, 2.0f, 3, 4.0f, 5.0f, 6},
-               "    1   1.0   2.0  3\n   4.0   5.0  6\n"},
-    RecordCase{"RevertsToGroupWithItsRepeat", "(2(I2,A1),I3)", {1, sv("a"), 2, sv("b"), 3, 4, sv("c")},
-               " 1a 2b  3\n 4c\n"},
-    RecordCase{"NestedGroups", "(2(I1,2(A1)))", {1, sv("a"), sv("b"), 2, sv("c"), sv("d")},
-               "1ab2cd\n"},
-    RecordCase{"LargeRepeatGroup", "(I5,9999(F9.1,A1))", {2, 1.5f, sv(","), 2.5f, sv(";")},
-               "    2      1.5,      2.5;\n"},
-    RecordCase{"SlashWithoutCommas", "(A/A)", {sv("a"), sv("b")}, "a\nb\n"},
-    RecordCase{"SlashesOnly", "(//)", {}, "\n\n\n"},
-    RecordCase{"RepeatedSlash", "(A,2/)", {sv("a")}, "a\n\n\n"},
-    RecordCase{"SlashBeforeMissingItem", "(I5,/,I5)", {1}, "    1\n\n"},
-    RecordCase{"TrailingSlash", "(I5/)", {1}, "    1\n\n"},
-    RecordCase{"EmptyItemsGiveEmptyRecord", "(A)", {}, "\n"},
-    RecordCase{"EmptyItemsWriteLeadingLiteral", "('x',I5,'y')", {}, "x\n"},
-    RecordCase{"EmptyFormat", "()", {}, "\n"},
-    RecordCase{"Skips", "(5X,2I5,1X,A6)", {1, 2, sv("name")}, "         1    2   name\n"},
-    RecordCase{"SkipWithoutCount", "(X,I2)", {1}, "  1\n"},
-    RecordCase{"TrailingSkipDropped", "(A,5X)", {sv("ab")}, "ab\n"},
-    RecordCase{"SkipBeforeSlashDropped", "(I5,5X,/,I5)", {1, 2}, "    1\n    2\n"},
-    RecordCase{"SkipBeforeLiteral", "(5X,'a')", {}, "     a\n"},
-    RecordCase{"QuotesDoubledInLiterals", "(A,'it''s',\"q\"\"q\")", {sv("z")}, "zit'sq\"q\n"},
-    RecordCase{"LowerCaseAndMissingCommas", "( i5 i5, f4.1 )", {1, 2, 0.5f}, "    1    2 0.5\n"},
-    RecordCase{"GroupWithoutDataIsFollowedToEnd", "(I5,('x'))", {1}, "    1x\n"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteRecords,
+    testing::Values(
+        RecordCase{
+            "StopsAtDescriptorWithoutItem", "('iyr=',I5,'  ixr=',I5)", {7}, "iyr=    7  ixr=\n"},
+        RecordCase{"LiteralsAfterLastItem", "(I5,' mm')", {7}, "    7 mm\n"},
+        RecordCase{"RevertsToStart", "(2I5)", {1, 2, 3, 4, 5}, "    1    2\n    3    4\n    5\n"},
+        RecordCase{"RevertsToStartWithRepeat",
+                   "(I3,2F5.1)",
+                   {1, 1.0f, 2.0f, 3, 4.0f},
+                   "  1  1.0  2.0\n  3  4.0\n"},
+        RecordCase{"LongRepeatOnDescriptor",
+                   "(I5,9999F10.1)",
+                   {3, 1.5f, -2.0f, 0.2f},
+                   "    3       1.5      -2.0       0.2\n"},
+        RecordCase{"RepeatGroup",
+                   "(I5,3(F6.1,A1))",
+                   {1, 1.0f, sv("a"), 2.0f, sv("b"), 3.0f, sv("c"), 4.0f, sv("d")},
+                   "    1   1.0a   2.0b   3.0c\n   4.0d\n"},
+        RecordCase{"RevertsToLastGroupAndGoesOn",
+                   "(I5,2(F6.1),I3)",
+                   {1, 1.0f, 2.0f, 3, 4.0f, 5.0f, 6},
+                   "    1   1.0   2.0  3\n   4.0   5.0  6\n"},
+        RecordCase{"RevertsToGroupWithItsRepeat",
+                   "(2(I2,A1),I3)",
+                   {1, sv("a"), 2, sv("b"), 3, 4, sv("c")},
+                   " 1a 2b  3\n 4c\n"},
+        RecordCase{"NestedGroups",
+                   "(2(I1,2(A1)))",
+                   {1, sv("a"), sv("b"), 2, sv("c"), sv("d")},
+                   "1ab2cd\n"},
+        RecordCase{"LargeRepeatGroup",
+                   "(I5,9999(F9.1,A1))",
+                   {2, 1.5f, sv(","), 2.5f, sv(";")},
+                   "    2      1.5,      2.5;\n"},
+        RecordCase{"SlashWithoutCommas", "(A/A)", {sv("a"), sv("b")}, "a\nb\n"},
+        RecordCase{"SlashesOnly", "(//)", {}, "\n\n\n"},
+        RecordCase{"RepeatedSlash", "(A,2/)", {sv("a")}, "a\n\n\n"},
+        RecordCase{"SlashBeforeMissingItem", "(I5,/,I5)", {1}, "    1\n\n"},
+        RecordCase{"TrailingSlash", "(I5/)", {1}, "    1\n\n"},
+        RecordCase{"EmptyItemsGiveEmptyRecord", "(A)", {}, "\n"},
+        RecordCase{"EmptyItemsWriteLeadingLiteral", "('x',I5,'y')", {}, "x\n"},
+        RecordCase{"EmptyFormat", "()", {}, "\n"},
+        RecordCase{"Skips", "(5X,2I5,1X,A6)", {1, 2, sv("name")}, "         1    2   name\n"},
+        RecordCase{"SkipWithoutCount", "(X,I2)", {1}, "  1\n"},
+        RecordCase{"TrailingSkipDropped", "(A,5X)", {sv("ab")}, "ab\n"},
+        RecordCase{"SkipBeforeSlashDropped", "(I5,5X,/,I5)", {1, 2}, "    1\n    2\n"},
+        RecordCase{"SkipBeforeLiteral", "(5X,'a')", {}, "     a\n"},
+        RecordCase{"QuotesDoubledInLiterals", "(A,'it''s',\"q\"\"q\")", {sv("z")}, "zit'sq\"q\n"},
+        RecordCase{
+            "LowerCaseAndMissingCommas", "( i5 i5, f4.1 )", {1, 2, 0.5f}, "    1    2 0.5\n"},
+        RecordCase{"GroupWithoutDataIsFollowedToEnd", "(I5,('x'))", {1}, "    1x\n"}),
     [](const testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
 
 TEST(FormatWrite, AppendsToOutput) {
@@ -221,13 +214,9 @@ struct WriteErrorCase {
 
 TEST(FormatWrite, RejectsItemsThatDoNotFit) {
     const WriteErrorCase cases[] = {
-        {"(I5)", {1.0f}},
-        {"(F5.1)", {1}},
-        {"(E10.3)", {1}},
-        {"(A)", {1}},
-        {"(I5)", {sv("1")}},
-        {"('x')", {1}},                // no data descriptor at all
-        {"(I5,('x'))", {1, 2}},        // reversion would find none
+        {"(I5)", {1.0f}},       {"(F5.1)", {1}},     {"(E10.3)", {1}},
+        {"(A)", {1}},           {"(I5)", {sv("1")}}, {"('x')", {1}}, // no data descriptor at all
+        {"(I5,('x'))", {1, 2}},                                      // reversion would find none
     };
     for (const auto& c : cases)
         EXPECT_THROW(write(c.format, c.items), std::invalid_argument) << c.format;
@@ -238,9 +227,9 @@ TEST(FormatWrite, RejectsItemsThatDoNotFit) {
 
 TEST(FormatParse, RejectsMalformedText) {
     const char* const cases[] = {
-        "", "I5", "(I5", "(I5))", "(I5) x", "(,I5)", "(I5,,I5)", "(F10)", "(F10.)", "(I)",
-        "(I5.)", "(I2.3)", "(A0)", "(0I5)", "(0X)", "(E10.0)", "(Q5)", "(F5.2.1)", "('abc)", "(3'ab')",
-        "(I256)", "(2(I5)",
+        "",       "I5",       "(I5",    "(I5))",   "(I5) x", "(,I5)",  "(I5,,I5)", "(F10)",
+        "(F10.)", "(I)",      "(I5.)",  "(I2.3)",  "(A0)",   "(0I5)",  "(0X)",     "(E10.0)",
+        "(Q5)",   "(F5.2.1)", "('abc)", "(3'ab')", "(I256)", "(2(I5)",
     };
     for (const char* text : cases)
         EXPECT_THROW(Format{text}, std::invalid_argument) << text;
@@ -340,7 +329,7 @@ TEST(FormatRead, Reals) {
         {"(F5.2)", "1.5D2", kReadOk, 150.0f},
         {"(F5.2)", "1.5+2", kReadOk, 150.0f},
         {"(F5.2)", "1.5-2", kReadOk, 0.015f},
-        {"(F5.2)", " 1 E2", kReadOk, 1.0f},  // implied decimals apply before the exponent
+        {"(F5.2)", " 1 E2", kReadOk, 1.0f}, // implied decimals apply before the exponent
         {"(E6.1)", "   125", kReadOk, 12.5f},
         {"(E8.3)", "1.25E-01", kReadOk, 0.125f},
         {"(F10.3)", "0.1", kReadOk, 0.1f},
@@ -385,7 +374,7 @@ TEST(FormatRead, Text) {
         std::size_t length;
         const char* expected;
     } cases[] = {
-        {"(A5)", "abcdefgh", 3, "cde"},    // wider field: its rightmost characters
+        {"(A5)", "abcdefgh", 3, "cde"}, // wider field: its rightmost characters
         {"(A5)", "abcdefgh", 8, "abcde   "},
         {"(A2)", "abcdefgh", 8, "ab      "},
         {"(A)", "abcdefgh", 3, "abc"},
@@ -467,17 +456,16 @@ TEST(FormatRead, EndOfSource) {
         std::vector<std::string> lines;
         std::size_t targets;
     } cases[] = {
-        {"(I5)", {}, 1},
-        {"(I5)", {}, 0},             // even a read without items needs a record
-        {"(I5/I5)", {"    1"}, 2},
-        {"(I5)", {"    1"}, 2},       // reversion past the last record
-        {"(I5/)", {"    1"}, 1},      // the slash after the last item is still carried out
+        {"(I5)", {}, 1},           {"(I5)", {}, 0}, // even a read without items needs a record
+        {"(I5/I5)", {"    1"}, 2}, {"(I5)", {"    1"}, 2}, // reversion past the last record
+        {"(I5/)", {"    1"}, 1}, // the slash after the last item is still carried out
     };
     for (const auto& c : cases) {
         Lines source(c.lines);
         std::int32_t v[2] = {};
         const ReadTarget targets[] = {&v[0], &v[1]};
-        EXPECT_EQ(format_read(source, Format(c.format), {targets, c.targets}), kReadEnd) << c.format;
+        EXPECT_EQ(format_read(source, Format(c.format), {targets, c.targets}), kReadEnd)
+            << c.format;
     }
 }
 
@@ -558,5 +546,5 @@ TEST(ListWrite, RealsReadBack) {
     }
 }
 
-}  // namespace
-}  // namespace rt
+} // namespace
+} // namespace rt

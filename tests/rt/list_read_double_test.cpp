@@ -9,7 +9,7 @@
 
 namespace {
 
-int read_doubles(std::string_view text, double &a, double &b) {
+int read_doubles(std::string_view text, double& a, double& b) {
     rt::TextSource source(text);
     const rt::ReadTarget targets[] = {&a, &b};
     return rt::list_read(source, targets);

@@ -24,7 +24,7 @@ TEST(FixedText, ComparisonPadsTheShorterText) {
     };
     const Case cases[] = {
         {"utm", "utm       ", true}, {"utm", "utmx", false}, {"", "   ", true},
-        {"a b", "a b ", true},        {"a", "b", false},     {"UTM", "utm", false},
+        {"a b", "a b ", true},       {"a", "b", false},      {"UTM", "utm", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rt::eq_padded(c.a, c.b), c.equal) << c.a << "|" << c.b;

@@ -17,10 +17,10 @@ TEST_F(ModelArrays, CellArraysTakeTheirExtentsFromTheCounts) {
     EXPECT_EQ(at.S.extent(1), 3u);
     EXPECT_EQ(at.S.extent(2), 4u);
     EXPECT_EQ(dummy.size(), 12u);
-    for (const auto *a : {&at.DA, &at.SLOPE, &at.ELEV, &at.FRAC, &at.GRID_AREA, &at.RLAKE,
+    for (const auto* a : {&at.DA, &at.SLOPE, &at.ELEV, &at.FRAC, &at.GRID_AREA, &at.RLAKE,
                           &at.THETA, &at.cell_spare_after_grid_area})
         EXPECT_EQ(a->size(), 8u);
-    for (const auto *a : {&at.XXX, &at.YYY, &at.IBN, &at.IROUGH, &at.NEXT})
+    for (const auto* a : {&at.XXX, &at.YYY, &at.IBN, &at.IROUGH, &at.NEXT})
         EXPECT_EQ(a->size(), 8u);
     EXPECT_EQ(at.cell_flag_spare.size(), 8u);
     EXPECT_EQ(at.ACLASS.extent(1), 8u);
@@ -36,11 +36,11 @@ TEST_F(ModelArrays, ModelBlocksTakeTheirExtentsFromTheCounts) {
     shed::allocate_model_arrays(io, at);
     EXPECT_EQ(at.r1.size(), 5u);
     EXPECT_EQ(at.r2.size(), 5u);
-    for (const auto &a : at.model_cell_vectors)
+    for (const auto& a : at.model_cell_vectors)
         EXPECT_EQ(a.size(), 5u);
     EXPECT_EQ(at.STORE_ERROR_FLAG.size(), 5u);
     std::size_t cells = 0, classes = 0, other = 0;
-    for (const auto &a : at.model_block_vectors) {
+    for (const auto& a : at.model_block_vectors) {
         ASSERT_TRUE(a.allocated());
         (a.size() == 5u ? cells : a.size() == 2u ? classes : other) += 1;
     }
@@ -48,12 +48,12 @@ TEST_F(ModelArrays, ModelBlocksTakeTheirExtentsFromTheCounts) {
     EXPECT_EQ(classes, 12u);
     EXPECT_EQ(other, 1u);
     EXPECT_EQ(at.model_block_vectors.back().size(), 6u); // na + 1
-    for (const auto &a : at.model_block_tables) {
+    for (const auto& a : at.model_block_tables) {
         EXPECT_EQ(a.extent(1), 5u);
         EXPECT_EQ(a.extent(2), 2u);
     }
     EXPECT_EQ(at.qqlow.size(), 5u);
-    for (const auto &a : at.model_class_tables)
+    for (const auto& a : at.model_class_tables)
         EXPECT_EQ(a.size(), 10u);
 }
 
@@ -103,22 +103,22 @@ TEST_F(ModelArrays, BlockFailureStopsAndLeavesTheRestUnallocated) {
 TEST_F(ModelArrays, EachBlockHasItsOwnStopText) {
     set_counts(1, 1, 3, 3, 1);
     const struct {
-        const char *label;
-        void (*prepare)(toolkit::AreaTalveros &);
-        const char *stop;
+        const char* label;
+        void (*prepare)(toolkit::AreaTalveros&);
+        const char* stop;
     } cases[] = {
-        {"r1 on a second call", [](auto &a) { a.r1.allocate(1); },
+        {"r1 on a second call", [](auto& a) { a.r1.allocate(1); },
          "Error with allocation of r1 & r2 arrays in rdshed @ 968"},
-        {"r2", [](auto &a) { a.r2.allocate(1); },
+        {"r2", [](auto& a) { a.r2.allocate(1); },
          "Error with allocation of r1 & r2 arrays in rdshed @ 968"},
-        {"flags", [](auto &a) { a.STORE_ERROR_FLAG.allocate(1); },
+        {"flags", [](auto& a) { a.STORE_ERROR_FLAG.allocate(1); },
          "Warning: error with allocation of  arrays in read_shd @ 676"},
-        {"large block", [](auto &a) { a.model_block_tables[16].allocate(1, 1); },
+        {"large block", [](auto& a) { a.model_block_tables[16].allocate(1, 1); },
          "Warning: error with allocation of  arrays in read_shd @ 710"},
-        {"last block", [](auto &a) { a.model_class_tables[3].allocate(1, 1); },
+        {"last block", [](auto& a) { a.model_class_tables[3].allocate(1, 1); },
          "Warning: error with allocation of arrays in read_shd @ 731"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         toolkit::AreaTalveros fresh;
         fresh.na = 3;

@@ -66,7 +66,7 @@ TEST_F(ReadShedEf, ReadsTheWatershedGridAndCells) {
         {1, 3, 0, 1.0f, 0.5f, 0.1f, 215.0f, 900.0f, 2, 0.3f, 1, 2, 500000.0f, 0.5f},
     };
     for (int n = 1; n <= 8; ++n) {
-        const Cell &c = cells[n - 1];
+        const Cell& c = cells[n - 1];
         SCOPED_TRACE(n);
         EXPECT_EQ(at.YYY(n), c.row);
         EXPECT_EQ(at.XXX(n), c.col);

@@ -24,13 +24,13 @@ const std::string kShedName = "basin\\test_shd.txt";
 const std::string kFixture = std::string(PLUVEX_TEST_DATA) + "/shed/record_per_cell_basin.shd";
 
 // A free-form line as the runtime writes it, without its line end.
-template <class... A> std::string freeform(const A &...a) {
+template <class... A> std::string freeform(const A&... a) {
     std::string line = shed_testing::free_form(a...);
     line.pop_back();
     return line;
 }
 
-std::vector<std::string> split_lines(const std::string &text) {
+std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
@@ -38,7 +38,7 @@ std::vector<std::string> split_lines(const std::string &text) {
     return lines;
 }
 
-std::vector<std::string> file_lines(const std::string &name) {
+std::vector<std::string> file_lines(const std::string& name) {
     return split_lines(testing_support::read_file(name));
 }
 
@@ -58,7 +58,7 @@ class RecordPerCellTest : public shed_testing::ShedFixture {
     }
 
     // Opens a data part (the two text lines and the records) on unit 31.
-    void open_data(const std::string &data) {
+    void open_data(const std::string& data) {
         testing_support::write_file("cells.txt", data);
         ASSERT_EQ(io.open(31, "cells.txt", rt::OpenMode::Old), 0);
     }
@@ -75,7 +75,7 @@ class RecordPerCellTest : public shed_testing::ShedFixture {
 };
 
 // The two text lines, header line of a record, then one record line per cell.
-std::string one_cell_data(const std::string &record) {
+std::string one_cell_data(const std::string& record) {
     return "title\nheadings\n" + record + "\n";
 }
 
@@ -244,13 +244,13 @@ TEST_F(RecordPerCellTest, MissingTextLineEndsTheRunAsAFailedRead) {
 // A record that cannot be read or that places its cell outside the grid stops the run after the
 // earlier cells are placed; the information log carries the failing record's echo twice.
 struct RecordFailure {
-    const char *name;
+    const char* name;
     std::string records;
     std::int32_t failing_cell;
     bool outside_grid;
 };
 
-void PrintTo(const RecordFailure &c, std::ostream *os) {
+void PrintTo(const RecordFailure& c, std::ostream* os) {
     *os << c.name;
 }
 
@@ -258,7 +258,7 @@ class RecordFailureTest : public RecordPerCellTest,
                           public ::testing::WithParamInterface<RecordFailure> {};
 
 TEST_P(RecordFailureTest, StopsNamingTheFileAndTheCell) {
-    const RecordFailure &c = GetParam();
+    const RecordFailure& c = GetParam();
     set_cells(3, 3, 1);
     open_data("title\nheadings\n" + c.records);
 
@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                       kCell1 + kCell2 + "3 0 2 4 1. 1. 0.01 100 10 1 0.1 1 0 1 1.0\n", 3, true},
         RecordFailure{"NegativeColumn", kCell1 + "2 3 1 -1 1. 1. 0.01 100 10 1 0.1 1 0 1 1.0\n", 2,
                       true}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordPerCellTest, RecordNumbersAreIgnoredAndALaterCellTakesASharedSquare) {
     set_cells(2, 2, 1);
@@ -344,21 +344,21 @@ TEST_F(RecordPerCellTest, WithoutClassesEveryBasinCellGetsAnAreaCorrection) {
 // The debug cell's dominant class is the lowest-numbered class with the greatest fraction; a
 // debug cell of 0 or below names no cell and reports row 0, column 0 and class 1.
 struct DebugCase {
-    const char *name;
+    const char* name;
     std::int32_t nnprint;
     std::string fractions;
     std::string expected_cell_line;
     std::int32_t expected_class;
 };
 
-void PrintTo(const DebugCase &c, std::ostream *os) {
+void PrintTo(const DebugCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 class DebugCellTest : public RecordPerCellTest, public ::testing::WithParamInterface<DebugCase> {};
 
 TEST_P(DebugCellTest, ReportsRowColumnAndDominantClass) {
-    const DebugCase &c = GetParam();
+    const DebugCase& c = GetParam();
     set_cells(1, 1, 3);
     at.nnprint = c.nnprint;
     open_data(one_cell_data("1 0 3 2 1. 1. 0.01 100 10 1 0.1 1 0 1000000 " + c.fractions));
@@ -386,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(
                   " Debug grid reset to grid number n,row col      0      0      0", 1},
         DebugCase{"NegativeDebugCell", -3, "0.1 0.2 0.7",
                   " Debug grid reset to grid number n,row col     -3      0      0", 1}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordPerCellTest, FractionsOfManyClassesStayOnTheirLines) {
     set_cells(1, 1, 120);
@@ -407,7 +407,7 @@ TEST_F(RecordPerCellTest, FractionsOfManyClassesStayOnTheirLines) {
 }
 
 // Cells for the checks: slopes, elevations and river classes set directly.
-void give_cells(toolkit::AreaTalveros &at, std::initializer_list<float> slopes,
+void give_cells(toolkit::AreaTalveros& at, std::initializer_list<float> slopes,
                 std::initializer_list<std::int32_t> classes) {
     std::int32_t n = 0;
     for (const float s : slopes)
@@ -456,14 +456,14 @@ TEST_F(RecordPerCellTest, NotANumberSlopePasses) {
 // The header's river-class count is compared with the cells' largest class (a pause), then
 // range-checked (a stop).
 struct RiverClassCase {
-    const char *name;
+    const char* name;
     std::int32_t nrvr;
     std::vector<std::int32_t> classes;
     bool pauses;
     bool stops;
 };
 
-void PrintTo(const RiverClassCase &c, std::ostream *os) {
+void PrintTo(const RiverClassCase& c, std::ostream* os) {
     *os << c.name;
 }
 
@@ -471,7 +471,7 @@ class RiverClassTest : public RecordPerCellTest,
                        public ::testing::WithParamInterface<RiverClassCase> {};
 
 TEST_P(RiverClassTest, PausesAndStopsAsTheCountsDemand) {
-    const RiverClassCase &c = GetParam();
+    const RiverClassCase& c = GetParam();
     const auto cells = static_cast<std::int32_t>(c.classes.size());
     set_cells(cells, cells, 1, std::max(cells, 1), 1);
     at.nrvr = c.nrvr;
@@ -501,7 +501,7 @@ TEST_P(RiverClassTest, PausesAndStopsAsTheCountsDemand) {
     }
     if (c.stops) {
         expected.push_back(freeform(" In the .shd file: ", at.FLN(1)));
-        for (const char *line :
+        for (const char* line :
              {" Column 16-20 should have the value for nrvr", " the number of river classes ",
               " It must have a value 1-16", " The number of river/basin types should match",
               " in the .par and .shd files", " Please enter the correct number in the",
@@ -527,7 +527,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RiverClassCase{"ZeroWithoutClassesStops", 0, {0, -1}, false, true},
                       RiverClassCase{"ZeroWithClassesPausesThenStops", 0, {4}, true, true},
                       RiverClassCase{"NoCellsPauses", 3, {}, true, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordPerCellTest, WithoutCellsOnlyTheGridSizeIsListed) {
     set_cells(0, 0, 2);

@@ -21,7 +21,7 @@ constexpr std::string_view kFile = "basin\\t_shd.r2c";
 
 TEST(AttributeUse, NamesMatchWholeAndInAnyCase) {
     const struct {
-        const char *name;
+        const char* name;
         AttributeUse use;
     } cases[] = {
         {"rank", AttributeUse::Rank},      {"RANK", AttributeUse::Rank},
@@ -34,7 +34,7 @@ TEST(AttributeUse, NamesMatchWholeAndInAnyCase) {
         {"fraction", AttributeUse::None},  {"", AttributeUse::None},
         {"forest", AttributeUse::None},    {" rank", AttributeUse::None},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(shed::attribute_use(c.name), c.use) << '"' << c.name << '"';
 }
 
@@ -51,41 +51,41 @@ struct NamedAttributes : ShedFixture {
 };
 
 TEST_F(NamedAttributes, EveryKnownNameFillsItsArray) {
-    using Get = std::function<float(const toolkit::AreaTalveros &, int)>;
+    using Get = std::function<float(const toolkit::AreaTalveros&, int)>;
     const struct {
-        const char *name;
+        const char* name;
         Get get;
     } cases[] = {
-        {"next", [](auto &a, int n) { return float(a.NEXT(n)); }},
-        {"da", [](auto &a, int n) { return a.DA(n); }},
-        {"bankfull", [](auto &a, int n) { return a.BNKFLL(n); }},
-        {"chnlslope", [](auto &a, int n) { return a.SLOPE(n); }},
-        {"elev", [](auto &a, int n) { return a.ELEV(n); }},
-        {"chnllength", [](auto &a, int n) { return a.RL(n); }},
-        {"iak", [](auto &a, int n) { return float(a.IBN(n)); }},
-        {"intslope", [](auto &a, int n) { return a.SL1(n); }},
-        {"chnl", [](auto &a, int n) { return float(a.ICHNL(n)); }},
-        {"reach", [](auto &a, int n) { return float(a.IREACH(n)); }},
-        {"flz", [](auto &a, int n) { return a.FLZ(n); }},
-        {"pwr", [](auto &a, int n) { return a.PWR(n); }},
-        {"r1n", [](auto &a, int n) { return a.R1N(n); }},
-        {"r2n", [](auto &a, int n) { return a.R2N(n); }},
-        {"mndr", [](auto &a, int n) { return a.MNDR(n); }},
-        {"aa2", [](auto &a, int n) { return a.AA2(n); }},
-        {"aa3", [](auto &a, int n) { return a.AA3(n); }},
-        {"aa4", [](auto &a, int n) { return a.AA4(n); }},
-        {"widep", [](auto &a, int n) { return a.WIDEP(n); }},
-        {"gridarea", [](auto &a, int n) { return a.GRID_AREA(n); }},
-        {"fetchne", [](auto &a, int n) { return a.FETCH(n, 1); }},
-        {"fetche", [](auto &a, int n) { return a.FETCH(n, 2); }},
-        {"fetchse", [](auto &a, int n) { return a.FETCH(n, 3); }},
-        {"fetchs", [](auto &a, int n) { return a.FETCH(n, 4); }},
-        {"fetchsw", [](auto &a, int n) { return a.FETCH(n, 5); }},
-        {"fetchw", [](auto &a, int n) { return a.FETCH(n, 6); }},
-        {"fetchnw", [](auto &a, int n) { return a.FETCH(n, 7); }},
-        {"fetchn", [](auto &a, int n) { return a.FETCH(n, 8); }},
+        {"next", [](auto& a, int n) { return float(a.NEXT(n)); }},
+        {"da", [](auto& a, int n) { return a.DA(n); }},
+        {"bankfull", [](auto& a, int n) { return a.BNKFLL(n); }},
+        {"chnlslope", [](auto& a, int n) { return a.SLOPE(n); }},
+        {"elev", [](auto& a, int n) { return a.ELEV(n); }},
+        {"chnllength", [](auto& a, int n) { return a.RL(n); }},
+        {"iak", [](auto& a, int n) { return float(a.IBN(n)); }},
+        {"intslope", [](auto& a, int n) { return a.SL1(n); }},
+        {"chnl", [](auto& a, int n) { return float(a.ICHNL(n)); }},
+        {"reach", [](auto& a, int n) { return float(a.IREACH(n)); }},
+        {"flz", [](auto& a, int n) { return a.FLZ(n); }},
+        {"pwr", [](auto& a, int n) { return a.PWR(n); }},
+        {"r1n", [](auto& a, int n) { return a.R1N(n); }},
+        {"r2n", [](auto& a, int n) { return a.R2N(n); }},
+        {"mndr", [](auto& a, int n) { return a.MNDR(n); }},
+        {"aa2", [](auto& a, int n) { return a.AA2(n); }},
+        {"aa3", [](auto& a, int n) { return a.AA3(n); }},
+        {"aa4", [](auto& a, int n) { return a.AA4(n); }},
+        {"widep", [](auto& a, int n) { return a.WIDEP(n); }},
+        {"gridarea", [](auto& a, int n) { return a.GRID_AREA(n); }},
+        {"fetchne", [](auto& a, int n) { return a.FETCH(n, 1); }},
+        {"fetche", [](auto& a, int n) { return a.FETCH(n, 2); }},
+        {"fetchse", [](auto& a, int n) { return a.FETCH(n, 3); }},
+        {"fetchs", [](auto& a, int n) { return a.FETCH(n, 4); }},
+        {"fetchsw", [](auto& a, int n) { return a.FETCH(n, 5); }},
+        {"fetchw", [](auto& a, int n) { return a.FETCH(n, 6); }},
+        {"fetchnw", [](auto& a, int n) { return a.FETCH(n, 7); }},
+        {"fetchn", [](auto& a, int n) { return a.FETCH(n, 8); }},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         header = toolkit::ShedParam{};
         add_attribute(header, "rank", {3, 1, 2, 0});
@@ -180,7 +180,7 @@ TEST_F(NamedAttributes, UnsoundRankStops) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::string file = "Error in watershed file basin\\t_shd.r2c: ";
     const struct {
-        const char *label;
+        const char* label;
         std::initializer_list<float> rank;
         std::string stop;
     } cases[] = {
@@ -193,7 +193,7 @@ TEST_F(NamedAttributes, UnsoundRankStops) {
          {1, 2, 3, -32769.5f},
          file + "rank -32769.5 in row 2 column 2 does not fit a 16-bit cell number"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         header = toolkit::ShedParam{};
         add_attribute(header, "rank", c.rank);

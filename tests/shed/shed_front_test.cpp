@@ -14,10 +14,10 @@ using shed_testing::free_form;
 using shed_testing::ShedFixture;
 using shed_testing::stop_text_of;
 
-constexpr const char *kName = "basin\\t_shd.r2c";
+constexpr const char* kName = "basin\\t_shd.r2c";
 
 // A small header around `extra`, with one data line after it.
-std::string header_with(const std::string &extra) {
+std::string header_with(const std::string& extra) {
     return ":FileType r2c ASCII EnSim 1.0\n"
            ":xCount 2\n:yCount 1\n"
            ":TotalNumOfGrids 8\n:NumGridsInBasin 7\n" +
@@ -32,7 +32,7 @@ struct ShedFront : ShedFixture {
         std::filesystem::create_directory("basin");
         set_fln(1, kName);
     }
-    void run(const std::string &text, ShedForm form = ShedForm::GridAttribute) {
+    void run(const std::string& text, ShedForm form = ShedForm::GridAttribute) {
         testing_support::write_file("basin/t_shd.r2c", text);
         kept = shed::run_shed_front(io, at, state, 31, 1, form);
     }
@@ -65,10 +65,10 @@ TEST_F(ShedFront, CopiesTheHeaderIntoTheSharedState) {
 }
 
 struct ProjectionCase {
-    const char *lines;
-    const char *coordsys;
-    const char *datum;
-    const char *llflg;
+    const char* lines;
+    const char* coordsys;
+    const char* datum;
+    const char* llflg;
 };
 
 TEST_F(ShedFront, ProjectionAndLatLongFlag) {
@@ -80,7 +80,7 @@ TEST_F(ShedFront, ProjectionAndLatLongFlag) {
         {"", "Cartesian ", "Unknown   ", "n"},
         {":Projection ABCDEFGHIJKLMN\n:Ellipsoid 0123456789ab\n", "ABCDEFGHIJ", "0123456789", "n"},
     };
-    for (const ProjectionCase &c : cases) {
+    for (const ProjectionCase& c : cases) {
         SCOPED_TRACE(c.lines);
         run(header_with(c.lines));
         EXPECT_EQ(at.COORDSYS1, c.coordsys);
@@ -98,7 +98,7 @@ TEST_F(ShedFront, GridAttributeFormLoadsTheValueGrids) {
         ":xCount 3\n:yCount 2\n:TotalNumOfGrids 6\n\t:ENDHEADER and more\n"
         "1 2 3\n4 5 6\n10 20 30\n40 50 60\n");
     EXPECT_EQ(kept.attcount, 2);
-    const toolkit::AttributeList &list = state.header.r2c.ensim.ATTLIST;
+    const toolkit::AttributeList& list = state.header.r2c.ensim.ATTLIST;
     EXPECT_EQ(list(1).VAL(4), 4.0f);
     EXPECT_EQ(list(2).VAL(6), 60.0f);
     EXPECT_EQ(console.str(),
@@ -121,7 +121,7 @@ TEST_F(ShedFront, RecordPerCellFormEchoesWhatItRead) {
 }
 
 struct StopCase {
-    const char *label;
+    const char* label;
     ShedForm form;
     std::string text;
     std::string stop;
@@ -181,7 +181,7 @@ TEST_F(ShedFront, StopsWithTheirTexts) {
          file + "ClassCount -1 is negative",
          {}},
     };
-    for (const StopCase &c : cases) {
+    for (const StopCase& c : cases) {
         SCOPED_TRACE(c.label);
         console.str("");
         fresh_run();
@@ -190,7 +190,7 @@ TEST_F(ShedFront, StopsWithTheirTexts) {
         EXPECT_EQ(stop_text_of([&] { run(c.text, c.form); }), c.stop);
         const std::string out = console.str();
         std::size_t at_pos = 0;
-        for (const std::string &line : c.console) {
+        for (const std::string& line : c.console) {
             const std::size_t found = out.find(line, at_pos);
             EXPECT_NE(found, std::string::npos) << line << " in\n" << out;
             at_pos = found == std::string::npos ? at_pos : found + line.size();

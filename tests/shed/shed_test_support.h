@@ -21,7 +21,7 @@
 namespace shed_testing {
 
 // A free-form line as the console receives it (leading blank, line end included).
-template <class... A> std::string free_form(const A &...a) {
+template <class... A> std::string free_form(const A&... a) {
     std::string line;
     if constexpr (sizeof...(A) == 0) {
         rt::list_write(line, {});
@@ -36,7 +36,7 @@ template <class... A> std::string free_form(const A &...a) {
 template <class F> std::string stop_text_of(F f) {
     try {
         f();
-    } catch (const rt::Stop &stop) {
+    } catch (const rt::Stop& stop) {
         return stop.text;
     }
     ADD_FAILURE() << "the run did not stop";
@@ -44,10 +44,10 @@ template <class F> std::string stop_text_of(F f) {
 }
 
 // Appends an attribute with its values (row after row) to a header record.
-inline void add_attribute(toolkit::ShedParam &header, std::string_view name,
+inline void add_attribute(toolkit::ShedParam& header, std::string_view name,
                           std::initializer_list<float> values) {
-    toolkit::EnSimParam &ensim = header.r2c.ensim;
-    toolkit::Attribute &a = ensim.ATTLIST(++ensim.attCount);
+    toolkit::EnSimParam& ensim = header.r2c.ensim;
+    toolkit::Attribute& a = ensim.ATTLIST(++ensim.attCount);
     a.name = rt::fixed(name, 64);
     a.VAL.allocate(static_cast<std::int64_t>(values.size()));
     std::int64_t k = 0;

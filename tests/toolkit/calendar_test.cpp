@@ -15,9 +15,9 @@ TEST(JulianDay, DayOfTheYearTable) {
         int y, m, d, expected;
     };
     const Case cases[] = {
-        {2021, 3, 1, 60},   {2020, 3, 1, 61},  {2020, 2, 29, 60}, {2020, 12, 31, 366},
-        {1900, 3, 1, 61},   {2021, 1, 0, 1},   {2020, 3, -100, 2}, {2021, 13, 5, 5},
-        {2020, 13, 5, 6},   {2021, 24, 31, 365}, {2021, 1, 1, 1},
+        {2021, 3, 1, 60}, {2020, 3, 1, 61},    {2020, 2, 29, 60},  {2020, 12, 31, 366},
+        {1900, 3, 1, 61}, {2021, 1, 0, 1},     {2020, 3, -100, 2}, {2021, 13, 5, 5},
+        {2020, 13, 5, 6}, {2021, 24, 31, 365}, {2021, 1, 1, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(toolkit::JULIAN_DAY(io, c.y, c.m, c.d), c.expected)
@@ -33,8 +33,7 @@ TEST(JulianDay, MonthOutsideItsTableStopsTheRunNamingTheMonth) {
             toolkit::JULIAN_DAY(io, 2021, month, 1);
             FAIL() << month;
         } catch (const rt::Stop& s) {
-            EXPECT_NE(s.text.find("month " + std::to_string(month)), std::string::npos)
-                << s.text;
+            EXPECT_NE(s.text.find("month " + std::to_string(month)), std::string::npos) << s.text;
         }
     }
 }

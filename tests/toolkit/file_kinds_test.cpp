@@ -28,12 +28,9 @@ TEST_F(FileKinds, KindIsTheThreeCharactersAfterTheFirstPointOfTheOwnName) {
         int length;
     };
     const Case cases[] = {
-        {"basin/x.r2c", "r2c", 11},
-        {"BASIN/X.R2C", "R2C", 11},
-        {"rain.tb0.bak", "tb0", 8},
-        {"..\\a.r2c", "r2c", 8},        // the folder's points do not count
-        {"./event/e1.evt", "evt", 14},
-        {"../basin.d/shd.r2c", "r2c", 18},
+        {"basin/x.r2c", "r2c", 11},    {"BASIN/X.R2C", "R2C", 11},
+        {"rain.tb0.bak", "tb0", 8},    {"..\\a.r2c", "r2c", 8}, // the folder's points do not count
+        {"./event/e1.evt", "evt", 14}, {"../basin.d/shd.r2c", "r2c", 18},
         {"out.nc", "nc ", 7},
     };
     for (const auto& c : cases) {

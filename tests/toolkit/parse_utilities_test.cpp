@@ -133,8 +133,8 @@ TEST(IsNumber, OnlyTheCharacterSetIsTested) {
         const char* text;
         bool number;
     };
-    const Case cases[] = {{"", true},      {"   ", true},   {"-12.5", true}, {"+-..", true},
-                          {"1.0e5", false}, {"1,000", false}, {" 12", false}, {"12  ", true}};
+    const Case cases[] = {{"", true},       {"   ", true},    {"-12.5", true}, {"+-..", true},
+                          {"1.0e5", false}, {"1,000", false}, {" 12", false},  {"12  ", true}};
     for (const auto& c : cases)
         EXPECT_EQ(toolkit::ISNUMBER(c.text), c.number) << "'" << c.text << "'";
 }
