@@ -51,6 +51,7 @@ struct Io::Unit : RecordSource {
     std::string content;
     std::vector<std::size_t> starts; // start offset of each record, then the end of the content
     std::size_t pos = 0;             // index of the next record to read
+    bool past_end = false;           // a read has met the end of the file
 
     std::FILE* out = nullptr;
     std::string pending;
@@ -98,8 +99,10 @@ struct Io::Unit : RecordSource {
     int next_record(std::string_view& rec) override {
         if (const int st = load(); st != 0)
             return st;
-        if (pos >= record_count())
+        if (pos >= record_count()) {
+            past_end = true;
             return kReadEnd;
+        }
         rec = record(pos++);
         return kReadOk;
     }
@@ -141,6 +144,7 @@ struct Io::Unit : RecordSource {
         out = nullptr;
         loaded = false;
         pos = 0;
+        past_end = false;
     }
 
     ~Unit() override { finish_writing(); }
@@ -212,6 +216,7 @@ void Io::rewind(int unit) {
         if (u->out != nullptr)
             u->finish_writing();
         u->pos = 0;
+        u->past_end = false;
         u->append_on_write = false;
     }
 }
@@ -223,7 +228,10 @@ void Io::backspace(int unit) {
             u->load();
             u->pos = u->record_count();
         }
-        if (u->pos > 0)
+        // Stepping back over the end of the file leaves the file after its last record.
+        if (u->past_end)
+            u->past_end = false;
+        else if (u->pos > 0)
             --u->pos;
     }
 }

@@ -20,7 +20,8 @@ TEST(IoLastRecord, TheLineEndOfTheLastRecordIsNotPartOfIt) {
     ASSERT_EQ(io.read_record(5, buf), rt::kReadOk);
     EXPECT_EQ(buf, "last  ");
     EXPECT_EQ(io.read_record(5, buf), rt::kReadEnd);
-    io.backspace(5);
+    io.backspace(5); // over the end of the file
+    io.backspace(5); // over the last record
     ASSERT_EQ(io.read_record(5, buf), rt::kReadOk);
     EXPECT_EQ(buf, "last  ");
 }

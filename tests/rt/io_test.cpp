@@ -79,6 +79,21 @@ TEST_F(IoFixture, RewindAndBackspaceRereadRecords) {
     EXPECT_EQ(buf, "a");
 }
 
+TEST_F(IoFixture, BackspaceAfterTheEndStepsBackOverTheEndFirst) {
+    write_file("d.txt", "a\nb\n");
+    ASSERT_EQ(io.open(5, "d.txt", rt::OpenMode::Old), 0);
+    std::string buf(1, ' ');
+    io.read_record(5, buf);
+    io.read_record(5, buf);
+    ASSERT_EQ(io.read_record(5, buf), rt::kReadEnd);
+    io.backspace(5);
+    EXPECT_EQ(io.read_record(5, buf), rt::kReadEnd);
+    io.backspace(5);
+    io.backspace(5);
+    ASSERT_EQ(io.read_record(5, buf), rt::kReadOk);
+    EXPECT_EQ(buf, "b");
+}
+
 TEST_F(IoFixture, OpenModesAndNames) {
     EXPECT_NE(io.open(1, "missing.txt", rt::OpenMode::Old), 0);
     std::filesystem::create_directory("folder");
