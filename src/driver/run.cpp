@@ -1,5 +1,6 @@
 #include "driver/run.h"
 
+#include <exception>
 #include <iostream>
 
 #include "rt/io.h"
@@ -14,6 +15,11 @@ int main_program(int /*argc*/, char** /*argv*/) {
         return 0;
     } catch (const rt::Stop& stop) {
         return stop.status;
+    } catch (const std::exception& fault) {
+        // Anything else that ends the run early still leaves every file complete.
+        io.close_all();
+        std::cout << "Fatal error: " << fault.what() << '\n';
+        return 1;
     }
 }
 
