@@ -14,9 +14,6 @@ namespace rt {
 
 namespace {
 
-bool is_blank_char(char c) {
-    return c == ' ' || c == '\t';
-}
 bool is_separator(char c) {
     return is_blank_char(c) || c == ',' || c == '/';
 }

@@ -8,11 +8,10 @@ namespace toolkit {
 
 namespace {
 
+using rt::is_blank_char;
+
 constexpr std::size_t kRootValueLength = 4096;
 
-bool is_blank_char(char c) {
-    return c == ' ' || c == '\t';
-}
 
 // The line as the splitting routines see it: cut to their work length, leading blanks and tabs
 // dropped, trailing blanks and tabs dropped.
