@@ -19,7 +19,9 @@ inline std::string unassigned(std::size_t len) {
 void assign(std::string& dst, std::string_view src);
 
 // A blank or a tab: what separates words in a line read from a file.
-inline bool is_blank_char(char c) { return c == ' ' || c == '\t'; }
+inline bool is_blank_char(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Length without trailing blanks (only the blank counts, not tabs or NULs).
 std::size_t trim_len(std::string_view s);
