@@ -159,6 +159,31 @@ struct AreaTalveros {
     Array1<float> qqlow;
     std::array<Array2<float>, 7> model_class_tables; // (cell, class), after qqlow
     // ==== end of watershed description ====
+
+    // ==== station input ====
+    // Filled by the station table and legacy gauge readers (src/gauges).
+
+    // ==== end of station input ====
+
+    // ==== precipitation grid and interpolation ====
+    // Filled by the precipitation-grid description reader and the weighting (src/interp).
+
+    // ==== end of precipitation grid and interpolation ====
+
+    // ==== gridded file output ====
+    // Values of the r2c and netCDF writers (src/gridio).
+
+    // ==== end of gridded file output ====
+
+    // ==== parameter file ====
+    // Filled by the parameter file reader (src/params).
+
+    // ==== end of parameter file ====
+
+    // ==== distribution driver ====
+    // Values the driver keeps in the shared state (src/driver).
+
+    // ==== end of distribution driver ====
 };
 
 } // namespace toolkit
