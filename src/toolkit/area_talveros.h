@@ -162,6 +162,7 @@ struct AreaTalveros {
 
     // ==== station input ====
     // Filled by the station table and legacy gauge readers (src/gauges).
+    Array1<std::int32_t> SNG, EWG; // per gauge: north and east coordinates as whole numbers
 
     // ==== end of station input ====
 
