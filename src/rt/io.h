@@ -72,6 +72,11 @@ class Io {
     void read_record_or_stop(int unit, std::string& buffer);
     // The unit as a record source for formatted and free-form reads (nullptr when not readable).
     RecordSource* reader(int unit);
+    // Characters and records left to read on the unit, from its next record to the end of the
+    // file (0 when the unit cannot be read): what a count that the file announces is held to,
+    // before anything is allocated for it.
+    std::uint64_t chars_left(int unit);
+    std::uint64_t records_left(int unit);
 
     // Appends text made of whole lines (each ended by '\n') to a unit or to the console.
     // A unit never opened writes the default file "fort.N".
@@ -127,7 +132,7 @@ class Io {
         int item = 0;
         const int st = read_formatted(unit, Format(format), targets(t...), &item);
         if (st != kReadOk)
-            stop_on_read(st, unit_name(unit), item, "");
+            stop_on_read(st, place_of(unit, st), item, "");
     }
 
     // ---- console ----
@@ -151,11 +156,16 @@ class Io {
     void append(int unit, std::string_view text, std::string_view end);
     [[noreturn]] void stop_on_read(int status, std::string_view source, int item,
                                    std::string_view item_text);
+    Unit* reading(int unit);
+    std::string place_of(int unit, int status) const;
+    std::string last_record_place() const;
 
     std::ostream& console_;
     std::istream& keyboard_;
     std::map<int, std::unique_ptr<Unit>> units_;
     std::set<int> default_units_started_;
+    // The unit read last: a text read in memory comes from its last record, which messages name.
+    int last_read_unit_ = kConsole;
 };
 
 } // namespace rt
