@@ -40,12 +40,11 @@ void refuse_counts_beyond_file(rt::Io& io, const R2CParam& header, std::int64_t 
         return;
     const std::uint64_t chars = io.chars_left(unit);
     const std::uint64_t most_values = (chars + 1) / 2;
-    const bool too_many_values =
-        n > 0 && static_cast<std::uint64_t>(n) > most_values / static_cast<std::uint64_t>(attributes);
+    const bool too_many_values = n > 0 && static_cast<std::uint64_t>(n) >
+                                              most_values / static_cast<std::uint64_t>(attributes);
     const bool too_many_rows =
-        yCount > 0 &&
-        static_cast<std::uint64_t>(yCount) * static_cast<std::uint64_t>(attributes) >
-            io.records_left(unit);
+        yCount > 0 && static_cast<std::uint64_t>(yCount) * static_cast<std::uint64_t>(attributes) >
+                          io.records_left(unit);
     if (too_many_values || too_many_rows)
         io.stop(fmt::format("Error reading {}: the header announces {} attributes of {} x {} "
                             "values, more than the {} characters after it can hold",

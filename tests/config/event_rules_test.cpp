@@ -139,9 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HoursCase{":hoursraindata 47.9\n:hoursflowdata -0.5\n", 47, 0, ""},
         HoursCase{":hoursraindata 2147483520\n", 2147483520, 0, ""},
-        HoursCase{":hoursraindata 3e9\n", 0, 0,
-                  "Error in event file event.evt: :hoursRainData 3000000000 is beyond the hours that "
-                  "can be counted"},
+        HoursCase{
+            ":hoursraindata 3e9\n", 0, 0,
+            "Error in event file event.evt: :hoursRainData 3000000000 is beyond the hours that "
+            "can be counted"},
         HoursCase{":hoursflowdata -1e39\n", 0, 0,
                   "Error in event file event.evt: :hoursFlowData -inf is beyond the hours that "
                   "can be counted"}));
