@@ -29,7 +29,7 @@ struct SameFlag {
     ModuleFlag module;
 };
 
-#define PLUVEX_SAME(name) SameFlag(&EventParam::name, &Module::name)
+#define PLUVEX_SAME(name) SameFlag{&EventParam::name, &Module::name}
 // The event flags that the run keeps a module copy of.
 constexpr std::array kModuleFlags = {
     PLUVEX_SAME(snwflg),       PLUVEX_SAME(sedflg),     PLUVEX_SAME(vapflg),
@@ -53,7 +53,7 @@ struct KeptFlag {
     CopyFlag copy;
 };
 
-#define PLUVEX_KEPT(name) KeptFlag(&Module::name, &FirstEventCopies::name)
+#define PLUVEX_KEPT(name) KeptFlag{&Module::name, &FirstEventCopies::name}
 // Flags of the first event that bind every later event; the first group is taken before the
 // reporting interval may be forced, the second after it.
 constexpr std::array kKeptBeforeReportRule = {
@@ -111,7 +111,7 @@ struct RecordFlagEcho {
     std::string EventParam::*flag;
 };
 
-#define PLUVEX_ECHO(name, width) RecordFlagEcho(#name, width, &EventParam::name)
+#define PLUVEX_ECHO(name, width) RecordFlagEcho{#name, width, &EventParam::name}
 // The flags as read, labelled "event%" and the name.
 constexpr std::array kRecordFlagEcho = {
     PLUVEX_ECHO(snwflg, 15),       PLUVEX_ECHO(sedflg, 15),   PLUVEX_ECHO(vapflg, 15),

@@ -73,7 +73,9 @@ void LOADATTRIBUTEDATA(rt::Io& io, R2CParam& header, std::int32_t xCount, std::i
     if (header.ensim.attCount <= 0)
         return;
 
-    std::vector<rt::ReadTarget> targets(static_cast<std::size_t>(std::max(xCount, 0)));
+    // Without rows no value is read, and the column count is then bounded by nothing.
+    std::vector<rt::ReadTarget> targets(yCount > 0 ? static_cast<std::size_t>(std::max(xCount, 0))
+                                                   : 0);
     std::string skipped(1, ' ');
     for (std::int32_t i = 1; i <= header.ensim.attCount; ++i) {
         rt::Array1<float>& VAL = header.ensim.ATTLIST(i).VAL;

@@ -155,6 +155,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "Error reading grid.r2c: the header announces 1 attributes of 2 x 2 values, "
                    "more than the 16 characters after it can hold"}));
 
+TEST_F(AttributeData, NoRowsReadNothingWhateverTheColumns) {
+    open_block("1\n", 1);
+    LOADATTRIBUTEDATA(io, header, 2147483647, 0, kUnit);
+    EXPECT_EQ(header.ensim.ATTLIST(1).VAL.size(), 0u);
+    EXPECT_EQ(next_line(), "1");
+}
+
 TEST_F(AttributeData, NoColumnsPassesOverOneLinePerRow) {
     open_block("a\nb\nc\nd\nafter\n", 2);
     LOADATTRIBUTEDATA(io, header, 0, 2, kUnit);
