@@ -173,6 +173,7 @@ struct AreaTalveros {
 
     // ==== gridded file output ====
     // Values of the r2c and netCDF writers (src/gridio).
+    float init_heat_deficit = 0.0f; // ":InitHeatDeficit" of snow water equivalent grids
 
     // ==== end of gridded file output ====
 
