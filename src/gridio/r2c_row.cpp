@@ -86,8 +86,8 @@ char* put_fixed(char* p, float value, int width, int decimals) {
     if (!std::isfinite(value))
         return put_nonfinite(p, value, width);
     const bool negative = std::signbit(value);
-    const double scaled =
-        std::nearbyint(static_cast<double>(std::fabs(value)) * static_cast<double>(kPow10[decimals]));
+    const double scaled = std::nearbyint(static_cast<double>(std::fabs(value)) *
+                                         static_cast<double>(kPow10[decimals]));
     if (scaled >= kScaledLimit)
         return put_stars(p, width);
     const auto n = static_cast<std::uint64_t>(scaled);
@@ -162,11 +162,11 @@ struct CodeLayout {
 };
 
 constexpr CodeLayout kCodeLayouts[] = {
-    {{false, 5, 0}, "(9999(1X,F5.0))"},  {{false, 5, 1}, "(9999(1X,F5.1))"},
-    {{false, 5, 2}, "(9999(1X,F5.2))"},  {{false, 6, 3}, "(9999(1X,F6.3))"},
-    {{false, 7, 4}, "(9999(1X,F7.4))"},  {{false, 8, 5}, "(9999(1X,F8.5))"},
-    {{false, 9, 6}, "(9999(1X,F9.6))"},  {{true, 12, 6}, "(9999(1X,E12.6))"},
-    {{true, 10, 3}, "(9999(1X,E10.3))"}, {{false, 6, 2}, "(9999(1X,F6.2))"},
+    {{false, 5, 0}, "(9999(1X,F5.0))"},   {{false, 5, 1}, "(9999(1X,F5.1))"},
+    {{false, 5, 2}, "(9999(1X,F5.2))"},   {{false, 6, 3}, "(9999(1X,F6.3))"},
+    {{false, 7, 4}, "(9999(1X,F7.4))"},   {{false, 8, 5}, "(9999(1X,F8.5))"},
+    {{false, 9, 6}, "(9999(1X,F9.6))"},   {{true, 12, 6}, "(9999(1X,E12.6))"},
+    {{true, 10, 3}, "(9999(1X,E10.3))"},  {{false, 6, 2}, "(9999(1X,F6.2))"},
     {{false, 10, 0}, "(9999(1X,F10.0))"}, {{false, 8, 3}, "(9999(1X,F8.3))"},
     {{false, 8, 2}, "(9999(1X,F8.2))"},
 };
@@ -190,8 +190,8 @@ void append_r2c_value(std::string& out, float value, const R2CValueLayout& layou
     out.append(field.data(), static_cast<std::size_t>(end - field.data()));
 }
 
-void append_r2c_row(std::string& out, const float* first, std::ptrdiff_t stride,
-                    std::int32_t count, const R2CValueLayout& layout) {
+void append_r2c_row(std::string& out, const float* first, std::ptrdiff_t stride, std::int32_t count,
+                    const R2CValueLayout& layout) {
     assert(layout.width <= kMaxFieldWidth && layout.decimals <= kMaxFixedDecimals);
     if (count <= 0) {
         out += '\n';

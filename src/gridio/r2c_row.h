@@ -31,8 +31,8 @@ void append_r2c_value(std::string& out, float value, const R2CValueLayout& layou
 // Appends the `count` values first[0], first[stride], ... as data lines (a line end after each);
 // a row of no values is one empty line. Once `out` has grown to a row's size, rows cost no
 // allocation.
-void append_r2c_row(std::string& out, const float* first, std::ptrdiff_t stride,
-                    std::int32_t count, const R2CValueLayout& layout);
+void append_r2c_row(std::string& out, const float* first, std::ptrdiff_t stride, std::int32_t count,
+                    const R2CValueLayout& layout);
 
 // The same row through the generic format walker: the format of the layout code, then the
 // values as items of one write.

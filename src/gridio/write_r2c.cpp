@@ -112,8 +112,7 @@ ClockText read_clock() {
 
 // Opens the file afresh. A unit still open from an earlier file (the hourly and daily modes
 // leave theirs open from one event to the next) is flushed and closed first by the open.
-void open_r2c_file(rt::Io& io, const AreaTalveros& at, std::int32_t unit,
-                   std::int32_t file_slot) {
+void open_r2c_file(rt::Io& io, const AreaTalveros& at, std::int32_t unit, std::int32_t file_slot) {
     const std::string& fln = at.FLN(file_slot);
     const int status = io.open(unit, fln, rt::OpenMode::Unknown);
     if (status != 0)
@@ -208,10 +207,9 @@ void check_outarray(rt::Io& io, const AreaTalveros& at, std::int32_t file_slot) 
     if (at.ycount_temp <= 0 || at.xcount_temp <= 0 ||
         (rows >= at.ycount_temp && columns >= at.xcount_temp))
         return;
-    io.put(rt::kConsole, "write_r2c: ", rt::trimmed(at.FLN(file_slot)), " has",
-           at.ycount_temp, "rows and", at.xcount_temp, "columns but outarray only",
-           static_cast<std::int32_t>(rows), "rows and", static_cast<std::int32_t>(columns),
-           "columns");
+    io.put(rt::kConsole, "write_r2c: ", rt::trimmed(at.FLN(file_slot)), " has", at.ycount_temp,
+           "rows and", at.xcount_temp, "columns but outarray only", static_cast<std::int32_t>(rows),
+           "rows and", static_cast<std::int32_t>(columns), "columns");
     io.stop("Program aborted in write_r2c: outarray smaller than the grid");
 }
 

@@ -24,17 +24,16 @@ constexpr std::int32_t kCodes[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
 // rounding boundary, negative values rounding to zero, values that fill or overflow a field,
 // and the extremes of the float range.
 const float kHardValues[] = {
-    0.0f,         -0.0f,         1.0f,          -1.0f,        0.5f,         -0.5f,
-    1.5f,         2.5f,          0.125f,        0.375f,       -0.125f,      0.0625f,
-    0.03125f,     0.005f,        0.015f,        0.025f,       -0.004f,      -0.005f,
-    -0.001f,      -0.0001f,      0.0004999f,    0.0005f,      0.00005f,     0.000005f,
-    0.0000005f,   9.5f,          99.5f,         999.5f,       9999.5f,      99999.5f,
-    999.99f,      999.994f,      999.995f,      999.996f,     1000.0f,      -99.99f,
-    -99.995f,     -100.0f,       -999.99f,      123.456f,     0.1f,         0.2f,
-    0.3f,         0.7f,         1.0e6f,        9.999999e9f,  1.0e10f,      -1.0e9f,
-    1.0e20f,      3.4028235e38f, -3.4028235e38f, 1.0e-10f,    1.17549435e-38f, 1.0e-45f,
-    -1.0e-45f,    9.9999995e-5f, 0.99999f,     0.999999f,    0.9999999f,   5.55555f,
-    kNaN,         -kNaN,         kInf,          -kInf,
+    0.0f,          -0.0f,          1.0f,       -1.0f,           0.5f,     -0.5f,     1.5f,
+    2.5f,          0.125f,         0.375f,     -0.125f,         0.0625f,  0.03125f,  0.005f,
+    0.015f,        0.025f,         -0.004f,    -0.005f,         -0.001f,  -0.0001f,  0.0004999f,
+    0.0005f,       0.00005f,       0.000005f,  0.0000005f,      9.5f,     99.5f,     999.5f,
+    9999.5f,       99999.5f,       999.99f,    999.994f,        999.995f, 999.996f,  1000.0f,
+    -99.99f,       -99.995f,       -100.0f,    -999.99f,        123.456f, 0.1f,      0.2f,
+    0.3f,          0.7f,           1.0e6f,     9.999999e9f,     1.0e10f,  -1.0e9f,   1.0e20f,
+    3.4028235e38f, -3.4028235e38f, 1.0e-10f,   1.17549435e-38f, 1.0e-45f, -1.0e-45f, 9.9999995e-5f,
+    0.99999f,      0.999999f,      0.9999999f, 5.55555f,        kNaN,     -kNaN,     kInf,
+    -kInf,
 };
 
 std::string fast_field(float value, std::int32_t code) {
@@ -61,11 +60,11 @@ TEST(R2CValue, LayoutCodesSelectTheirFields) {
         bool exponent;
         int width, decimals;
     };
-    const Case cases[] = {{0, false, 5, 0},   {1, false, 5, 1},  {2, false, 5, 2},
-                          {3, false, 6, 3},   {4, false, 7, 4},  {5, false, 8, 5},
-                          {6, false, 9, 6},   {7, true, 12, 6},  {8, true, 10, 3},
-                          {9, false, 6, 2},   {10, false, 10, 0}, {11, false, 8, 3},
-                          {12, false, 8, 2},  {13, true, 12, 6}, {-1, true, 12, 6}};
+    const Case cases[] = {{0, false, 5, 0},  {1, false, 5, 1},   {2, false, 5, 2},
+                          {3, false, 6, 3},  {4, false, 7, 4},   {5, false, 8, 5},
+                          {6, false, 9, 6},  {7, true, 12, 6},   {8, true, 10, 3},
+                          {9, false, 6, 2},  {10, false, 10, 0}, {11, false, 8, 3},
+                          {12, false, 8, 2}, {13, true, 12, 6},  {-1, true, 12, 6}};
     for (const Case& c : cases) {
         const R2CValueLayout layout = r2c_value_layout(c.code);
         EXPECT_EQ(layout.exponent, c.exponent) << c.code;
@@ -81,13 +80,13 @@ TEST(R2CValue, PinnedTexts) {
         const char* text;
     };
     const Case cases[] = {
-        {1000.0f, 9, "******"},      {999.99f, 9, "999.99"},     {-0.001f, 9, " -0.00"},
-        {-0.0f, 9, " -0.00"},        {0.125f, 9, "  0.12"},      {0.375f, 9, "  0.38"},
-        {2.5f, 0, "   2."},          {0.0f, 10, "        0."},   {-0.4f, 0, "  -0."},
-        {kNaN, 9, "   NaN"},         {kInf, 10, "  Infinity"},   {-kInf, 9, "  -Inf"},
-        {0.5f, 2, " 0.50"},          {-0.5f, 2, "-0.50"},        {-1.5f, 2, "-1.50"},        {-10.5f, 2, "*****"},
-        {123.456f, 7, "0.123456E+03"}, {-1.0f, 7, "-.100000E+01"}, {0.0f, 8, " 0.000E+00"},
-        {1.0e-45f, 8, " 0.140E-44"}, {3.4028235e38f, 8, " 0.340E+39"},
+        {1000.0f, 9, "******"},  {999.99f, 9, "999.99"},        {-0.001f, 9, " -0.00"},
+        {-0.0f, 9, " -0.00"},    {0.125f, 9, "  0.12"},         {0.375f, 9, "  0.38"},
+        {2.5f, 0, "   2."},      {0.0f, 10, "        0."},      {-0.4f, 0, "  -0."},
+        {kNaN, 9, "   NaN"},     {kInf, 10, "  Infinity"},      {-kInf, 9, "  -Inf"},
+        {0.5f, 2, " 0.50"},      {-0.5f, 2, "-0.50"},           {-1.5f, 2, "-1.50"},
+        {-10.5f, 2, "*****"},    {123.456f, 7, "0.123456E+03"}, {-1.0f, 7, "-.100000E+01"},
+        {0.0f, 8, " 0.000E+00"}, {1.0e-45f, 8, " 0.140E-44"},   {3.4028235e38f, 8, " 0.340E+39"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fast_field(c.value, c.code), c.text) << c.value << " code " << c.code;
