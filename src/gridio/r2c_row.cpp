@@ -80,14 +80,23 @@ char* start_number(char*& p, int width, int len, bool negative) {
     return p;
 }
 
+// The non-negative x rounded to an integer, to nearest with ties to even. Below 2^52 adding and
+// taking away 2^52 leaves the rounded value (the default rounding mode of the sum does the
+// work); from 2^52 on every double is an integer already.
+double round_to_integer(double x) {
+    constexpr double kTwo52 = 4503599627370496.0;
+    return x < kTwo52 ? (x + kTwo52) - kTwo52 : x;
+}
+
 // Fw.d. A zero before the point is written when there is room, and always when it is the only
-// digit; a negative value that rounds to zero keeps its sign.
-char* put_fixed(char* p, float value, int width, int decimals) {
+// digit; a negative value that rounds to zero keeps its sign. Inlined where the field is known,
+// so that the divisions by powers of ten become multiplications.
+[[gnu::always_inline]] inline char* put_fixed(char* p, float value, int width, int decimals) {
     if (!std::isfinite(value))
         return put_nonfinite(p, value, width);
     const bool negative = std::signbit(value);
-    const double scaled = std::nearbyint(static_cast<double>(std::fabs(value)) *
-                                         static_cast<double>(kPow10[decimals]));
+    const double scaled = round_to_integer(static_cast<double>(std::fabs(value)) *
+                                           static_cast<double>(kPow10[decimals]));
     if (scaled >= kScaledLimit)
         return put_stars(p, width);
     const auto n = static_cast<std::uint64_t>(scaled);
@@ -151,9 +160,70 @@ char* put_exp(char* p, float value, int width, int digits) {
     return p;
 }
 
-char* put_value(char* p, float value, const R2CValueLayout& layout) {
-    return layout.exponent ? put_exp(p, value, layout.width, layout.decimals)
-                           : put_fixed(p, value, layout.width, layout.decimals);
+// Writers of one field, as function objects so that a row's loop is compiled per field.
+template <int Width, int Decimals> struct FixedField {
+    char* operator()(char* p, float value) const { return put_fixed(p, value, Width, Decimals); }
+};
+struct AnyFixedField {
+    int width, decimals;
+    char* operator()(char* p, float value) const { return put_fixed(p, value, width, decimals); }
+};
+struct ExpField {
+    int width, digits;
+    char* operator()(char* p, float value) const { return put_exp(p, value, width, digits); }
+};
+
+// Calls f with the writer of the layout's field: the fixed fields of the layout codes each get
+// their own compiled writer.
+template <class F> void with_field_writer(const R2CValueLayout& layout, F&& f) {
+    if (layout.exponent)
+        return f(ExpField{layout.width, layout.decimals});
+    switch (layout.width * 100 + layout.decimals) {
+    case 500:
+        return f(FixedField<5, 0>{});
+    case 501:
+        return f(FixedField<5, 1>{});
+    case 502:
+        return f(FixedField<5, 2>{});
+    case 603:
+        return f(FixedField<6, 3>{});
+    case 704:
+        return f(FixedField<7, 4>{});
+    case 805:
+        return f(FixedField<8, 5>{});
+    case 906:
+        return f(FixedField<9, 6>{});
+    case 602:
+        return f(FixedField<6, 2>{});
+    case 1000:
+        return f(FixedField<10, 0>{});
+    case 803:
+        return f(FixedField<8, 3>{});
+    case 802:
+        return f(FixedField<8, 2>{});
+    default:
+        return f(AnyFixedField{layout.width, layout.decimals});
+    }
+}
+
+// The data lines of a row: at most kValuesPerLine values to a line, each after one blank.
+template <class Put>
+void append_lines(std::string& out, const float* first, std::ptrdiff_t stride, std::int32_t count,
+                  std::size_t field, Put put) {
+    for (std::int32_t done = 0; done < count;) {
+        const std::int32_t n = std::min(count - done, kValuesPerLine);
+        const std::size_t start = out.size();
+        out.resize(start + field * static_cast<std::size_t>(n) + 1);
+        char* p = out.data() + start;
+        const float* v = first + stride * done;
+        for (std::int32_t k = 0; k < n; ++k, v += stride) {
+            *p++ = ' ';
+            p = put(p, *v);
+        }
+        *p++ = '\n';
+        out.resize(static_cast<std::size_t>(p - out.data()));
+        done += n;
+    }
 }
 
 struct CodeLayout {
@@ -186,8 +256,10 @@ R2CValueLayout r2c_value_layout(std::int32_t format_code) {
 void append_r2c_value(std::string& out, float value, const R2CValueLayout& layout) {
     assert(layout.width <= kMaxFieldWidth && layout.decimals <= kMaxFixedDecimals);
     std::array<char, kMaxFieldWidth> field;
-    const char* end = put_value(field.data(), value, layout);
-    out.append(field.data(), static_cast<std::size_t>(end - field.data()));
+    with_field_writer(layout, [&](auto put) {
+        const char* end = put(field.data(), value);
+        out.append(field.data(), static_cast<std::size_t>(end - field.data()));
+    });
 }
 
 void append_r2c_row(std::string& out, const float* first, std::ptrdiff_t stride, std::int32_t count,
@@ -198,20 +270,8 @@ void append_r2c_row(std::string& out, const float* first, std::ptrdiff_t stride,
         return;
     }
     const auto field = static_cast<std::size_t>(layout.width) + 1;
-    for (std::int32_t done = 0; done < count;) {
-        const std::int32_t n = std::min(count - done, kValuesPerLine);
-        const std::size_t start = out.size();
-        out.resize(start + field * static_cast<std::size_t>(n) + 1);
-        char* p = out.data() + start;
-        const float* v = first + stride * done;
-        for (std::int32_t k = 0; k < n; ++k, v += stride) {
-            *p++ = ' ';
-            p = put_value(p, *v, layout);
-        }
-        *p++ = '\n';
-        out.resize(static_cast<std::size_t>(p - out.data()));
-        done += n;
-    }
+    with_field_writer(layout,
+                      [&](auto put) { append_lines(out, first, stride, count, field, put); });
 }
 
 rt::Format r2c_row_format(std::int32_t format_code) {
