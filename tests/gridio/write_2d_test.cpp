@@ -235,4 +235,16 @@ TEST_F(Write2dTest, CreateInAMissingFolderStopsWithTheLibraryMessageAndTheHints)
     EXPECT_EQ(lines[5], "Aborted in generic write_2D");
 }
 
+TEST_F(Write2dTest, FailedLibraryCallClosesTheFileSoEarlierRecordsStayReadable) {
+    fill_frame(0.0f);
+    pcp(1, 0, 0);
+    pcp(2, 0, 0);
+    // Record 0 does not exist: the library refuses its position.
+    EXPECT_EQ(stop_of([&] { pcp(0, 0, 0); }), "Aborted in generic write_2D");
+    EXPECT_FALSE(writers.write_2d.file.is_open());
+    NcReader nc("precip.nc");
+    ASSERT_TRUE(nc.ok());
+    EXPECT_EQ(nc.floats("pcp").size(), 12u);
+}
+
 } // namespace
