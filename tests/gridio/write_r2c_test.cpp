@@ -202,9 +202,8 @@ TEST_F(WriteR2C, NoClassesWriteNoAttributeLine) {
 TEST_F(WriteR2C, EchoLevelAddsInfoLinesAndEchoesComments) {
     at.iopt = 1;
     call(24, 1, 0, 0);
-    EXPECT_EQ(log("fort.98"),
-              free_form("Info: In write_r2c opened unit=", kUnit) +
-                  free_form("Info: filename=", std::string(42, ' ').insert(0, "grid.r2c")));
+    EXPECT_EQ(log("fort.98"), free_form("Info: In write_r2c opened unit=", kUnit) +
+                                  free_form("Info: filename=", rt::fixed("grid.r2c", 50)));
     EXPECT_EQ(console.str(), "\n"
                              "precipitation scale factor                     1.2500000\n"
                              "lapse rate                                    -0.0005000\n");
