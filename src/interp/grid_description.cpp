@@ -261,21 +261,6 @@ void read_old_format(rt::Io& io, AreaTalveros& at, std::int32_t& ixr, std::int32
                     " iymin, iymax =", at.iymin_pdl, at.iymax_pdl, " grdn =", at.grdn);
 }
 
-// ---- both formats ----
-
-void close_after_header(rt::Io& io, const AreaTalveros& at) {
-    io.close(kUnit);
-    if (at.iopt > 0) {
-        io.put(kInfoLog, "closed u 33,file name: ", description_name(at, 30));
-        io.put(kInfoLog);
-        io.put(kInfoLog, "-----------------------------------------");
-        io.put(kInfoLog);
-    }
-    io.put(rt::kConsole, "closed unit 33");
-    io.put(rt::kConsole, "file name:  ", description_name(at, 50));
-    io.put(rt::kConsole);
-}
-
 } // namespace
 
 void INPGRD(rt::Io& io, AreaTalveros& at, std::int32_t& ixr, std::int32_t& iyr, std::int32_t& ng) {
@@ -302,9 +287,24 @@ void INPGRD(rt::Io& io, AreaTalveros& at, std::int32_t& ixr, std::int32_t& iyr, 
     io.put(rt::kConsole, "ng=", ng);
 
     if (ng == 2 || ng == -1)
-        close_after_header(io, at);
+        close_description(io, at, at.iopt > 0,
+                          "closed u 33,file name: ", "-----------------------------------------");
     else
         read_grid_gauge_lists(io, at, ng);
+}
+
+void close_description(rt::Io& io, const AreaTalveros& at, bool to_info_log,
+                       std::string_view file_line, std::string_view rule) {
+    io.close(kUnit);
+    if (to_info_log) {
+        io.put(kInfoLog, file_line, description_name(at, 30));
+        io.put(kInfoLog);
+        io.put(kInfoLog, rule);
+        io.put(kInfoLog);
+    }
+    io.put(rt::kConsole, "closed unit 33");
+    io.put(rt::kConsole, "file name:  ", description_name(at, 50));
+    io.put(rt::kConsole);
 }
 
 } // namespace interp

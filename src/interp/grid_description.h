@@ -30,4 +30,10 @@ inline std::string_view description_name(const toolkit::AreaTalveros& at,
 void INPGRD(rt::Io& io, toolkit::AreaTalveros& at, std::int32_t& ixr, std::int32_t& iyr,
             std::int32_t& ng);
 
+// Closes unit 33; writes the file line (the first 30 characters of the name after `file_line`),
+// an empty line, `rule` and an empty line on the information log when `to_info_log`, then the
+// closing lines on the console.
+void close_description(rt::Io& io, const toolkit::AreaTalveros& at, bool to_info_log,
+                       std::string_view file_line, std::string_view rule);
+
 } // namespace interp

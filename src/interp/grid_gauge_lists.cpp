@@ -151,17 +151,6 @@ void read_snow_course_list(rt::Io& io, AreaTalveros& at, std::int32_t& ng) {
     convert_to_grid_units(io, at, ng);
 }
 
-void close_after_lists(rt::Io& io, const AreaTalveros& at) {
-    io.close(kUnit);
-    io.put(kInfoLog, "closed unit 33, file name:  ", description_name(at, 30));
-    io.put(kInfoLog);
-    io.put(kInfoLog, "-----------------------------------------------");
-    io.put(kInfoLog);
-    io.put(rt::kConsole, "closed unit 33");
-    io.put(rt::kConsole, "file name:  ", description_name(at, 50));
-    io.put(rt::kConsole);
-}
-
 } // namespace
 
 void read_grid_gauge_lists(rt::Io& io, AreaTalveros& at, std::int32_t& ng) {
@@ -169,7 +158,8 @@ void read_grid_gauge_lists(rt::Io& io, AreaTalveros& at, std::int32_t& ng) {
         read_temperature_list(io, at, ng);
     else if (ng == kSnowCourseList)
         read_snow_course_list(io, at, ng);
-    close_after_lists(io, at);
+    close_description(io, at, true, "closed unit 33, file name:  ",
+                      "-----------------------------------------------");
 }
 
 } // namespace interp
