@@ -60,11 +60,10 @@ void read_next_event_file(rt::Io& io, AreaTalveros& at, DriverState& d) {
     config::READ_EVT(io, at, d.event, d.text14, d.CONV, d.SCALE, d.SMC5, d.NHR, d.NHF);
 }
 
-// Takes `deltat` and `NHG` once: the stages may change them while the steps run. A step length
-// below 1 gives no pass rather than a division by zero.
+// Takes `deltat` and `NHG` once: the stages may change them while the steps run.
 void run_data_steps(rt::Io& io, AreaTalveros& at, DriverState& d) {
     const std::int32_t step = at.deltat;
-    const std::int32_t passes = step >= 1 ? d.NHG / step : 0;
+    const std::int32_t passes = data_step_count(d.NHG, step);
     for (std::int32_t pass = 1; pass <= passes; ++pass) {
         d.NH = pass * step;
         step_date(io, at, d);
@@ -99,6 +98,11 @@ void run_event(rt::Io& io, AreaTalveros& at, DriverState& d) {
 }
 
 } // namespace
+
+// A step length below 1 gives no pass rather than a division by zero.
+std::int32_t data_step_count(std::int32_t NHG, std::int32_t deltat) {
+    return deltat >= 1 ? NHG / deltat : 0;
+}
 
 void set_event_month(rt::Io& io, AreaTalveros& at) {
     if (at.mo1 < 1 || at.mo1 > 12) {

@@ -66,6 +66,10 @@ void event_calendar_setup(rt::Io& io, AreaTalveros& at, DriverState& d);
 
 // ---- every data step ----
 
+// Passes of the event's data-step loop: whole steps of `deltat` hours within `NHG` hours; none
+// for a step length below 1.
+std::int32_t data_step_count(std::int32_t NHG, std::int32_t deltat);
+
 // The frame date of the step that ends at hour NH.
 void step_date(rt::Io& io, AreaTalveros& at, DriverState& d);
 
