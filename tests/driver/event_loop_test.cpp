@@ -85,6 +85,9 @@ TEST(EventLoop, AFirstEventWithoutAMonthStopsBeforeAnyStage) {
                                          " event/event.evt\n"
                                          "Pluvex aborted: event month outside 1 to 12\n"))
         << result.console;
+    // Every log is complete at a stop: the event reader's echoes were flushed before the exit.
+    EXPECT_TRUE(contains(basin.file("fort.63"), ":pointprecip                  raing\\20200101"));
+    EXPECT_TRUE(contains(basin.file("debug/pluvex_info.txt"), "event.evt"));
 }
 
 TEST(EventLoop, ALaterEventWithoutAMonthStopsNamingItsFile) {
