@@ -1,6 +1,7 @@
 #include <string>
 #include <string_view>
 
+#include "driver/console_lines.h"
 #include "driver/stages.h"
 #include "rt/io.h"
 #include "toolkit/calendar.h"
@@ -25,11 +26,9 @@ std::int32_t leap_years_between(std::int32_t first, std::int32_t last) {
 void require_netcdf_output(rt::Io& io, const AreaTalveros& at) {
     if (std::string_view(at.FLTYPE(kOutputSlot)).substr(0, 2) == "nc")
         return;
-    io.put(rt::kConsole, "ERROR:");
-    io.put(rt::kConsole, "Expecting a netCDF .nc format for the output");
-    io.put(rt::kConsole, "as in the event\\event.evt file");
-    io.put(rt::kConsole, "and al additional  event\\*.evt files");
-    io.put(rt::kConsole, ":griddedrainfile              radcl\\19800101_met.nc");
+    print_lines(io, {"ERROR:", "Expecting a netCDF .nc format for the output",
+                     "as in the event\\event.evt file", "and al additional  event\\*.evt files",
+                     ":griddedrainfile              radcl\\19800101_met.nc"});
     io.stop("Pluvex aborted @ 337");
 }
 

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "config/event_file.h"
+#include "driver/console_lines.h"
 #include "driver/stages.h"
 #include "rt/io.h"
 #include "rt/text.h"
@@ -39,15 +40,6 @@ constexpr std::array<std::string_view, 6> kDisclaimer = {
     "the authors accept no liability for their use.",
     "",
 };
-
-void print_lines(rt::Io& io, std::span<const std::string_view> lines) {
-    for (std::string_view line : lines) {
-        if (line.empty())
-            io.put(rt::kConsole);
-        else
-            io.put(rt::kConsole, line);
-    }
-}
 
 void print_event_title(rt::Io& io, const AreaTalveros& at) {
     io.put(rt::kConsole);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/event_file.h"
+#include "driver/console_lines.h"
 #include "driver/stages.h"
 #include "rt/io.h"
 #include "rt/text.h"
@@ -79,15 +80,13 @@ void read_first_event_file(rt::Io& io, AreaTalveros& at, DriverState& d) {
 void refuse_obsolete_parameter_file(rt::Io& io, const AreaTalveros& at) {
     if (!rt::file_exists(kObsoleteParameterFile))
         return;
-    io.put(rt::kConsole, "found the file `basin\\pluvex.par`");
-    io.put(rt::kConsole, "use of this file has been replaced by reading the");
-    io.put(rt::kConsole, "radius of influence and the smoothing distance");
-    io.put(rt::kConsole, "from the bsnm_par.csv file");
-    io.put(rt::kConsole, "Please delete the `basin\\pluvex.par` file");
-    io.put(rt::kConsole, "and ensure the proper values are in the file:");
-    io.put(rt::kConsole, std::string_view(at.FLN(kParameterSlot)).substr(0, 60));
-    io.put(rt::kConsole, "Sorry for any inconvenience");
-    io.put(rt::kConsole);
+    print_lines(io, {"found the file `basin\\pluvex.par`",
+                     "use of this file has been replaced by reading the",
+                     "radius of influence and the smoothing distance", "from the bsnm_par.csv file",
+                     "Please delete the `basin\\pluvex.par` file",
+                     "and ensure the proper values are in the file:",
+                     std::string_view(at.FLN(kParameterSlot)).substr(0, 60),
+                     "Sorry for any inconvenience", ""});
     io.stop("pluvex aborted @159");
 }
 

@@ -75,6 +75,16 @@ class BasinRun {
         testing_support::write_file(p, out);
     }
 
+    // Makes `event_file` announce the listed event files after it.
+    void list_further_events(const std::string& event_file,
+                             std::initializer_list<std::string> names) {
+        set_event_value(event_file, ":noeventstofollow", std::to_string(names.size()));
+        std::string lines;
+        for (const std::string& name : names)
+            lines += name + "\n";
+        append(event_file, lines);
+    }
+
     // Appends lines to a file of the basin.
     void append(const std::string& file, const std::string& lines) {
         const fs::path p = basin_ / file;

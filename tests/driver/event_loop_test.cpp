@@ -47,9 +47,8 @@ TEST(EventLoop, OneEventRunsFromItsTitleToNormalEnding) {
 
 TEST(EventLoop, AChainOfFourEventsReadsTheListedFilesInOrder) {
     BasinRun basin;
-    basin.set_event_value("event/event.evt", ":noeventstofollow", "3");
-    basin.append("event/event.evt",
-                 "event\\20200201.evt\nevent/20200301.evt\nevent\\20200401.evt\n");
+    basin.list_further_events("event/event.evt",
+                              {"event\\20200201.evt", "event/20200301.evt", "event\\20200401.evt"});
     const auto result = basin.run();
     EXPECT_EQ(result.status, 0) << result.console;
     EXPECT_TRUE(contains_in_order(result.console,
@@ -65,10 +64,8 @@ TEST(EventLoop, AChainOfFourEventsReadsTheListedFilesInOrder) {
 
 TEST(EventLoop, LaterEventFilesCannotChangeTheNumberOfEvents) {
     BasinRun basin;
-    basin.set_event_value("event/event.evt", ":noeventstofollow", "1");
-    basin.append("event/event.evt", "event\\20200201.evt\n");
-    basin.set_event_value("event/20200201.evt", ":noeventstofollow", "2");
-    basin.append("event/20200201.evt", "event\\20200301.evt\nevent\\20200401.evt\n");
+    basin.list_further_events("event/event.evt", {"event\\20200201.evt"});
+    basin.list_further_events("event/20200201.evt", {"event\\20200301.evt", "event\\20200401.evt"});
     const auto result = basin.run();
     EXPECT_EQ(result.status, 0) << result.console;
     EXPECT_TRUE(contains(result.console, " event # 2 of 2\n")) << result.console;
@@ -92,8 +89,7 @@ TEST(EventLoop, AFirstEventWithoutAMonthStopsBeforeAnyStage) {
 
 TEST(EventLoop, ALaterEventWithoutAMonthStopsNamingItsFile) {
     BasinRun basin;
-    basin.set_event_value("event/event.evt", ":noeventstofollow", "1");
-    basin.append("event/event.evt", "event\\20200201.evt\n");
+    basin.list_further_events("event/event.evt", {"event\\20200201.evt"});
     basin.set_event_value("event/20200201.evt", ":month", "13");
     const auto result = basin.run();
     EXPECT_EQ(result.status, 1);

@@ -128,14 +128,19 @@ TEST(NetcdfOriginRun, AnR2cOutputStopsBeforeTheFirstEventsData) {
     EXPECT_FALSE(contains(result.console, "Gone to read "));
 }
 
-TEST(NetcdfOriginRun, ALaterEventInCapitalNcStops) {
+// A netCDF run of two events, 2020-01-01 and 2020-02-01, with these output names.
+driver_testing::ProgramResult run_two_netcdf_events(const std::string& first_output,
+                                                    const std::string& second_output) {
     BasinRun basin;
     basin.set_event_value("event/event.evt", ":netcdfoutflg", "y");
-    basin.set_event_value("event/event.evt", ":griddedrainfile", "radcl\\20200101_met.nc");
-    basin.set_event_value("event/event.evt", ":noeventstofollow", "1");
-    basin.append("event/event.evt", "event\\20200201.evt\n");
-    basin.set_event_value("event/20200201.evt", ":griddedrainfile", "radcl\\20200201_met.NC");
-    const auto result = basin.run();
+    basin.set_event_value("event/event.evt", ":griddedrainfile", first_output);
+    basin.list_further_events("event/event.evt", {"event\\20200201.evt"});
+    basin.set_event_value("event/20200201.evt", ":griddedrainfile", second_output);
+    return basin.run();
+}
+
+TEST(NetcdfOriginRun, ALaterEventInCapitalNcStops) {
+    const auto result = run_two_netcdf_events("radcl\\20200101_met.nc", "radcl\\20200201_met.NC");
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(
         contains_in_order(result.console, {" Epoch time in minutes 26297280\n", " event # 2 of 2\n",
@@ -144,13 +149,7 @@ TEST(NetcdfOriginRun, ALaterEventInCapitalNcStops) {
 }
 
 TEST(NetcdfOriginRun, EveryEventGetsItsOwnOriginWithNc4Output) {
-    BasinRun basin;
-    basin.set_event_value("event/event.evt", ":netcdfoutflg", "y");
-    basin.set_event_value("event/event.evt", ":griddedrainfile", "radcl\\20200101_met.nc4");
-    basin.set_event_value("event/event.evt", ":noeventstofollow", "1");
-    basin.append("event/event.evt", "event\\20200201.evt\n");
-    basin.set_event_value("event/20200201.evt", ":griddedrainfile", "radcl\\20200201_met.nc");
-    const auto result = basin.run();
+    const auto result = run_two_netcdf_events("radcl\\20200101_met.nc4", "radcl\\20200201_met.nc");
     EXPECT_EQ(result.status, 0) << result.console;
     EXPECT_TRUE(contains_in_order(
         result.console, {" event # 1 of 2\n", " 2020 1 1 0\n", " Epoch time in minutes 26297280\n",
