@@ -77,8 +77,9 @@ void read_first_event_file(rt::Io& io, AreaTalveros& at, DriverState& d) {
 
 // The radius of influence and the smoothing distance moved into the parameter file; an old
 // basin still holding the file they came from would silently lose its values.
-void refuse_obsolete_parameter_file(rt::Io& io, const AreaTalveros& at) {
-    if (!rt::file_exists(kObsoleteParameterFile))
+void refuse_obsolete_parameter_file(rt::Io& io, const AreaTalveros& at, DriverState& d) {
+    d.EXISTS = rt::file_exists(kObsoleteParameterFile);
+    if (!d.EXISTS)
         return;
     print_lines(io, {"found the file `basin\\pluvex.par`",
                      "use of this file has been replaced by reading the",
@@ -122,7 +123,7 @@ void start_up(rt::Io& io, AreaTalveros& at, DriverState& d,
     open_diagnostic_files(io);
     allocate_file_table(io, at);
     read_first_event_file(io, at, d);
-    refuse_obsolete_parameter_file(io, at);
+    refuse_obsolete_parameter_file(io, at, d);
     print_banner(io);
 }
 
