@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/event_file.h"
+#include "gridio/write_2d_nc.h"
 #include "rt/array.h"
 #include "shed/read_shed_ef.h"
 #include "shed/record_per_cell.h"
@@ -67,7 +68,9 @@ struct DriverState {
     config::EventState event;
     shed::ShedEfState shed_ef;
     shed::RdshedState rdshed;
-    // The gauge readers', the weighting's and the writers' states join here with their stages.
+    gridio::NetcdfWriters netcdf; // the event's netCDF file stays open from record to record
+    // The gauge readers', the weighting's and the r2c writer's states join here with their
+    // stages.
 };
 
 } // namespace driver
