@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,125 @@ TEST_F(GaugeRun, StationCountFollowsTheLastColumnLine) {
                            ":ColumnUnits mm mm\n:EndColumnMetaData\n:EndHeader\n1 2\n");
     EXPECT_EQ(ng, 2);
     EXPECT_EQ(at.GNAME(2), "B           ");
+}
+
+struct StopCase {
+    const char* label;
+    const char* file; // written into the working folder; nullptr: no file
+    std::string content;
+    std::string stop;
+    std::string console_tail; // the lines just before the stop text
+};
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+const std::string kHeaderOfTwo = table_header("A B", ":DeltaT 1\n:UnitConversion 1.0\n");
+
+std::vector<StopCase> stop_cases() {
+    return {
+        {"missing file", nullptr, "", " Program STOPPED in read_rag_ef @65",
+         free_form("ERROR: the data file ", rt::fixed("absent.tb0", 256)) +
+             free_form("is NOT found")},
+        {"end of file in the header", "cut.tb0", ":FileType tb0 ASCII\n:DeltaT 1\n",
+         " Stopped in read_rag_ef", "ERROR: Premature EndOfFile encountered\n"},
+        {"no unit conversion", "noconv.tb0", table_header("A", ":DeltaT 1\n") + "1\n",
+         "Program aborted in read_rag_ef @ 144",
+         free_form("UnitConversion = 0.0") +
+             free_form("No Good. Check rag.tb0 file for spelling or value") + free_form()},
+        {"no deltat", "nodeltat.tb0", table_header("A", ":UnitConversion 1\n") + "1\n",
+         "Program aborted in read_rag_ef: DeltaT below 1",
+         free_form("ERROR: :DeltaT must be 1 or more in ", "nodeltat.tb0", 0)},
+        {"negative deltat", "negative.tb0",
+         table_header("A", ":DeltaT -3\n:UnitConversion 1\n") + "1\n",
+         "Program aborted in read_rag_ef: DeltaT below 1",
+         free_form("ERROR: :DeltaT must be 1 or more in ", "negative.tb0", -3)},
+        {"hours beyond counting", "huge.tb0",
+         table_header("A", ":DeltaT 2000000000\n:UnitConversion 1\n") + "1\n2\n",
+         "Program aborted in read_rag_ef: too many hours of data",
+         free_form("ERROR: more hours of data than can be counted in ", "huge.tb0") +
+             free_form("DeltaT=", 2000000000, " data lines=", 2)},
+        {"too many values", "wide.tb0", kHeaderOfTwo + "1 2\n1 2 3\n",
+         "Program aborted in read_rag @ 276",
+         free_form("Error:") + free_form("No of columns of data ", 3) +
+             free_form("not equal to the no columns in the header", 2) +
+             free_form("in data line ", 2)},
+        {"blank line among the data", "blank.tb0", kHeaderOfTwo + "1 2\n\n3 4\n",
+         "Program aborted in read_rag @ 276",
+         free_form("Error:") + free_form("No of columns of data ", 0) +
+             free_form("not equal to the no columns in the header", 2) +
+             free_form("in data line ", 2)},
+        {"unreadable value", "letter.tb0", kHeaderOfTwo + "1 2\n3 4\n5 6x\n",
+         "Program aborted in read_rag_ef @ 368",
+         free_form("In read_rag_ef") + free_form(" NEW format precip file") +
+             free_form("          ") + free_form(" problems reading the precip at hour ", 3) +
+             free_form(" and column", 2, "  ng=", 2) +
+             free_form("Weird hidden characters in the file will             do this") +
+             free_form("last values read:") + "     1.000     2.000\n" + "     3.000     4.000\n" +
+             "     5.000     0.000\n" + free_form()},
+        {"short name list", "short.tb0",
+         ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n"
+         ":ColumnName A\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n"
+         ":EndColumnMetaData\n:EndHeader\n1 2\n",
+         " Stopped in read_rag_ef",
+         free_form("ERROR: in ", "short.tb0", " the list ", ":columnname", " holds", 1,
+                   " entries for", 2, " stations")},
+        {"no location list", "noy.tb0",
+         ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n"
+         ":ColumnName A B\n:ColumnLocationX 1 2\n:EndColumnMetaData\n:EndHeader\n1 2\n",
+         " Stopped in read_rag_ef",
+         free_form("ERROR: in ", "noy.tb0", " the list ", ":columnlocationy", " holds", 0,
+                   " entries for", 2, " stations")},
+        {"short elevation list", "elev.tb0",
+         ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n"
+         ":Elevation 100\n:ColumnName A B\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n"
+         ":EndColumnMetaData\n:EndHeader\n1 2\n",
+         " Stopped in read_rag_ef",
+         free_form("ERROR: in ", "elev.tb0", " the list ", ":elevation", " holds", 1,
+                   " entries for", 2, " stations")},
+    };
+}
+
+class StationTableStops : public GaugeRun, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StationTableStops, StopWithItsLines) {
+    const StopCase& c = GetParam();
+    std::string name = "absent.tb0";
+    if (c.file != nullptr) {
+        name = c.file;
+        testing_support::write_file(name, c.content);
+    }
+    at.id = 1;
+    rt::assign(at.FLN(gauge_testing::kSlot), name);
+    try {
+        gauges::READ_RAG_EF(io, at, state, gauge_testing::kUnit, gauge_testing::kSlot, nhours, conv,
+                            ng);
+        FAIL() << "the run did not stop";
+    } catch (const rt::Stop& s) {
+        EXPECT_EQ(s.text, c.stop);
+        EXPECT_EQ(s.status, 1);
+    }
+    const std::string expected = c.console_tail + c.stop + "\n";
+    const std::string shown = console.str();
+    ASSERT_GE(shown.size(), expected.size()) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - expected.size()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, StationTableStops, ::testing::ValuesIn(stop_cases()));
+
+TEST_F(GaugeRun, StationListThatCannotBeOpenedStops) {
+    std::filesystem::create_directory("met-stations_with_data.xyz");
+    testing_support::write_file("t.tb0",
+                                table_header("A", ":DeltaT 1\n:UnitConversion 1\n") + "1\n");
+    std::string stop;
+    try {
+        read("t.tb0");
+    } catch (const rt::Stop& s) {
+        stop = s.text;
+    }
+    EXPECT_EQ(stop, "program aborted in read_rag @ 170");
+    EXPECT_EQ(console.str(), free_form("Error opening met-stations_with_data.xyz") +
+                                 "program aborted in read_rag @ 170\n");
 }
 
 } // namespace
