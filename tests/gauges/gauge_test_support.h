@@ -13,9 +13,9 @@
 
 #include "gauges/gauge_state.h"
 #include "gauges/station_table.h"
-#include "rt/format.h"
 #include "rt/io.h"
 #include "rt/text.h"
+#include "support/free_form.h"
 #include "support/temp_dir.h"
 #include "toolkit/area_talveros.h"
 
@@ -24,17 +24,7 @@ namespace gauge_testing {
 constexpr std::int32_t kUnit = 35;
 constexpr std::int32_t kSlot = 5;
 
-// A free-form line as a unit receives it (leading blank, line end included).
-template <class... A> std::string free_form(const A&... a) {
-    std::string line;
-    if constexpr (sizeof...(A) == 0) {
-        rt::list_write(line, {});
-    } else {
-        const rt::WriteArg items[] = {rt::WriteArg(a)...};
-        rt::list_write(line, items);
-    }
-    return line;
-}
+using testing_support::free_form;
 
 inline std::filesystem::path gauge_data(const std::string& name) {
     return std::filesystem::path(PLUVEX_TEST_DATA) / "gauges" / name;
@@ -82,16 +72,6 @@ struct GaugeRun : ::testing::Test {
     void read_text(const std::string& name, const std::string& content, std::int32_t id = 1) {
         testing_support::write_file(name, content);
         read(name, id);
-    }
-
-    // Reads the table and returns the stop text, or "" when the run did not stop.
-    std::string read_until_stop(const std::string& name, std::int32_t id = 1) {
-        try {
-            read(name, id);
-        } catch (const rt::Stop& s) {
-            return s.text;
-        }
-        return "";
     }
 
     std::string file(const std::string& name) {

@@ -181,6 +181,17 @@ void PrintTo(const StopCase& c, std::ostream* os) {
 
 const std::string kHeaderOfTwo = table_header("A B", ":DeltaT 1\n:UnitConversion 1.0\n");
 
+// A two-station table whose column metadata are `columns`, refused for the list `keyword`.
+StopCase column_list_case(const char* label, const char* file, const std::string& columns,
+                          const char* keyword, std::int32_t entries) {
+    return {label, file,
+            ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n" + columns +
+                ":EndColumnMetaData\n:EndHeader\n1 2\n",
+            " Stopped in read_rag_ef",
+            free_form("ERROR: in ", file, " the list ", keyword, " holds", entries, " entries for",
+                      2, " stations")};
+}
+
 std::vector<StopCase> stop_cases() {
     return {
         {"missing file", nullptr, "", " Program STOPPED in read_rag_ef @65",
@@ -222,26 +233,15 @@ std::vector<StopCase> stop_cases() {
              free_form("Weird hidden characters in the file will             do this") +
              free_form("last values read:") + "     1.000     2.000\n" + "     3.000     4.000\n" +
              "     5.000     0.000\n" + free_form()},
-        {"short name list", "short.tb0",
-         ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n"
-         ":ColumnName A\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n"
-         ":EndColumnMetaData\n:EndHeader\n1 2\n",
-         " Stopped in read_rag_ef",
-         free_form("ERROR: in ", "short.tb0", " the list ", ":columnname", " holds", 1,
-                   " entries for", 2, " stations")},
-        {"no location list", "noy.tb0",
-         ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n"
-         ":ColumnName A B\n:ColumnLocationX 1 2\n:EndColumnMetaData\n:EndHeader\n1 2\n",
-         " Stopped in read_rag_ef",
-         free_form("ERROR: in ", "noy.tb0", " the list ", ":columnlocationy", " holds", 0,
-                   " entries for", 2, " stations")},
-        {"short elevation list", "elev.tb0",
-         ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n"
-         ":Elevation 100\n:ColumnName A B\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n"
-         ":EndColumnMetaData\n:EndHeader\n1 2\n",
-         " Stopped in read_rag_ef",
-         free_form("ERROR: in ", "elev.tb0", " the list ", ":elevation", " holds", 1,
-                   " entries for", 2, " stations")},
+        column_list_case("short name list", "short.tb0",
+                         ":ColumnName A\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n",
+                         ":columnname", 1),
+        column_list_case("no location list", "noy.tb0", ":ColumnName A B\n:ColumnLocationX 1 2\n",
+                         ":columnlocationy", 0),
+        column_list_case("short elevation list", "elev.tb0",
+                         ":Elevation 100\n:ColumnName A B\n:ColumnLocationX 1 2\n"
+                         ":ColumnLocationY 1 2\n",
+                         ":elevation", 1),
     };
 }
 
