@@ -9,7 +9,8 @@
 
 namespace gauges {
 
-// Per-station statistics of the station-table events.
+// Per-station statistics of the station-table events. DATAFLAG is this reader's own; the driver
+// keeps flags of its own under the same name.
 struct StationStatistics {
     rt::Array1<float> STATION_SUM;      // the event's sum of values >= 0; -1.0 when none
     rt::Array1<std::int32_t> STATION_N; // the event's data steps with a value >= 0
