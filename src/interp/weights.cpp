@@ -11,7 +11,6 @@
 #include "interp/weight_geometry.h"
 #include "interp/weight_reports.h"
 #include "rt/io.h"
-#include "toolkit/log_units.h"
 
 namespace interp {
 namespace {
