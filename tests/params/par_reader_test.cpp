@@ -104,13 +104,12 @@ TEST(ParReader, MissingFileStopsWithoutCreatingIt) {
     ParRun run;
     EXPECT_EQ(run.read_until_stop(), "Program aborted in read_par_parser @ 280");
     EXPECT_EQ(run.console_lines(),
-              (std::vector<std::string>{
-                  free_form(), free_form("Fatal error"),
-                  free_form("Attempting to open the par file"),
-                  free_form("file name ", padded("basin\\creek_par.csv", 40)),
-                  free_form("but it is not found (in this location)"),
-                  free_form("check for correct keyword and/or file name"), free_form(),
-                  "Program aborted in read_par_parser @ 280"}));
+              (std::vector<std::string>{free_form(), free_form("Fatal error"),
+                                        free_form("Attempting to open the par file"),
+                                        free_form("file name ", padded("basin\\creek_par.csv", 40)),
+                                        free_form("but it is not found (in this location)"),
+                                        free_form("check for correct keyword and/or file name"),
+                                        free_form(), "Program aborted in read_par_parser @ 280"}));
     EXPECT_FALSE(std::filesystem::exists(params_testing::kParPath));
     EXPECT_TRUE(run.at.DS.allocated()) << "the tables come before the file";
 }
@@ -160,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {":HydrologicalParLimits"},
                    params::HydrologicalParLine,
                    0},
-        MarkerCase{"limits_marker", {"", ":HydrologicalParLimits"},
-                   params::HydrologicalParLimitsLine, 2},
+        MarkerCase{
+            "limits_marker", {"", ":HydrologicalParLimits"}, params::HydrologicalParLimitsLine, 2},
         MarkerCase{"last_marker", {":EndGlobalParLimits"}, params::EndGlobalParLimitsLine, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -189,8 +188,7 @@ TEST(ParReader, HeaderCommentsAreTheHashLinesBeforeTheGlobalMarker) {
     EXPECT_TRUE(has_run(run.console_lines(),
                         {free_form("GlobalParLine - line", 4), free_form(padded("# first", 50)),
                          free_form(padded("# first", 72)), free_form(padded("# second", 50)),
-                         free_form(padded("# second", 72)),
-                         free_form(padded("not a comment", 50)),
+                         free_form(padded("# second", 72)), free_form(padded("not a comment", 50)),
                          free_form(padded(":GlobalParameters", 50)),
                          free_form("EndGlobalParLine - line", 6)}))
         << run.console.str();
@@ -205,13 +203,13 @@ TEST(ParReader, CommentsBeyondAHundredAreReportedWithAPauseEach) {
     run.read();
     EXPECT_EQ(run.at.parcomment_count, 100);
     EXPECT_EQ(run.at.PARFILECOMMENT(100), padded("# comment 100", 72));
-    const std::vector<std::string> beyond = {
-        free_form(padded("# comment 101", 50)),
-        free_form("max number of comments in the parfile "),
-        free_form("GlobalParameter section exceeds 100"),
-        free_form("Rest of comments are not passed on"), "Hit enter to continue",
-        free_form(padded("# comment 102", 50)),
-        free_form("max number of comments in the parfile ")};
+    const std::vector<std::string> beyond = {free_form(padded("# comment 101", 50)),
+                                             free_form("max number of comments in the parfile "),
+                                             free_form("GlobalParameter section exceeds 100"),
+                                             free_form("Rest of comments are not passed on"),
+                                             "Hit enter to continue",
+                                             free_form(padded("# comment 102", 50)),
+                                             free_form("max number of comments in the parfile ")};
     EXPECT_TRUE(has_run(run.console_lines(), beyond)) << run.console.str();
 }
 
@@ -229,8 +227,8 @@ TEST(ParReader, AThousandLinesAreRead) {
     run.write_par(":GlobalParameters\n:iopt,1\n" + lines_of_blanks(997) + ":EndGlobalParameters\n");
     run.read();
     EXPECT_EQ(run.at.iopt, 1);
-    EXPECT_TRUE(has_run(run.console_lines(),
-                        {free_form("no of lines read in the par file =", 1000)}));
+    EXPECT_TRUE(
+        has_run(run.console_lines(), {free_form("no of lines read in the par file =", 1000)}));
 }
 
 TEST(ParReader, MoreThanAThousandLinesStop) {
@@ -275,12 +273,10 @@ TEST_P(TooFewClasses, StopRightAfterTheTables) {
                   free_form(), "Program aborted in read_par_parser: too few land-cover classes"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TooFewClasses,
-                         ::testing::Values(ClassCountCase{0, "n", true},
-                                           ClassCountCase{1, "n", true},
-                                           ClassCountCase{2, "n", false},
-                                           ClassCountCase{2, "y", true},
-                                           ClassCountCase{2, "Y", false},
-                                           ClassCountCase{3, "y", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TooFewClasses,
+    ::testing::Values(ClassCountCase{0, "n", true}, ClassCountCase{1, "n", true},
+                      ClassCountCase{2, "n", false}, ClassCountCase{2, "y", true},
+                      ClassCountCase{2, "Y", false}, ClassCountCase{3, "y", false}));
 
 } // namespace

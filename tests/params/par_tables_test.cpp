@@ -110,11 +110,11 @@ TEST(ParTables, AFailureInTheLandCoverGroupStopsBeforeTheLaterGroups) {
 TEST(ParTables, TheRoutingLimitGroupPrintsItsLinesBeforeItsStop) {
     ParRun run;
     EXPECT_EQ(allocate_until_stop(run, fail_on_pwrlow), "program aborted in rdpar @ 626");
-    EXPECT_EQ(run.console_lines(),
-              (std::vector<std::string>{
-                  free_form("Error with allocation of area4 arrays in rdpar @ 524"),
-                  free_form("Try setting numa = 0 in the par file"), free_form(),
-                  "program aborted in rdpar @ 626"}));
+    EXPECT_EQ(
+        run.console_lines(),
+        (std::vector<std::string>{free_form("Error with allocation of area4 arrays in rdpar @ 524"),
+                                  free_form("Try setting numa = 0 in the par file"), free_form(),
+                                  "program aborted in rdpar @ 626"}));
 }
 
 TEST(ParTables, AFailureInTheFirstGroupStopsWithItsText) {
@@ -157,8 +157,7 @@ TEST_P(FurtherCallWithMore, StopsNamingBothCounts) {
     EXPECT_EQ(run.console_lines(),
               (std::vector<std::string>{
                   free_form(), free_form("Fatal error"), free_form(c.label, c.wanted),
-                  free_form("the parameter tables were allocated for", c.held,
-                            "on the first call"),
+                  free_form("the parameter tables were allocated for", c.held, "on the first call"),
                   free_form(),
                   "Program aborted in read_par_parser: counts above the parameter tables' "
                   "extents"}));

@@ -94,9 +94,8 @@ struct ParRun {
         rt::assign(at.COORDSYS1, "LATLONG");
         for (auto* cells : {&at.IBN, &at.YYY, &at.XXX})
             cells->allocate(na);
-        for (auto* cells : {&at.FLZ, &at.PWR, &at.R1N, &at.R2N, &at.MNDR, &at.AA2, &at.AA3,
-                            &at.AA4, &at.THETA, &at.WIDEP, &at.KCOND, &at.POOL, &at.RLAKE,
-                            &at.ELEV})
+        for (auto* cells : {&at.FLZ, &at.PWR, &at.R1N, &at.R2N, &at.MNDR, &at.AA2, &at.AA3, &at.AA4,
+                            &at.THETA, &at.WIDEP, &at.KCOND, &at.POOL, &at.RLAKE, &at.ELEV})
             cells->allocate(na);
         for (std::int32_t n = 1; n <= na; ++n) {
             at.IBN(n) = n % 2 == 0 ? 2 : 1;
@@ -116,9 +115,7 @@ struct ParRun {
                                    std::filesystem::copy_options::overwrite_existing);
     }
     // Writes a parameter file of the given text where slot 2 names it.
-    void write_par(const std::string& content) {
-        testing_support::write_file(kParPath, content);
-    }
+    void write_par(const std::string& content) { testing_support::write_file(kParPath, content); }
     // The fixture's text with `from` replaced by `to` (which must occur once).
     static std::string fixture_with(const std::string& from, const std::string& to) {
         std::string text = testing_support::read_file(fixture_path());

@@ -55,9 +55,8 @@ struct EngineRun : ParRun {
     void run(const Section& s) { params::run_section(rd, s); }
 };
 
-constexpr Section kPlain{.start = params::SnowParLine,
-                         .end = params::EndSnowParLine,
-                         .keywords = kRows};
+constexpr Section kPlain{
+    .start = params::SnowParLine, .end = params::EndSnowParLine, .keywords = kRows};
 
 // ---- one table of keyword-rule cases ----
 
@@ -96,8 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"null_item", {":a1,,0.45"}, -1.0f, -1.0f, -1, kDsKept, 0},
         RuleCase{"slash", {":a1,/ 0.45"}, -1.0f, -1.0f, -1, kDsKept, 0},
         RuleCase{"too_few_values", {":ds,1.0,2.0"}, -1.0f, -1.0f, -1, {1.0f, 2.0f, -1.0f}, -1},
-        RuleCase{"unreadable_value", {":ds,1.0,x,3.0"}, -1.0f, -1.0f, -1, {1.0f, -1.0f, -1.0f},
-                 1},
+        RuleCase{"unreadable_value", {":ds,1.0,x,3.0"}, -1.0f, -1.0f, -1, {1.0f, -1.0f, -1.0f}, 1},
         RuleCase{"extra_values_ignored", {":ds,1,2,3,4"}, -1.0f, -1.0f, -1, {1.0f, 2.0f, 3.0f}, 0},
         RuleCase{"slash_after_two", {":ds,1,2,/"}, -1.0f, -1.0f, -1, {1.0f, 2.0f, -1.0f}, 0},
         RuleCase{"trailing_letters", {":ioptx 3"}, -1.0f, -1.0f, 3, kDsKept, 0},
@@ -107,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"no_value", {":iopt"}, -1.0f, -1.0f, -1, kDsKept, -1},
         RuleCase{"good_after_failed", {":iopt,x", ":a1,0.5"}, 0.5f, -1.0f, -1, kDsKept, 0},
         RuleCase{"failed_after_good", {":a1,0.5", ":iopt,x"}, 0.5f, -1.0f, -1, kDsKept, 1},
-        RuleCase{"unmatched_line_keeps_status", {":iopt,x", "# note"}, -1.0f, -1.0f, -1, kDsKept,
-                 1},
+        RuleCase{
+            "unmatched_line_keeps_status", {":iopt,x", "# note"}, -1.0f, -1.0f, -1, kDsKept, 1},
         RuleCase{"repeated_keyword_last_wins", {":a1,1", ":a1,2"}, 2.0f, -1.0f, -1, kDsKept, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -172,14 +170,12 @@ TEST_P(SectionLines, AreStrictlyBetweenTheMarkers) {
     EXPECT_EQ(e.at.a1, c.a1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SectionLines,
-                         ::testing::Values(RangeCase{"both", 1, 4, 3.0f},
-                                           RangeCase{"no_start", 0, 3, 2.0f},
-                                           RangeCase{"no_end", 1, 0, -1.0f},
-                                           RangeCase{"end_before_start", 3, 1, -1.0f},
-                                           RangeCase{"adjacent", 2, 3, -1.0f},
-                                           RangeCase{"neither", 0, 0, -1.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SectionLines,
+    ::testing::Values(RangeCase{"both", 1, 4, 3.0f}, RangeCase{"no_start", 0, 3, 2.0f},
+                      RangeCase{"no_end", 1, 0, -1.0f}, RangeCase{"end_before_start", 3, 1, -1.0f},
+                      RangeCase{"adjacent", 2, 3, -1.0f}, RangeCase{"neither", 0, 0, -1.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- reports, hooks, error path ----
 
@@ -217,11 +213,10 @@ TEST(SectionEngine, ReportsAndHooksRunInTheirOrder) {
     EngineRun e({":iopt,x", "# skipped", ":a1,1"});
     e.rd.status = 7; // left by an earlier section
     e.run(kFull);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"before", ":iopt 1", ":a1, 0", "after",
-                                                 "status tested"}));
-    EXPECT_EQ(e.console_lines(),
-              (std::vector<std::string>{free_form("Before - line", 1),
-                                        free_form("After - line ", 5)}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"before", ":iopt 1", ":a1, 0", "after", "status tested"}));
+    EXPECT_EQ(e.console_lines(), (std::vector<std::string>{free_form("Before - line", 1),
+                                                           free_form("After - line ", 5)}));
 }
 
 TEST(SectionEngine, AFailedLastStatusLineTakesTheErrorPath) {
