@@ -15,37 +15,39 @@ namespace {
 struct Marker {
     std::string_view text;
     std::size_t columns; // compared from column 1; columns beyond the text must be blank
+    MarkerLine line;     // the variable that gets the number of the line holding it
 };
 
-// In the order of MarkerLine. ":GlobalParameters" is compared over 19 columns, so that a line
-// such as ":GlobalParameters," (a spreadsheet's row) is not taken for it.
+// In search order; the first marker a line matches takes it. ":GlobalParameters" is compared over
+// 19 columns, so that a line such as ":GlobalParameters," (a spreadsheet's row) is not taken for
+// it.
 constexpr Marker kMarkers[kMarkerCount] = {
-    {":GlobalParameters", 19},
-    {":EndGlobalParameters", 20},
-    {":RoutingParameters", 18},
-    {":EndRoutingParameters", 21},
-    {":HydrologicalParam", 18},
-    {":EndHydrologicalParam", 21},
-    {":SnowParameters", 15},
-    {":EndSnowParameters", 18},
-    {":InterceptionCapacity", 21},
-    {":EndInterceptionCapacity", 24},
-    {":MonthlyEvap", 12},
-    {":EndMonthlyEvap", 15},
-    {":OptimizationSwitches", 21},
-    {":EndOptimizationSwitches", 24},
-    {":APILimits", 10},
-    {":EndAPILimits", 13},
-    {":HydrologicalParLimits", 22},
-    {":EndHydrologicalParLimits", 25},
-    {":GlobalSnowParLimits", 20},
-    {":EndGlobalSnowParLimits", 23},
-    {":SnowParLimits", 14},
-    {":EndSnowParLimits", 17},
-    {":RoutingParLimits", 17},
-    {":EndRoutingParLimits", 20},
-    {":GlobalParLimits", 16},
-    {":EndGlobalParLimits", 19},
+    {":GlobalParameters", 19, GlobalParLine},
+    {":EndGlobalParameters", 20, EndGlobalParLine},
+    {":RoutingParameters", 18, RoutingParLine},
+    {":EndRoutingParameters", 21, EndRoutingParLine},
+    {":HydrologicalParam", 18, HydrologicalParLine},
+    {":EndHydrologicalParam", 21, EndHydrologicalParLine},
+    {":SnowParameters", 15, SnowParLine},
+    {":EndSnowParameters", 18, EndSnowParLine},
+    {":InterceptionCapacity", 21, InterceptionParLine},
+    {":EndInterceptionCapacity", 24, EndInterceptionParLine},
+    {":MonthlyEvap", 12, MonthlyEvapParLine},
+    {":EndMonthlyEvap", 15, EndMonthlyEvapParLine},
+    {":OptimizationSwitches", 21, OptimizationParLine},
+    {":EndOptimizationSwitches", 24, EndOptimizationParLine},
+    {":APILimits", 10, APILimitsLine},
+    {":EndAPILimits", 13, EndAPILimitsLine},
+    {":HydrologicalParLimits", 22, HydrologicalParLimitsLine},
+    {":EndHydrologicalParLimits", 25, EndHydrologicalParLimitsLine},
+    {":GlobalSnowParLimits", 20, GlobalSnowParLimitsLine},
+    {":EndGlobalSnowParLimits", 23, EndGlobalSnowParLimitsLine},
+    {":SnowParLimits", 14, SnowParLimitsLine},
+    {":EndSnowParLimits", 17, EndSnowParLimitsLine},
+    {":RoutingParLimits", 17, RoutingParLimitsLine},
+    {":EndRoutingParLimits", 20, EndRoutingParLimitsLine},
+    {":GlobalParLimits", 16, GlobalParLimitsLine},
+    {":EndGlobalParLimits", 19, EndGlobalParLimitsLine},
 };
 
 bool matches_marker(std::string_view line, const Marker& m) {
@@ -54,9 +56,9 @@ bool matches_marker(std::string_view line, const Marker& m) {
 }
 
 void find_marker(ParReader& rd, std::string_view line) {
-    for (int m = 0; m < kMarkerCount; ++m) {
-        if (matches_marker(line, kMarkers[m])) {
-            rd.markers[m] = rd.nlines;
+    for (const Marker& m : kMarkers) {
+        if (matches_marker(line, m)) {
+            rd.markers[m.line] = rd.nlines;
             return;
         }
     }

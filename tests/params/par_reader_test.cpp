@@ -164,6 +164,20 @@ INSTANTIATE_TEST_SUITE_P(
         MarkerCase{"last_marker", {":EndGlobalParLimits"}, params::EndGlobalParLimitsLine, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ParReader, FindsAll26MarkersOfTheFixture) {
+    ParRun run;
+    run.use_fixture();
+    params::ParReader rd(run.io, run.at, params_testing::kParUnit, params_testing::kParSlot);
+    params::open_par_file(rd);
+    params::load_par_file(rd);
+    EXPECT_EQ(rd.nlines, 241);
+    const std::int32_t expected[params::kMarkerCount] = {
+        5,   42,  44,  60,  62,  83,  85,  100, 102, 115, 117, 130, 132,
+        139, 141, 145, 147, 178, 180, 193, 195, 205, 207, 226, 228, 241};
+    for (int m = 0; m < params::kMarkerCount; ++m)
+        EXPECT_EQ(rd.markers[m], expected[m]) << "marker " << m;
+}
+
 TEST(ParReader, KeepsTheFirst512ColumnsOfALine) {
     ParRun run;
     run.write_par(std::string(600, 'x') + "\r\nnext\n");
