@@ -168,6 +168,16 @@ struct AreaTalveros {
 
     // ==== precipitation grid and interpolation ====
     // Filled by the precipitation-grid description reader and the weighting (src/interp).
+    // Values of an old-format (fixed-column) description; 0 after a new-format one.
+    std::int32_t gridkm_pdl = 0; // grid size in km; 0 or below for a lat-long grid
+    std::int32_t iymax_pdl = 0, jxmax_pdl = 0;
+    float grdn_pdl = 0.0f, grde_pdl = 0.0f; // spacings for the half-cell offset of gauges
+    // True once the description read was the old fixed-column form: its limits and spacings
+    // (iymin_pdl, jxmin_pdl, grdn, grde, llflg) then place the gauges of the legacy forms.
+    bool pdl_old_format = false;
+    // Legacy station arrays that the gauge lists of the description fill, with SNG and EWG.
+    Array1<std::int32_t> SNGMIN, EWGMIN; // minutes of the lat-long coordinates as read
+    Array1<float> SMCRAG;                // allocated with the station arrays, never filled
 
     // ==== end of precipitation grid and interpolation ====
 
