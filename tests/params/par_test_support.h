@@ -17,6 +17,7 @@
 #include "rt/format.h"
 #include "rt/io.h"
 #include "rt/text.h"
+#include "support/console_lines.h"
 #include "support/temp_dir.h"
 #include "toolkit/area_talveros.h"
 #include "toolkit/log_units.h"
@@ -34,24 +35,12 @@ inline std::filesystem::path fixture_path() {
 
 // A free-form line as the console receives it, without its line end.
 template <class... A> std::string free_form(const A&... a) {
-    std::string line;
-    if constexpr (sizeof...(A) == 0) {
-        rt::list_write(line, {});
-    } else {
-        const rt::WriteArg items[] = {rt::WriteArg(a)...};
-        rt::list_write(line, items);
-    }
+    std::string line = testing_support::free_form_line(a...);
     line.pop_back();
     return line;
 }
 
-inline std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using testing_support::split_lines;
 
 struct ParRun {
     testing_support::TempDir dir;

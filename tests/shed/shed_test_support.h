@@ -14,6 +14,7 @@
 #include "rt/format.h"
 #include "rt/io.h"
 #include "rt/text.h"
+#include "support/console_lines.h"
 #include "support/temp_dir.h"
 #include "toolkit/area_talveros.h"
 #include "toolkit/header_records.h"
@@ -22,14 +23,7 @@ namespace shed_testing {
 
 // A free-form line as the console receives it (leading blank, line end included).
 template <class... A> std::string free_form(const A&... a) {
-    std::string line;
-    if constexpr (sizeof...(A) == 0) {
-        rt::list_write(line, {});
-    } else {
-        const rt::WriteArg items[] = {rt::WriteArg(a)...};
-        rt::list_write(line, items);
-    }
-    return line;
+    return testing_support::free_form_line(a...);
 }
 
 // Runs f, which must stop the run; returns the stop text.
