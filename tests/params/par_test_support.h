@@ -18,6 +18,7 @@
 #include "rt/io.h"
 #include "rt/text.h"
 #include "support/console_lines.h"
+#include "support/free_form.h"
 #include "support/temp_dir.h"
 #include "toolkit/area_talveros.h"
 #include "toolkit/log_units.h"
@@ -35,7 +36,7 @@ inline std::filesystem::path fixture_path() {
 
 // A free-form line as the console receives it, without its line end.
 template <class... A> std::string free_form(const A&... a) {
-    std::string line = testing_support::free_form_line(a...);
+    std::string line = testing_support::free_form(a...);
     line.pop_back();
     return line;
 }

@@ -14,17 +14,14 @@
 #include "rt/format.h"
 #include "rt/io.h"
 #include "rt/text.h"
-#include "support/console_lines.h"
+#include "support/free_form.h"
 #include "support/temp_dir.h"
 #include "toolkit/area_talveros.h"
 #include "toolkit/header_records.h"
 
 namespace shed_testing {
 
-// A free-form line as the console receives it (leading blank, line end included).
-template <class... A> std::string free_form(const A&... a) {
-    return testing_support::free_form_line(a...);
-}
+using testing_support::free_form;
 
 // Runs f, which must stop the run; returns the stop text.
 template <class F> std::string stop_text_of(F f) {
