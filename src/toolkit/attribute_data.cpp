@@ -42,13 +42,16 @@ void refuse_counts_beyond_file(rt::Io& io, const R2CParam& header, std::int64_t 
     const std::uint64_t most_values = (chars + 1) / 2;
     const bool too_many_values = n > 0 && static_cast<std::uint64_t>(n) >
                                               most_values / static_cast<std::uint64_t>(attributes);
-    const bool too_many_rows =
-        yCount > 0 && static_cast<std::uint64_t>(yCount) * static_cast<std::uint64_t>(attributes) >
-                          io.records_left(unit);
-    if (too_many_values || too_many_rows)
+    if (too_many_values)
         io.stop(fmt::format("Error reading {}: the header announces {} attributes of {} x {} "
                             "values, more than the {} characters after it can hold",
                             io.unit_name(unit), attributes, xCount, yCount, chars));
+    const std::uint64_t lines = io.records_left(unit);
+    if (yCount > 0 &&
+        static_cast<std::uint64_t>(yCount) * static_cast<std::uint64_t>(attributes) > lines)
+        io.stop(fmt::format("Error reading {}: the header announces {} attributes of {} rows, "
+                            "more than the {} lines after it",
+                            io.unit_name(unit), attributes, yCount, lines));
 }
 
 [[noreturn]] void stop_on_short_block(rt::Io& io, const R2CParam& header, std::int32_t i,

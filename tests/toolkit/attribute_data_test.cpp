@@ -152,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "Error reading grid.r2c: the header announces 1 attributes of 1 x 100000000 "
                    "values, more than the 16 characters after it can hold"},
         ShortBlock{"1 2 3 4 5 6 7 8\n", 1, 2, 2,
-                   "Error reading grid.r2c: the header announces 1 attributes of 2 x 2 values, "
-                   "more than the 16 characters after it can hold"}));
+                   "Error reading grid.r2c: the header announces 1 attributes of 2 rows, more than "
+                   "the 1 lines after it"}));
 
 TEST_F(AttributeData, NoRowsReadNothingWhateverTheColumns) {
     open_block("1\n", 1);
