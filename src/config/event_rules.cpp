@@ -24,12 +24,15 @@ using CopyFlag = std::string FirstEventCopies::*;
 
 // ---- flag tables ----
 
+// The table rows are built with constructors, which clang before 16 needs for the
+// parenthesised form.
 struct SameFlag {
+    constexpr SameFlag(std::string EventParam::*e, ModuleFlag m) : event(e), module(m) {}
     std::string EventParam::*event;
     ModuleFlag module;
 };
 
-#define PLUVEX_SAME(name) SameFlag{&EventParam::name, &Module::name}
+#define PLUVEX_SAME(name) SameFlag(&EventParam::name, &Module::name)
 // The event flags that the run keeps a module copy of.
 constexpr std::array kModuleFlags = {
     PLUVEX_SAME(snwflg),       PLUVEX_SAME(sedflg),     PLUVEX_SAME(vapflg),
@@ -49,11 +52,12 @@ constexpr std::array kModuleFlags = {
 static_assert(kModuleFlags.size() == 34);
 
 struct KeptFlag {
+    constexpr KeptFlag(ModuleFlag m, CopyFlag c) : module(m), copy(c) {}
     ModuleFlag module;
     CopyFlag copy;
 };
 
-#define PLUVEX_KEPT(name) KeptFlag{&Module::name, &FirstEventCopies::name}
+#define PLUVEX_KEPT(name) KeptFlag(&Module::name, &FirstEventCopies::name)
 // Flags of the first event that bind every later event; the first group is taken before the
 // reporting interval may be forced, the second after it.
 constexpr std::array kKeptBeforeReportRule = {
@@ -106,12 +110,14 @@ constexpr std::array<FoldedCopyFlag, 7> kFoldedCopyFlags = {{
 // ---- echo tables ----
 
 struct RecordFlagEcho {
+    constexpr RecordFlagEcho(std::string_view n, std::size_t w, std::string EventParam::*f)
+        : name(n), width(w), flag(f) {}
     std::string_view name;
     std::size_t width;
     std::string EventParam::*flag;
 };
 
-#define PLUVEX_ECHO(name, width) RecordFlagEcho{#name, width, &EventParam::name}
+#define PLUVEX_ECHO(name, width) RecordFlagEcho(#name, width, &EventParam::name)
 // The flags as read, labelled "event%" and the name.
 constexpr std::array kRecordFlagEcho = {
     PLUVEX_ECHO(snwflg, 15),       PLUVEX_ECHO(sedflg, 15),   PLUVEX_ECHO(vapflg, 15),
