@@ -61,8 +61,9 @@ TEST(InterceptionSection, FillsHByMonthAndEvapByClass) {
     EXPECT_EQ(at.EVAP(5, 7), 50.0f);
     EXPECT_EQ(at.EVAP(1, 3), 0.0f);
     EXPECT_EQ(at.EVAP(1, 8), 0.0f);
-    EXPECT_TRUE(has_run(run.console_lines(), {free_form("EndInterceptionParLine - line ", 5),
-                                              free_form("EndMonthlyEvapParLine - line ", 10)}));
+    const std::vector<std::string> lines = run.console_lines();
+    EXPECT_TRUE(has_run(lines, {free_form("EndInterceptionParLine - line ", 5)}));
+    EXPECT_TRUE(has_run(lines, {free_form("EndMonthlyEvapParLine - line ", 10)}));
 }
 
 TEST(InterceptionSection, AShortLastLineWarnsFirstThenStops) {

@@ -158,8 +158,9 @@ TEST_P(SnowLimitErrors, TheLastLineDecides) {
     ParRun run;
     run.write_par(section_text(c.section, c.lines));
     EXPECT_EQ(run.read_until_stop(), c.stop);
-    if (*c.stop != '\0')
+    if (*c.stop != '\0') {
         EXPECT_TRUE(has_run(run.console_lines(), error_path(c.error_line, c.stop)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
