@@ -158,25 +158,51 @@ TEST(ExampleBasin, EventFilesChainThreeEventsWithTheirStationTables) {
     EXPECT_EQ(run.warnings_log(), "") << "no rule of the event files draws a warning";
 }
 
-struct ExampleWatershed : shed_testing::ShedFixture {
+struct GeneratedWatershed : shed_testing::ShedFixture {
     shed::ShedEfState state;
+
+    void read(const std::string& name) {
+        set_fln(1, name);
+        shed::READ_SHED_EF(io, at, state, 31, 1);
+        EXPECT_EQ(at.xdelta, 1000.0f);
+        EXPECT_EQ(at.ydelta, 1000.0f);
+        EXPECT_EQ(at.al, 1000.0f);
+        EXPECT_EQ(at.COORDSYS1, "UTM       ");
+        EXPECT_EQ(at.classcount, 5);
+        EXPECT_EQ(at.nrvr, 2);
+    }
+    void expect_one_basin_draining_to_one_outlet();
 };
 
-TEST_F(ExampleWatershed, IsOneIrregularBasinDrainingToOneOutlet) {
+TEST_F(GeneratedWatershed, ExampleIsOneIrregularBasinDrainingToOneOutlet) {
     copy_example_here();
-    set_fln(1, "basin\\example_shd.r2c");
-    shed::READ_SHED_EF(io, at, state, 31, 1);
-
+    read("basin\\example_shd.r2c");
     EXPECT_EQ(at.xcount, 12);
     EXPECT_EQ(at.ycount, 15);
     EXPECT_EQ(at.xorigin, 500000.0f);
     EXPECT_EQ(at.yorigin, 4800000.0f);
-    EXPECT_EQ(at.xdelta, 1000.0f);
-    EXPECT_EQ(at.ydelta, 1000.0f);
-    EXPECT_EQ(at.al, 1000.0f);
-    EXPECT_EQ(at.COORDSYS1, "UTM       ");
-    EXPECT_EQ(at.classcount, 5);
-    EXPECT_EQ(at.nrvr, 2);
+    expect_one_basin_draining_to_one_outlet();
+}
+
+// The benchmarks' large basin, at a size that suits a unit test.
+TEST_F(GeneratedWatershed, LargeBasinIsOneBasinDrainingToOneOutlet) {
+    const std::string command = std::string("\"") + PLUVEX_MAKE_BASIN + "\" large . 60 50 12 10";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    read("basin\\large_shd.r2c");
+    EXPECT_EQ(at.xcount, 60);
+    EXPECT_EQ(at.ycount, 50);
+    EXPECT_EQ(at.naa, 58 * 48 * 6 / 10);
+    expect_one_basin_draining_to_one_outlet();
+
+    const std::vector<std::vector<double>> hours = station_values("raing\\20230612_rag.tb0");
+    ASSERT_EQ(hours.size(), 10u);
+    for (const std::vector<double>& values : hours) {
+        ASSERT_EQ(values.size(), 12u);
+        EXPECT_EQ(values.back(), -1.0) << "the last gauge is silent all event";
+    }
+}
+
+void GeneratedWatershed::expect_one_basin_draining_to_one_outlet() {
     ASSERT_EQ(at.na, at.naa + 1) << "one receiving cell below the outlet";
 
     // Every cell on exactly one square, the basin proper ragged inside its bounding box.
