@@ -168,11 +168,22 @@ struct AreaTalveros {
 
     // ==== precipitation grid and interpolation ====
     // Filled by the precipitation-grid description reader and the weighting (src/interp).
+    // Values of an old-format (fixed-column) description; 0 after a new-format one.
+    std::int32_t gridkm_pdl = 0; // grid size in km; 0 or below for a lat-long grid
+    std::int32_t iymax_pdl = 0, jxmax_pdl = 0;
+    float grdn_pdl = 0.0f, grde_pdl = 0.0f; // spacings for the half-cell offset of gauges
+    // True once the description read was the old fixed-column form: its limits and spacings
+    // (iymin_pdl, jxmin_pdl, grdn, grde, llflg) then place the gauges of the legacy forms.
+    bool pdl_old_format = false;
+    // Legacy station arrays that the gauge lists of the description fill, with SNG and EWG.
+    Array1<std::int32_t> SNGMIN, EWGMIN; // minutes of the lat-long coordinates as read
+    Array1<float> SMCRAG;                // allocated with the station arrays, never filled
 
     // ==== end of precipitation grid and interpolation ====
 
     // ==== gridded file output ====
     // Values of the r2c and netCDF writers (src/gridio).
+    float init_heat_deficit = 0.0f; // ":InitHeatDeficit" of snow water equivalent grids
 
     // ==== end of gridded file output ====
 
@@ -183,6 +194,11 @@ struct AreaTalveros {
 
     // ==== distribution driver ====
     // Values the driver keeps in the shared state (src/driver).
+    std::int32_t month_found = 0;   // month of the current frame date's month search
+    std::int32_t jday = 0;          // day of the year of the event's netCDF time origin
+    Array2<float> PSUM, PMIN;       // (row, column) event total and event maximum
+    std::int32_t six_hour_slot = 0; // six-hour record that the current split hour adds to
+    std::int32_t year_daystart = 0; // year of the day-start date kept by the frame calendar
 
     // ==== end of distribution driver ====
 };

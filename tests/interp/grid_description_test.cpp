@@ -1,0 +1,452 @@
+// The precipitation-grid description reader: both header formats, their echoes and console
+// lines, the refusals of grids that cannot be used, the open failures and the modes.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "interp/grid_description.h"
+#include "interp/grid_test_support.h"
+#include "rt/text.h"
+
+namespace {
+
+using interp_testing::GridRun;
+using interp_testing::interp_data;
+using interp_testing::shown_name;
+using Lines = std::vector<std::string>;
+
+class GridDescriptionTest : public GridRun {};
+
+TEST_F(GridDescriptionTest, NewFormatReplacesTheGeometryAndEchoesEveryLine) {
+    at.iopt = 1;
+    at.al = 1000.0f;
+    fixture("new_utm.pdl");
+    EXPECT_EQ(read(2), 2);
+
+    EXPECT_EQ(at.COORDSYS1, "UTM       ");
+    EXPECT_EQ(at.datum1, "NAD83     ");
+    EXPECT_EQ(at.zone1, 17);
+    EXPECT_EQ(at.xorigin, 500000.0f);
+    EXPECT_EQ(at.yorigin, 4800000.0f);
+    EXPECT_EQ(at.xcount, 10);
+    EXPECT_EQ(at.ycount, 8);
+    EXPECT_EQ(at.xdelta, 1000.0f);
+    EXPECT_EQ(at.ydelta, 1000.0f);
+    EXPECT_EQ(at.grde, 1.0f);
+    EXPECT_EQ(at.grdn, 1.0f);
+    EXPECT_EQ(ixr, 10);
+    EXPECT_EQ(iyr, 8);
+    EXPECT_EQ(at.llflg, "n") << "the watershed reader's flag stays";
+    EXPECT_EQ(at.al, 1000.0f);
+    EXPECT_FALSE(at.pdl_old_format);
+    EXPECT_EQ(at.gridkm_pdl, 0);
+    EXPECT_EQ(at.grdn_pdl, 0.0f);
+    EXPECT_FALSE(io.is_open(interp::kGridDescriptionUnit));
+
+    EXPECT_EQ(console_lines(), (Lines{
+                                   " Opened " + shown_name(50),
+                                   "",
+                                   " First line pdl file =  # precipitation grid",
+                                   " New format " + shown_name(30) + " pdl file found",
+                                   " Please look in ???_info.txt for error hints",
+                                   "",
+                                   " finished reading the pdl file header",
+                                   "",
+                                   " ng= 2",
+                                   " closed unit 33",
+                                   " file name:  " + shown_name(50),
+                                   "",
+                               }));
+    EXPECT_EQ(info_lines(), (Lines{
+                                " Opened " + shown_name(50),
+                                " First line pdl file =  # precipitation grid",
+                                "  ",
+                                " Echo data from    " + shown_name(40),
+                                "  ",
+                                " Name                testbasin ",
+                                "Projection          UTM       ",
+                                "Ellipsoid           NAD83     ",
+                                "Zone                          17",
+                                "#                   ",
+                                "xOrigin               500000.000",
+                                "yOrigin              4800000.000",
+                                "#                   ",
+                                "xCount                        10",
+                                "yCount                         8",
+                                "xDelta                  1000.000",
+                                "yDelta                  1000.000",
+                                " Finished reading header " + shown_name(40),
+                                "#                   ",
+                                "iyr=    8  ixr=   10",
+                                " finished reading the pdl file header",
+                                " closed u 33,file name: " + shown_name(30),
+                                "",
+                                " -----------------------------------------",
+                                "",
+                            }));
+}
+
+TEST_F(GridDescriptionTest, WithoutEchoLevelTheInformationLogStaysEmpty) {
+    fixture("new_utm.pdl");
+    read(-1);
+    EXPECT_EQ(info_lines(), Lines{});
+    EXPECT_EQ(console_lines()[8], " ng= -1");
+    EXPECT_FALSE(io.is_open(interp::kGridDescriptionUnit));
+}
+
+struct CoordinateCase {
+    const char* fixture;
+    const char* coordsys;
+    std::int32_t zone;
+    float grde;
+    float grdn;
+};
+
+void PrintTo(const CoordinateCase& c, std::ostream* os) {
+    *os << c.fixture;
+}
+
+class CoordinateSystemTest : public GridRun,
+                             public ::testing::WithParamInterface<CoordinateCase> {};
+
+// Only a system whose first three characters are "UTM" reads the zone; the spacings are the cell
+// sizes over 1000 whatever the system.
+TEST_P(CoordinateSystemTest, ZoneAndSpacings) {
+    const CoordinateCase& c = GetParam();
+    fixture(c.fixture);
+    read(2);
+    EXPECT_EQ(at.COORDSYS1, rt::fixed(c.coordsys, 10));
+    EXPECT_EQ(at.zone1, c.zone);
+    EXPECT_EQ(at.grde, c.grde);
+    EXPECT_EQ(at.grdn, c.grdn);
+    EXPECT_EQ(ixr, 10);
+    EXPECT_EQ(iyr, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, CoordinateSystemTest,
+                         ::testing::Values(CoordinateCase{"new_utm.pdl", "UTM", 17, 1.0f, 1.0f},
+                                           CoordinateCase{"new_utm_lower.pdl", "utm", 0, 1.0f,
+                                                          1.0f},
+                                           CoordinateCase{"new_latlong.pdl", "LATLONG", 0,
+                                                          0.25f / 1000.0f, 0.125f / 1000.0f}));
+
+TEST_F(GridDescriptionTest, UtmPrefixReadsTheZoneAndAnyOtherSystemSetsItToZero) {
+    std::string text = interp_data("new_utm.pdl");
+    text.replace(text.find("UTM"), 3, "UTM83");
+    description(text);
+    read(2);
+    EXPECT_EQ(at.zone1, 17);
+
+    at.zone1 = 5;
+    text.replace(text.find("UTM83"), 5, "Other");
+    description(text);
+    read(2);
+    EXPECT_EQ(at.zone1, 0);
+}
+
+// new_utm.pdl with another value on its x-origin line.
+std::string new_with_origin(const std::string& value) {
+    std::string text = interp_data("new_utm.pdl");
+    const std::string from = "500000.0";
+    text.replace(text.find(from), from.size(), value);
+    return text;
+}
+
+TEST_F(GridDescriptionTest, BlankLinesAreSkippedByFreeFormLinesAndTakenByLabelLines) {
+    fixture("new_blank_lines.pdl");
+    EXPECT_EQ(stop_of(2), "");
+    EXPECT_EQ(at.xorigin, 500000.0f);
+    EXPECT_EQ(at.yorigin, 4800000.0f);
+    EXPECT_EQ(at.xcount, 10);
+    EXPECT_EQ(at.ydelta, 1000.0f);
+}
+
+TEST_F(GridDescriptionTest, LongLinesAreReadWhole) {
+    description(new_with_origin(std::string(9000, ' ') + "612345.5"));
+    EXPECT_EQ(stop_of(2), "");
+    EXPECT_EQ(at.xorigin, 612345.5f);
+}
+
+struct BadLineCase {
+    int file_line;           // 1-based line of new_utm.pdl that is changed
+    const char* replacement; // nullptr: the file ends before this line
+    int message;             // the line number the failure message names
+};
+
+void PrintTo(const BadLineCase& c, std::ostream* os) {
+    *os << "line " << c.file_line << (c.replacement ? " unreadable" : " missing");
+}
+
+class NewFormatBadLineTest : public GridRun, public ::testing::WithParamInterface<BadLineCase> {};
+
+// Each line's failure names its own fixed number, also when the file ends before it.
+TEST_P(NewFormatBadLineTest, StopsNamingTheLinesNumber) {
+    const BadLineCase& c = GetParam();
+    Lines lines = interp_testing::split_lines(interp_data("new_utm.pdl"));
+    std::string text;
+    for (int k = 1; k <= static_cast<int>(lines.size()); ++k) {
+        if (k == c.file_line && c.replacement == nullptr)
+            break;
+        text += (k == c.file_line ? std::string(c.replacement) : lines[k - 1]) + "\n";
+    }
+    description(text);
+    EXPECT_EQ(stop_of(2), "Program aborted in inpgrd @ 1356");
+    const Lines console = console_before_stop();
+    ASSERT_GE(console.size(), 2u);
+    EXPECT_EQ(console[console.size() - 2],
+              " Problems reading line " + std::to_string(c.message) + " in file: " + shown_name());
+    EXPECT_EQ(console.back(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, NewFormatBadLineTest,
+    ::testing::Values(BadLineCase{2, nullptr, 2}, BadLineCase{3, nullptr, 5},
+                      BadLineCase{4, nullptr, 6}, BadLineCase{5, nullptr, 7},
+                      BadLineCase{5, "Zone  seventeen", 7}, BadLineCase{6, nullptr, 8},
+                      BadLineCase{7, nullptr, 9}, BadLineCase{7, "xOrigin  east", 9},
+                      BadLineCase{8, "yOrigin  north", 9}, BadLineCase{9, nullptr, 10},
+                      BadLineCase{10, "xCount  10.5", 11}, BadLineCase{11, "yCount  eight", 12},
+                      BadLineCase{12, "xDelta  1km", 13}, BadLineCase{13, "yDelta  'x'", 14},
+                      BadLineCase{13, nullptr, 14}, BadLineCase{14, nullptr, 26}));
+
+TEST_F(GridDescriptionTest, FailedLineIsEchoedBeforeTheStop) {
+    at.iopt = 1;
+    std::string text = interp_data("new_utm.pdl");
+    text.replace(text.find("yCount               8"), 22, "yCount  eight");
+    description(text);
+    EXPECT_EQ(stop_of(2), "Program aborted in inpgrd @ 1356");
+    EXPECT_EQ(info_lines().back(), "yCount                         8")
+        << "the echo shows the count as the failed read left it";
+}
+
+struct OldCase {
+    const char* fixture;
+    const char* llflg;
+    std::int32_t gridkm, iymin, iymax, jxmin, jxmax;
+    float grdn, grde, grdn_pdl, grde_pdl;
+    std::int32_t ixr, iyr;
+};
+
+void PrintTo(const OldCase& c, std::ostream* os) {
+    *os << c.fixture;
+}
+
+class OldFormatTest : public GridRun, public ::testing::WithParamInterface<OldCase> {};
+
+TEST_P(OldFormatTest, LimitsSpacingsAndCounts) {
+    const OldCase& c = GetParam();
+    at.xorigin = 300.0f;
+    at.ydelta = 2000.0f;
+    rt::assign(at.COORDSYS1, "UTM");
+    fixture(c.fixture);
+    read(2);
+    EXPECT_TRUE(at.pdl_old_format);
+    EXPECT_EQ(at.llflg, c.llflg);
+    EXPECT_EQ(at.gridkm_pdl, c.gridkm);
+    EXPECT_EQ(at.iymin_pdl, c.iymin);
+    EXPECT_EQ(at.iymax_pdl, c.iymax);
+    EXPECT_EQ(at.jxmin_pdl, c.jxmin);
+    EXPECT_EQ(at.jxmax_pdl, c.jxmax);
+    EXPECT_EQ(at.grdn, c.grdn);
+    EXPECT_EQ(at.grde, c.grde);
+    EXPECT_EQ(at.grdn_pdl, c.grdn_pdl);
+    EXPECT_EQ(at.grde_pdl, c.grde_pdl);
+    EXPECT_EQ(ixr, c.ixr);
+    EXPECT_EQ(iyr, c.iyr);
+    // The watershed geometry stays.
+    EXPECT_EQ(at.xcount, 10);
+    EXPECT_EQ(at.ycount, 8);
+    EXPECT_EQ(at.xorigin, 300.0f);
+    EXPECT_EQ(at.ydelta, 2000.0f);
+    EXPECT_EQ(at.COORDSYS1, "UTM       ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, OldFormatTest,
+                         ::testing::Values(OldCase{"old_latlong.pdl", "y", 0, 2730, 2760, 4800,
+                                                   4890, 5.0f, 10.0f, 5.0f, 10.0f, 10, 7},
+                                           OldCase{"old_latlong_no_point.pdl", "y", 0, 2730, 2760,
+                                                   4800, 4890, 7.5f, 10.0f, 7.0f, 10.0f, 10, 5},
+                                           OldCase{"old_metric.pdl", "n", 2, 5000, 5020, 300, 331,
+                                                   2.0f, 2.0f, 2.0f, 2.0f, 16, 11}));
+
+TEST_F(GridDescriptionTest, OldFormatWritesItsConsoleAndEchoLines) {
+    at.iopt = 1;
+    fixture("old_latlong.pdl");
+    read(2);
+    const std::string first = " First line pdl file =      0    0    0    0";
+    EXPECT_EQ(console_lines(), (Lines{
+                                   " Opened " + shown_name(50),
+                                   "",
+                                   first,
+                                   " New format " + shown_name() + " pdl file NOT found",
+                                   " Please look in ???_info.txt for error hints",
+                                   "",
+                                   " fln(3)= " + shown_name(),
+                                   " iostat= 0",
+                                   "",
+                                   " finished reading the pdl file header",
+                                   "",
+                                   " ng= 2",
+                                   " closed unit 33",
+                                   " file name:  " + shown_name(50),
+                                   "",
+                               }));
+    EXPECT_EQ(info_lines(),
+              (Lines{
+                  " Opened " + shown_name(50),
+                  first,
+                  " Old format found",
+                  "",
+                  "    0    0    0    0    0   45   30   46    0   80    0   81   30  5.0 10.0",
+                  "   45   30   46    0   80    0   81   30     5.0    10.0",
+                  "iyr=    7  ixr=   10",
+                  " finished reading the pdl file header",
+                  " closed u 33,file name: " + shown_name(30),
+                  "",
+                  " -----------------------------------------",
+                  "",
+              }));
+}
+
+TEST_F(GridDescriptionTest, OldMetricEchoShowsTheSizeAndLimitsOnly) {
+    at.iopt = 1;
+    fixture("old_metric.pdl");
+    read(2);
+    const Lines info = info_lines();
+    EXPECT_EQ(info[5], "    2 5000 5020  300  331");
+    EXPECT_EQ(info[6], "iyr=   11  ixr=   16");
+}
+
+TEST_F(GridDescriptionTest, AnUnreadableOldLineStopsAfterItsStatusLines) {
+    for (const char* name : {"old_blank_before_mark.pdl", "empty.pdl"}) {
+        console.str("");
+        fixture(name);
+        EXPECT_EQ(stop_of(2), "Program aborted in inpgrd @ 235") << name;
+        const Lines console = console_before_stop();
+        ASSERT_GE(console.size(), 5u);
+        EXPECT_EQ(console[console.size() - 5], " fln(3)= " + shown_name());
+        EXPECT_NE(console[console.size() - 4], " iostat= 0");
+        EXPECT_EQ(console[console.size() - 3], "");
+        EXPECT_EQ(console[console.size() - 2], "  Problem reading " + shown_name());
+        EXPECT_EQ(console.back(), "  The above line = values found");
+    }
+    EXPECT_EQ(console_lines()[2], " First line pdl file =  " + std::string(20, ' '))
+        << "an empty file shows a blank first line";
+}
+
+std::string old_line(const std::string& limits, const std::string& spacings) {
+    std::string line = limits;
+    line.resize(65, ' ');
+    return line + spacings + "\n";
+}
+
+struct RefusalCase {
+    const char* what;
+    std::string content;
+    const char* stop;
+    const char* console; // the console line before the stop, after the file name
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class GridRefusalTest : public GridRun, public ::testing::WithParamInterface<RefusalCase> {};
+
+// A grid without cells, or one that differs from the watershed grid, is refused by name.
+TEST_P(GridRefusalTest, StopsWithTheFileAndTheValues) {
+    const RefusalCase& c = GetParam();
+    description(c.content);
+    EXPECT_EQ(stop_of(2), c.stop) << c.what;
+    const std::string expected = std::string(c.console);
+    EXPECT_EQ(console_before_stop().back(), expected) << c.what;
+}
+
+const char* const kNoGrid = "Program aborted in inpgrd: no valid grid";
+const char* const kMismatch = "Program aborted in inpgrd: pdl grid does not match the shd grid";
+const std::string kLatLongLimits =
+    "    0    0    0    0    0   45    0   46    0   80    0   81    0";
+
+std::string new_with(const std::string& from, const std::string& to) {
+    std::string text = interp_data("new_utm.pdl");
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, GridRefusalTest,
+    ::testing::Values(
+        RefusalCase{"lat-long without spacings", old_line(kLatLongLimits, ""), kNoGrid,
+                    " No valid grid in basin\\test.pdl: grdn = 0.0 grde = 0.0"},
+        RefusalCase{"lat-long negative spacing", old_line(kLatLongLimits, " -5.0 10.0"), kNoGrid,
+                    " No valid grid in basin\\test.pdl: grdn = -5.0 grde = 10.0"},
+        RefusalCase{"lat-long north below south",
+                    old_line("    0    0    0    0    0   46    0   45    0   80    0   81    0",
+                             "  5.0 10.0"),
+                    kNoGrid,
+                    " No valid grid in basin\\test.pdl: jxmin, jxmax = 4800 4860 grde = 10.0 "
+                    "iymin, iymax = 2760 2700 grdn = 5.0"},
+        RefusalCase{"lat-long count beyond the integers",
+                    old_line("    0    0    0    0    0    0    0 9999    0   80    0   81    0",
+                             "1E-305.0"),
+                    kNoGrid,
+                    " No valid grid in basin\\test.pdl: jxmin, jxmax = 4800 4860 grde = 5.0 "
+                    "iymin, iymax = 0 599940 grdn = 1e-31"},
+        RefusalCase{"metric east below west", old_line("    2    0   10  300  200", ""), kNoGrid,
+                    " No valid grid in basin\\test.pdl: jxmin, jxmax = 300 200 grde = 2.0 "
+                    "iymin, iymax = 0 10 grdn = 2.0"},
+        RefusalCase{"new format without x spacing",
+                    new_with("xDelta               1000.0", "xDelta 0"), kNoGrid,
+                    " No valid grid in basin\\test.pdl: xdelta = 0.0 ydelta = 1000.0"},
+        RefusalCase{"new format negative y spacing",
+                    new_with("yDelta               1000.0", "yDelta -1"), kNoGrid,
+                    " No valid grid in basin\\test.pdl: xdelta = 1000.0 ydelta = -1.0"},
+        RefusalCase{"new format with other counts", new_with("yCount               8", "yCount 9"),
+                    kMismatch,
+                    " Grid of basin\\test.pdl: xcount, ycount = 10 9 but in the shd file = 10 8"}));
+
+TEST_F(GridDescriptionTest, MissingFileStopsWithItsHints) {
+    EXPECT_EQ(stop_of(2), "program aborted in inpgrd @40");
+    const std::string ios = std::to_string(ENOENT);
+    EXPECT_EQ(console_before_stop(), (Lines{
+                                         "  file " + shown_name(40) + " not found   ios= " + ios,
+                                         " It looks like there was no bsnm.pdl file",
+                                         " If you have already run kartex.exe, you need to rename",
+                                         " new.pdl to bsnm.pdl (where bsnm = your basin nime)",
+                                     }));
+}
+
+TEST_F(GridDescriptionTest, UnopenableFileStopsWithItsName) {
+    std::filesystem::create_directories("basin/test.pdl");
+    EXPECT_EQ(stop_of(2), "program aborted in inpgrd @ 44");
+    const Lines console = console_before_stop();
+    ASSERT_EQ(console.size(), 4u);
+    EXPECT_EQ(console[0], "  problems opening pdl file ");
+    EXPECT_EQ(console[1], " " + shown_name(72));
+    EXPECT_NE(console[2], "  ios= 0");
+    EXPECT_EQ(console[3], "  filename =" + shown_name(40));
+}
+
+TEST_F(GridDescriptionTest, OtherModesCloseWithTheGaugeListsClosingLines) {
+    for (std::int32_t mode : {3, -2}) {
+        console.str("");
+        fixture("new_utm.pdl");
+        EXPECT_EQ(read(mode), mode);
+        EXPECT_FALSE(io.is_open(interp::kGridDescriptionUnit));
+        const Lines console = console_lines();
+        EXPECT_EQ(Lines(console.end() - 4, console.end()),
+                  (Lines{" ng= " + std::to_string(mode), " closed unit 33",
+                         " file name:  " + shown_name(50), ""}));
+    }
+    const Lines info = info_lines();
+    EXPECT_EQ(info.size(), 8u) << "written whatever the echo level";
+    EXPECT_EQ(Lines(info.end() - 4, info.end()),
+              (Lines{" closed unit 33, file name:  " + shown_name(30), "",
+                     " -----------------------------------------------", ""}));
+}
+
+} // namespace
