@@ -258,6 +258,29 @@ std::string keyword_line(std::string_view keyword, std::string_view value) {
     return fmt::format("{:<25}{}", keyword, value);
 }
 
+// The opening lines that grid and table files share, up to the coordinate system.
+void write_ensim_header(TextFile& f, const BasinSpec& spec, std::string_view file_type,
+                        std::string_view data_type, const std::string& name) {
+    f.line("########################################");
+    f.line(fmt::format(":FileType {}  ASCII  EnSim 1.0", file_type));
+    f.line("#");
+    f.line(fmt::format("# DataType               {}", data_type));
+    f.line("#");
+    f.line(keyword_line(":Application", "EnSimHydrologic"));
+    f.line(keyword_line(":Version", "2.1.23"));
+    f.line(keyword_line(":WrittenBy", kWriter));
+    f.line(keyword_line(":CreationDate", kCreationDate));
+    f.line("#");
+    f.line("#---------------------------------------");
+    f.line("#");
+    f.line(keyword_line(":Name", name));
+    f.line("#");
+    f.line(keyword_line(":Projection", "UTM"));
+    f.line(keyword_line(":Zone", fmt::format("{}", spec.zone)));
+    f.line(keyword_line(":Ellipsoid", "GRS80"));
+    f.line("#");
+}
+
 // ---------------------------------------------------------------------------------------------
 // The watershed file, grid-attribute form.
 
@@ -298,24 +321,7 @@ void write_watershed(const BasinSpec& spec, const Watershed& w, const std::files
     };
 
     TextFile f(p);
-    f.line("########################################");
-    f.line(":FileType r2c  ASCII  EnSim 1.0");
-    f.line("#");
-    f.line("# DataType               2D Rect Cell");
-    f.line("#");
-    f.line(keyword_line(":Application", "EnSimHydrologic"));
-    f.line(keyword_line(":Version", "2.1.23"));
-    f.line(keyword_line(":WrittenBy", kWriter));
-    f.line(keyword_line(":CreationDate", kCreationDate));
-    f.line("#");
-    f.line("#---------------------------------------");
-    f.line("#");
-    f.line(keyword_line(":Name", spec.name + "_shd"));
-    f.line("#");
-    f.line(keyword_line(":Projection", "UTM"));
-    f.line(keyword_line(":Zone", fmt::format("{}", spec.zone)));
-    f.line(keyword_line(":Ellipsoid", "GRS80"));
-    f.line("#");
+    write_ensim_header(f, spec, "r2c", "2D Rect Cell", spec.name + "_shd");
     f.line(keyword_line(":xOrigin", fmt::format("{:.6f}", spec.xorigin)));
     f.line(keyword_line(":yOrigin", fmt::format("{:.6f}", spec.yorigin)));
     f.line("#");
@@ -683,24 +689,7 @@ void write_station_table(const BasinSpec& spec, const std::vector<Gauge>& gauges
     };
 
     TextFile f(p);
-    f.line("########################################");
-    f.line(":FileType tb0  ASCII  EnSim 1.0");
-    f.line("#");
-    f.line("# DataType               Time Series");
-    f.line("#");
-    f.line(keyword_line(":Application", "EnSimHydrologic"));
-    f.line(keyword_line(":Version", "2.1.23"));
-    f.line(keyword_line(":WrittenBy", kWriter));
-    f.line(keyword_line(":CreationDate", kCreationDate));
-    f.line("#");
-    f.line("#---------------------------------------");
-    f.line("#");
-    f.line(keyword_line(":Name", spec.name + "_rain"));
-    f.line("#");
-    f.line(keyword_line(":Projection", "UTM"));
-    f.line(keyword_line(":Zone", fmt::format("{}", spec.zone)));
-    f.line(keyword_line(":Ellipsoid", "GRS80"));
-    f.line("#");
+    write_ensim_header(f, spec, "tb0", "Time Series", spec.name + "_rain");
     f.line(keyword_line(":StartTime", fmt::format("{:04}/{:02}/{:02} {:02}:00:00.000", e.year,
                                                   e.month, e.day, e.hour)));
     f.line("#");
