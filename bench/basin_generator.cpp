@@ -747,12 +747,12 @@ void write_event_file(const BasinSpec& spec, std::size_t index, const std::files
     f.line(keyword_line(":hour", fmt::format("{}", e.hour)));
     f.line("#");
     for (std::string_view flag :
-         {"snwflg",   "sedflg",   "vapflg",   "smrflg",   "resinflg",    "tbcflg",
-          "resumflg", "contflg",  "routeflg", "crseflg",  "ensimflg",    "picflg",
-          "wetflg",   "modelflg", "shdflg",   "trcflg",   "frcflg",      "initflg",
-          "grdflg",   "ntrlflg",  "nudgeflg", "resetflg", "hdrflg",      "divertflg",
-          "pafflg",   "fliflg",   "lakeflg",  "iceflg",   "icerivflg",   "icelakeflg",
-          "tb0flg",   "xmlflg",   "nbsflg",   "fewsflg",  "netcdfoutflg"})
+         {"snwflg",     "sedflg",   "vapflg",   "smrflg",   "resinflg",     "tbcflg",
+          "resumflg",   "contflg",  "routeflg", "crseflg",  "ensimflg",     "picflg",
+          "wetflg",     "modelflg", "shdflg",   "trcflg",   "frcflg",       "initflg",
+          "grdflg",     "ntrlflg",  "nudgeflg", "resetflg", "flowresetflg", "hdrflg",
+          "divertflg",  "pafflg",   "fliflg",   "lakeflg",  "iceflg",       "icerivflg",
+          "icelakeflg", "tb0flg",   "xmlflg",   "nbsflg",   "fewsflg",      "netcdfoutflg"})
         f.line(keyword_line(fmt::format(":{}", flag), flag == "smrflg" ? "y" : "n"));
     f.line("#");
     f.line(keyword_line(":intsoilmoisture", "0.25"));
