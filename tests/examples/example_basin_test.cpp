@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "config/event_test_support.h"
+#include "gauges/gauge_state.h"
+#include "gauges/station_table.h"
+#include "interp/grid_description.h"
+#include "params/par_reader.h"
 #include "rt/text.h"
 #include "shed/read_shed_ef.h"
 #include "shed/shed_test_support.h"
@@ -156,6 +160,65 @@ TEST(ExampleBasin, EventFilesChainThreeEventsWithTheirStationTables) {
     }
     EXPECT_TRUE(some_gauge_silent_all_event);
     EXPECT_EQ(run.warnings_log(), "") << "no rule of the event files draws a warning";
+}
+
+// The readers of every input file take the example's files as they stand: no warning, no
+// pause, no stop, and the values the run relies on.
+TEST(ExampleBasin, EveryInputReaderTakesItsFilesWithoutAWarning) {
+    config_testing::EventRun run;
+    copy_example_here();
+    toolkit::AreaTalveros& at = run.at;
+
+    run.read("event/event.evt");
+    shed::ShedEfState shed_state;
+    shed::READ_SHED_EF(run.io, at, shed_state, 31, 1);
+
+    // What the driver does before the parameter file.
+    ASSERT_TRUE(at.IDUMP.allocate(at.classcount));
+    ASSERT_TRUE(at.NSDC.allocate(at.classcount));
+    ASSERT_TRUE(at.SNOCAP.allocate(at.classcount));
+    at.rlapse = 0.0f;
+    at.radinfl = 1000000.0f;
+    at.smoothdist = 0.0f;
+    params::READ_PAR_PARSER(run.io, at, 32, 2);
+    EXPECT_EQ(at.iopt, 0);
+    EXPECT_EQ(at.ddsflg, 0);
+    EXPECT_EQ(at.rlapse, 0.0005f);
+    EXPECT_EQ(at.radinfl, 25.0f);
+    EXPECT_EQ(at.smoothdist, 5.0f);
+    EXPECT_EQ(at.a12, 2.0f);
+
+    std::int32_t ixr = 0, iyr = 0, mode = 2;
+    interp::INPGRD(run.io, at, ixr, iyr, mode);
+    EXPECT_EQ(ixr, 12);
+    EXPECT_EQ(iyr, 15);
+    EXPECT_EQ(at.xcount, 12);
+    EXPECT_EQ(at.ycount, 15);
+    EXPECT_EQ(at.xorigin, 500000.0f);
+    EXPECT_EQ(at.yorigin, 4800000.0f);
+    EXPECT_EQ(at.zone1, 17);
+
+    gauges::StationTableState tables;
+    const int hours[] = {48, 36, 72};
+    for (int id = 1; id <= 3; ++id) {
+        SCOPED_TRACE(id);
+        if (id > 1)
+            run.read(at.EVENT_FLN(id), id);
+        std::int32_t nhours = 0, ng = 0;
+        float conv = 0.0f;
+        gauges::READ_RAG_EF(run.io, at, tables, 35, 5, nhours, conv, ng);
+        EXPECT_EQ(nhours, hours[id - 1]);
+        EXPECT_EQ(ng, 7);
+        EXPECT_EQ(at.deltat, 1);
+        for (int g = 1; g <= ng; ++g)
+            EXPECT_GT(at.STA_ELV(g), 0.0f) << "elevations for the sea-level reduction";
+    }
+
+    const std::string console = run.console.str();
+    for (const char* alarm :
+         {"WARNING", "Warning", "ERROR", "error in", "hit enter", "Hit enter", "paused"})
+        EXPECT_EQ(console.find(alarm), std::string::npos) << alarm << " in:\n" << console;
+    EXPECT_EQ(run.warnings_log(), "");
 }
 
 struct GeneratedWatershed : shed_testing::ShedFixture {
