@@ -2,25 +2,40 @@
 
 #include <exception>
 #include <iostream>
+#include <memory>
+#include <string_view>
+#include <vector>
 
+#include "driver/stages.h"
 #include "rt/io.h"
 
 namespace driver {
 
-int main_program(int /*argc*/, char** /*argv*/) {
-    rt::Io io(std::cout, std::cin);
+int run_pluvex(rt::Io& io, std::span<const std::string_view> args) {
+    // Both records are large; the heap keeps them off the stack.
+    auto at = std::make_unique<AreaTalveros>();
+    auto d = std::make_unique<DriverState>();
     try {
-        // The event loop arrives with the distribution driver.
-        io.flush_all();
+        start_up(io, *at, *d, args);
+        run_events(io, *at, *d);
+        io.close_all();
         return 0;
     } catch (const rt::Stop& stop) {
         return stop.status;
     } catch (const std::exception& fault) {
         // Anything else that ends the run early still leaves every file complete.
         io.close_all();
-        std::cout << "Fatal error: " << fault.what() << '\n';
+        io.put(rt::kConsole, "Fatal error: ", std::string_view(fault.what()));
         return 1;
     }
+}
+
+int main_program(int argc, char** argv) {
+    std::vector<std::string_view> args;
+    for (int k = 1; k < argc; ++k)
+        args.emplace_back(argv[k]);
+    rt::Io io(std::cout, std::cin);
+    return run_pluvex(io, args);
 }
 
 } // namespace driver

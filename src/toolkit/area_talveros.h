@@ -183,6 +183,7 @@ struct AreaTalveros {
 
     // ==== gridded file output ====
     // Values of the r2c and netCDF writers (src/gridio).
+    float init_heat_deficit = 0.0f; // ":InitHeatDeficit" of snow water equivalent grids
 
     // ==== end of gridded file output ====
 
@@ -193,6 +194,11 @@ struct AreaTalveros {
 
     // ==== distribution driver ====
     // Values the driver keeps in the shared state (src/driver).
+    std::int32_t month_found = 0;   // month of the current frame date's month search
+    std::int32_t jday = 0;          // day of the year of the event's netCDF time origin
+    Array2<float> PSUM, PMIN;       // (row, column) event total and event maximum
+    std::int32_t six_hour_slot = 0; // six-hour record that the current split hour adds to
+    std::int32_t year_daystart = 0; // year of the day-start date kept by the frame calendar
 
     // ==== end of distribution driver ====
 };

@@ -14,23 +14,14 @@
 #include "rt/format.h"
 #include "rt/io.h"
 #include "rt/text.h"
+#include "support/free_form.h"
 #include "support/temp_dir.h"
 #include "toolkit/area_talveros.h"
 #include "toolkit/header_records.h"
 
 namespace shed_testing {
 
-// A free-form line as the console receives it (leading blank, line end included).
-template <class... A> std::string free_form(const A&... a) {
-    std::string line;
-    if constexpr (sizeof...(A) == 0) {
-        rt::list_write(line, {});
-    } else {
-        const rt::WriteArg items[] = {rt::WriteArg(a)...};
-        rt::list_write(line, items);
-    }
-    return line;
-}
+using testing_support::free_form;
 
 // Runs f, which must stop the run; returns the stop text.
 template <class F> std::string stop_text_of(F f) {

@@ -1,0 +1,26 @@
+// Blocks of console lines that the driver prints as free-form lines.
+#pragma once
+
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+#include "rt/io.h"
+
+namespace driver {
+
+// Prints each text as a free-form console line; an empty text gives an empty line.
+inline void print_lines(rt::Io& io, std::span<const std::string_view> lines) {
+    for (std::string_view line : lines) {
+        if (line.empty())
+            io.put(rt::kConsole);
+        else
+            io.put(rt::kConsole, line);
+    }
+}
+
+inline void print_lines(rt::Io& io, std::initializer_list<std::string_view> lines) {
+    print_lines(io, std::span<const std::string_view>(lines.begin(), lines.size()));
+}
+
+} // namespace driver

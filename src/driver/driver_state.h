@@ -1,0 +1,76 @@
+// The driver's own values for one run: the command-line mode, the values that carry results
+// from stage to stage, its flags and grids, and the kept states of the subsystems it calls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "config/event_file.h"
+#include "gridio/write_2d_nc.h"
+#include "rt/array.h"
+#include "shed/read_shed_ef.h"
+#include "shed/record_per_cell.h"
+
+namespace driver {
+
+// Units and file slots the driver itself uses.
+constexpr int kOutputSlot = 10;   // the event's gridded output
+constexpr int kParameterSlot = 2; // the parameter file
+constexpr int kEventFileSlot = config::kEventFileSlot;
+
+struct DriverState {
+    // ---- command line ----
+    std::string runmode = "   "; // first three characters of the first argument, compared exactly
+
+    // ---- values carried from stage to stage ----
+    std::int32_t UN = 0, FN = 0;   // unit and slot of the gauge input, later of the gridded output
+    std::int32_t NG = 0;           // gauges of the event
+    std::int32_t NHG = 0;          // hours of gauge data of the event
+    std::int32_t IXR = 0, IYR = 0; // columns and rows of the precipitation grid
+    float CONV1 = 0.0f;            // conversion factor of the first event file
+    float CONV = 0.0f;             // conversion factor of the event
+    float SCALE = 0.0f;
+    std::int32_t NHF = 0, NHR = 0;
+    std::int32_t NH = 0;        // last hour of the current data step
+    std::int32_t FRAME_NO1 = 0; // r2c frames of the event
+    std::int32_t FRAME_NC = 0;  // six-hour netCDF records of the event
+    bool EXISTS = false;
+    std::int32_t ATTCOUNT = 0;
+
+    // What both event-reader calls hand over and nothing reads.
+    std::string text14 = std::string(14, ' ');
+    rt::Fixed1<float, 16> SMC5;
+
+    // ---- flags ----
+    bool spurflg = false;       // spurious gauge values removed in the event
+    bool elevflg = false;       // gauge values reduced to sea level
+    bool narrflg = false;       // the narr marker was met
+    bool ELV_MAX_FLAG = false;  // cell elevations from "basin\elv_max.r2c"
+    std::string disflg = "n";   // "y": split the current step into hours
+    std::string frameflg = "n"; // "y": write the current frame
+
+    // ---- netCDF time origin ----
+    std::int32_t nyears = 0;        // years from 1970 to the event's start year
+    std::int32_t edays = 0;         // days from 1970-01-01 to January 1 of the start year
+    std::int64_t epoch_seconds = 0; // 64 bits: start days after 2038-01-19 still fit
+
+    // ---- grids and work arrays ----
+    rt::Array2<float> ELEV_GRID;       // (row, column) cell elevations, watershed grid
+    rt::Array2<float> PCLIMATE;        // (cell in row order, data step) climatology sums
+    rt::Array2<float> PTOTAL;          // (row, column) run total
+    rt::Array2<float> UNUSED;          // (row, column) part of a split step not yet placed
+    rt::Array3<float> OUTARRAY6;       // (row, column, slot) six-hour sums of a split step
+    rt::Array1<std::int32_t> DATAFLAG; // per gauge: at least one value in the event
+    std::int32_t ng_alloc = 0, nhg_alloc = 0;
+    std::int32_t month_daystart = 0, day_daystart = 0;
+
+    // ---- kept states of the subsystems the driver calls ----
+    config::EventState event;
+    shed::ShedEfState shed_ef;
+    shed::RdshedState rdshed;
+    gridio::NetcdfWriters netcdf; // the event's netCDF file stays open from record to record
+    // The gauge readers', the weighting's and the r2c writer's states join here with their
+    // stages.
+};
+
+} // namespace driver

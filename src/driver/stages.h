@@ -1,0 +1,97 @@
+// The stages of a run, in the order the run driver calls them. Each stage works on the shared
+// state and the driver's values and writes its own lines; a fatal condition stops the run.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "driver/driver_state.h"
+#include "toolkit/area_talveros.h"
+
+namespace rt {
+class Io;
+}
+
+namespace driver {
+
+using toolkit::AreaTalveros;
+
+// ---- start-up (once) ----
+
+// Takes the mode from the first command-line argument (its first three characters) and prints
+// the argument's length as a 16-bit integer (-1 without one) and the mode.
+void take_run_mode(rt::Io& io, DriverState& d, std::span<const std::string_view> args);
+
+// The start-up: mode, title, diagnostic files, file table, first event file, the refusal of the
+// obsolete "basin\pluvex.par" and the banner.
+void start_up(rt::Io& io, AreaTalveros& at, DriverState& d, std::span<const std::string_view> args);
+
+// The banner's lines, every one 56 characters wide.
+std::span<const std::string_view> banner_lines();
+
+// ---- every event ----
+
+// The whole run after start-up: every event, then the run summary and the closing lines.
+void run_events(rt::Io& io, AreaTalveros& at, DriverState& d);
+
+// Sets the frame calendar's working month to the event's start month; a month outside 1 to 12
+// stops the run before any table is indexed with it.
+void set_event_month(rt::Io& io, AreaTalveros& at);
+
+// The origin of the event's netCDF time axis; refuses an output slot that is not netCDF.
+void netcdf_time_origin(rt::Io& io, AreaTalveros& at, DriverState& d);
+
+// Days from 1970-01-01 to January 1 of `year` (negative before 1970); every year divisible by 4
+// is a leap year.
+std::int32_t days_to_new_year(std::int32_t year);
+
+// First event only: watershed, parameters, elevation grid and precipitation grid.
+void first_event_setup(rt::Io& io, AreaTalveros& at, DriverState& d);
+
+// The event's gauge data, read by the reader that the gauge file's kind selects.
+void select_gauge_input(rt::Io& io, AreaTalveros& at, DriverState& d);
+
+// The grids and per-gauge arrays the event's data steps work on.
+void event_work_arrays(rt::Io& io, AreaTalveros& at, DriverState& d);
+
+// Gauge values cleaned and reduced to sea level, the station list, coordinates in grid units.
+void prepare_gauge_values(rt::Io& io, AreaTalveros& at, DriverState& d);
+
+// The output file's header, the event sums reset and the conversion check.
+void event_output_header(rt::Io& io, AreaTalveros& at, DriverState& d);
+
+// The event's year tables that turn a data step's hour count into a frame date.
+void event_calendar_setup(rt::Io& io, AreaTalveros& at, DriverState& d);
+
+// ---- every data step ----
+
+// Passes of the event's data-step loop: whole steps of `deltat` hours within `NHG` hours; none
+// for a step length below 1.
+std::int32_t data_step_count(std::int32_t NHG, std::int32_t deltat);
+
+// The frame date of the step that ends at hour NH.
+void step_date(rt::Io& io, AreaTalveros& at, DriverState& d);
+
+// The step's gauge values distributed onto the grid, adjusted for elevation, added to the
+// climatology sums; decides whether the step is split into hours.
+void distribute_step(rt::Io& io, AreaTalveros& at, DriverState& d);
+
+// The step split into hourly frames and six-hour sums.
+void disaggregate_step(rt::Io& io, AreaTalveros& at, DriverState& d);
+
+// The single frame of a step that is not split.
+void write_step_frame(rt::Io& io, AreaTalveros& at, DriverState& d);
+
+// The step's six-hour netCDF records and its event and run sums.
+void write_step_records_and_sums(rt::Io& io, AreaTalveros& at, DriverState& d);
+
+// ---- end of an event, end of the run ----
+
+// The event's sums in the information log, the closes, the final netCDF call.
+void end_of_event_summary(rt::Io& io, AreaTalveros& at, DriverState& d);
+
+// The run total and the climatology files.
+void run_summary_files(rt::Io& io, AreaTalveros& at, DriverState& d);
+
+} // namespace driver

@@ -1,0 +1,329 @@
+#include "gauges/station_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gauges/station_statistics.h"
+#include "rt/format.h"
+#include "rt/io.h"
+#include "rt/list_read.h"
+#include "rt/text.h"
+#include "toolkit/column_metadata.h"
+#include "toolkit/keyword_header.h"
+#include "toolkit/log_units.h"
+#include "toolkit/parse_utilities.h"
+#include "toolkit/table_header.h"
+
+namespace gauges {
+
+namespace {
+
+constexpr std::string_view kHeaderStop = " Stopped in read_rag_ef";
+constexpr std::string_view kForecastMarker = "CMC_glb";
+// Interpolation settings of forecast tables, in grid cells, kept for the rest of the run.
+constexpr float kForecastRadius = 10.0f;
+constexpr float kForecastSmoothing = 1.0f;
+constexpr float kMissingValue = -1.0f;
+constexpr std::string_view kValueRowFormat = "(9999F10.3)";
+
+void open_table(rt::Io& io, const std::string& fln, std::int32_t unit) {
+    if (!rt::file_exists(fln)) {
+        io.put(rt::kConsole, "ERROR: the data file ", std::string_view(fln));
+        io.put(rt::kConsole, "is NOT found");
+        io.stop(" Program STOPPED in read_rag_ef @65");
+    }
+    if (io.open(unit, fln, rt::OpenMode::Old) != 0) {
+        io.put(rt::kConsole, "Problems opening ", std::string_view(fln));
+        io.put(rt::kConsole);
+        io.stop(" Stopped in read_rag_ef @ 50");
+    }
+}
+
+void read_table_header(rt::Io& io, const std::string& fln, StationTableState& state,
+                       std::int32_t unit) {
+    toolkit::INITRAGPARAM(state.header);
+    toolkit::HeaderWalk walk;
+    walk.file_name = fln;
+    walk.line_length = toolkit::kTableLineLength;
+    walk.stop_text = kHeaderStop;
+    walk.parser = [&](std::string_view keyword, std::int32_t keyLen, std::string& line) {
+        return toolkit::PARSERAGPARAM(io, state.header, keyword, keyLen, line);
+    };
+    walk.column_parser = [&](std::string_view keyword, std::int32_t keyLen, std::string& line) {
+        return toolkit::PARSERAGCOLUMNMETADATA(io, state.columns, keyword, keyLen, line);
+    };
+    toolkit::read_keyword_header(io, unit, walk);
+}
+
+// Forecast tables ("CMC_glb..." exactly, case and all) fix the interpolation settings.
+void apply_forecast_settings(rt::Io& io, toolkit::AreaTalveros& at, std::string_view name) {
+    if (name.substr(0, kForecastMarker.size()) != kForecastMarker)
+        return;
+    at.radinfl = kForecastRadius;
+    at.smoothdist = kForecastSmoothing;
+    io.put(rt::kConsole);
+    io.put(rt::kConsole, "NEW <<<<<");
+    io.put(rt::kConsole, "radius of influence set to ", at.radinfl);
+    io.put(rt::kConsole, "for CMC_glb data");
+    io.put(rt::kConsole, "This value is kept for the rest of this run");
+    io.put(rt::kConsole, "as it is assumed this is a forecast");
+    io.put(rt::kConsole);
+}
+
+// Counts the data lines and leaves the table at its first data line; returns the hours of data.
+std::int32_t count_hours(rt::Io& io, const std::string& fln, std::int32_t unit,
+                         std::int32_t deltat) {
+    io.rewind(unit);
+    const std::int32_t lines = toolkit::COUNTDATALINESAFTERHEADER(io, unit);
+    const std::int64_t hours = static_cast<std::int64_t>(deltat) * lines;
+    if (hours > std::numeric_limits<std::int32_t>::max() ||
+        hours < std::numeric_limits<std::int32_t>::min()) {
+        io.put(rt::kConsole, "ERROR: more hours of data than can be counted in ", rt::trimmed(fln));
+        io.put(rt::kConsole, "DeltaT=", deltat, " data lines=", lines);
+        io.stop("Program aborted in read_rag_ef: too many hours of data");
+    }
+    io.rewind(unit);
+    toolkit::GOTOSTARTOFDATA(io, unit);
+    return static_cast<std::int32_t>(hours);
+}
+
+void check_header_values(rt::Io& io, const std::string& fln, float factor, std::int32_t deltat) {
+    if (factor == 0.0f) {
+        io.put(rt::kConsole, "UnitConversion = 0.0");
+        io.put(rt::kConsole, "No Good. Check rag.tb0 file for spelling or value");
+        io.put(rt::kConsole);
+        io.stop("Program aborted in read_rag_ef @ 144");
+    }
+    // The data hours are multiples of deltat: a step below one hour has none.
+    if (deltat < 1) {
+        io.put(rt::kConsole, "ERROR: :DeltaT must be 1 or more in ", rt::trimmed(fln), deltat);
+        io.stop("Program aborted in read_rag_ef: DeltaT below 1");
+    }
+}
+
+template <class A> bool holds(const A& array, std::int32_t n) {
+    return array.allocated() && array.size() >= static_cast<std::size_t>(std::max(n, 0));
+}
+
+// RRAIN and the work arrays; they are reused while this table fits the sizes they were last
+// created with and the arrays really are that large (the legacy gauge reader sizes RRAIN too).
+void fit_value_table(rt::Io& io, toolkit::AreaTalveros& at, StationTableState& state,
+                     std::int32_t ng, std::int32_t nhours) {
+    const bool fits = state.value_table_created && ng <= state.value_table_stations &&
+                      nhours <= state.value_table_hours && at.RRAIN.allocated() &&
+                      at.RRAIN.extent(1) >= static_cast<std::size_t>(ng) &&
+                      at.RRAIN.extent(2) >= static_cast<std::size_t>(nhours) &&
+                      statistics_arrays_fit(state.statistics, ng);
+    if (fits)
+        return;
+    if (!at.RRAIN.allocate(ng, nhours) || !allocate_statistics_arrays(state.statistics, ng)) {
+        io.put(rt::kConsole, "No of stations found =", ng);
+        io.put(rt::kConsole, "No of hrs data found =", nhours);
+        io.put(rt::kConsole, "Error with allocation of arrays in read_rag_ef");
+        io.stop(state.value_table_created ? "Program stopped in read_rag_ef @ 165"
+                                          : "Program stopped in read_rag_ef @ 176");
+    }
+    state.value_table_created = true;
+    state.value_table_stations = ng;
+    state.value_table_hours = nhours;
+}
+
+void fit_station_descriptors(rt::Io& io, toolkit::AreaTalveros& at, StationTableState& state,
+                             std::int32_t ng) {
+    const bool fits = state.descriptors_created && ng <= state.descriptor_stations &&
+                      holds(at.XSTA, ng) && holds(at.YSTA, ng) && holds(at.GNAME, ng) &&
+                      holds(at.STA_ELV, ng) && holds(at.EWG, ng) && holds(at.SNG, ng);
+    if (fits)
+        return;
+    if (!at.XSTA.allocate(ng) || !at.YSTA.allocate(ng) || !at.GNAME.allocate(ng) ||
+        !at.STA_ELV.allocate(ng) || !at.EWG.allocate(ng) || !at.SNG.allocate(ng)) {
+        io.put(rt::kConsole, "Error with allocation of station descripters");
+        io.put(rt::kConsole, " in read_rag_ef");
+        io.stop(state.descriptors_created ? "Program aborted in read_rag_ef @ 195"
+                                          : "Program aborted in read_rag_ef @ 204");
+    }
+    state.descriptors_created = true;
+    state.descriptor_stations = ng;
+}
+
+// Every station needs its name and location from this table; the lists of the previous table
+// are gone once copied.
+void check_column_list(rt::Io& io, const std::string& fln, std::string_view keyword,
+                       std::size_t entries, std::int32_t ng) {
+    if (entries >= static_cast<std::size_t>(ng))
+        return;
+    io.put(rt::kConsole, "ERROR: in ", rt::trimmed(fln), " the list ", keyword, " holds",
+           static_cast<std::int32_t>(entries), " entries for", ng, " stations");
+    io.stop(kHeaderStop);
+}
+
+void check_column_lists(rt::Io& io, const std::string& fln,
+                        const toolkit::TB0ColumnMetaData& columns, std::int32_t ng) {
+    if (ng < 1)
+        return;
+    check_column_list(io, fln, ":columnname", columns.COLNAME.size(), ng);
+    check_column_list(io, fln, ":columnlocationx", columns.COLLOCX.size(), ng);
+    check_column_list(io, fln, ":columnlocationy", columns.COLLOCY.size(), ng);
+    if (columns.ELEVATION.allocated())
+        check_column_list(io, fln, ":elevation", columns.ELEVATION.size(), ng);
+}
+
+void copy_station_descriptors(toolkit::AreaTalveros& at, toolkit::TB0ColumnMetaData& columns,
+                              std::int32_t ng) {
+    const bool has_elevations = columns.ELEVATION.allocated();
+    for (std::int32_t i = 1; i <= ng; ++i) {
+        rt::assign(at.GNAME(i), columns.COLNAME(i));
+        at.XSTA(i) = columns.COLLOCX(i);
+        at.YSTA(i) = columns.COLLOCY(i);
+        at.STA_ELV(i) = has_elevations ? columns.ELEVATION(i) : toolkit::kUnknownElevation;
+    }
+    columns.COLNAME.deallocate();
+    columns.COLLOCX.deallocate();
+    columns.COLLOCY.deallocate();
+    columns.ELEVATION.deallocate();
+}
+
+// One line (9999F10.3) of RRAIN(1..ng, h); `row` is the caller's reused item buffer.
+void write_hour_values(rt::Io& io, int unit, const rt::Format& format,
+                       const toolkit::AreaTalveros& at, std::int32_t ng, std::int32_t h,
+                       std::vector<rt::WriteArg>& row) {
+    row.clear();
+    for (std::int32_t i = 1; i <= ng; ++i)
+        row.emplace_back(at.RRAIN(i, h));
+    io.write_formatted(unit, format, row);
+}
+
+[[noreturn]] void stop_on_word_count(rt::Io& io, std::int32_t words, std::int32_t ng,
+                                     std::int32_t step) {
+    io.put(rt::kConsole, "Error:");
+    io.put(rt::kConsole, "No of columns of data ", words);
+    io.put(rt::kConsole, "not equal to the no columns in the header", ng);
+    io.put(rt::kConsole, "in data line ", step);
+    io.stop("Program aborted in read_rag @ 276");
+}
+
+[[noreturn]] void stop_on_unreadable_value(rt::Io& io, const toolkit::AreaTalveros& at,
+                                           std::int32_t ng, std::int32_t step, std::int32_t h,
+                                           std::int32_t column) {
+    // A run without a legacy gauge file never assigns the start time.
+    std::string starttime = at.starttime;
+    std::replace(starttime.begin(), starttime.end(), '\0', ' ');
+    io.put(rt::kConsole, "In read_rag_ef");
+    io.put(rt::kConsole, " NEW format precip file");
+    io.put(rt::kConsole, std::string_view(starttime));
+    io.put(rt::kConsole, " problems reading the precip at hour ", step);
+    io.put(rt::kConsole, " and column", column, "  ng=", ng);
+    io.put(rt::kConsole, "Weird hidden characters in the file will             do this");
+    io.put(rt::kConsole, "last values read:");
+    const rt::Format format(kValueRowFormat);
+    std::vector<rt::WriteArg> row;
+    row.reserve(static_cast<std::size_t>(ng));
+    for (std::int32_t back = 2; back >= 0; --back)
+        if (h - back >= 1)
+            write_hour_values(io, rt::kConsole, format, at, ng, h - back, row);
+    io.put(rt::kConsole);
+    io.stop("Program aborted in read_rag_ef @ 368");
+}
+
+// One free-form read per data line straight into RRAIN(1..ng, h).
+void read_data_lines(rt::Io& io, toolkit::AreaTalveros& at, std::int32_t unit, std::int32_t ng,
+                     std::int32_t nhours) {
+    rt::RecordSource& table = *io.reader(unit);
+    std::vector<rt::ReadTarget> targets(static_cast<std::size_t>(ng));
+    const std::int32_t steps = nhours / at.deltat;
+    for (std::int32_t k = 1; k <= steps; ++k) {
+        const std::int32_t h = k * at.deltat;
+        std::string_view line;
+        // A line that cannot be read must not pass for the previous one.
+        if (table.next_record(line) != rt::kReadOk) {
+            io.write_line(rt::kConsole, "ERROR: Premature EndOfFile encountered");
+            io.stop(" Stopped in read_rag_ef @ 266");
+        }
+        line = line.substr(0, std::min(line.size(), toolkit::kTableLineLength));
+        const std::int32_t words = toolkit::COUNTWORDS(line);
+        if (words != ng)
+            stop_on_word_count(io, words, ng, k);
+        for (std::int32_t i = 1; i <= ng; ++i)
+            targets[static_cast<std::size_t>(i - 1)] = &at.RRAIN(i, h);
+        rt::TextSource source(line);
+        rt::ListReadError error;
+        if (rt::list_read(source, targets, &error) != rt::kReadOk)
+            stop_on_unreadable_value(io, at, ng, k, h, error.item);
+    }
+}
+
+// Multiplies every value once by the table's factor; a value too large for a real (as read, or
+// once converted) counts as missing.
+void convert_values(toolkit::AreaTalveros& at, std::int32_t ng, std::int32_t nhours, float factor) {
+    const std::int32_t steps = nhours / at.deltat;
+    for (std::int32_t k = 1; k <= steps && ng > 0; ++k) {
+        float* values = &at.RRAIN(1, k * at.deltat);
+        for (std::int32_t i = 0; i < ng; ++i) {
+            const float v = values[i] * factor;
+            values[i] = std::isfinite(v) ? v : kMissingValue;
+        }
+    }
+}
+
+void echo_values(rt::Io& io, const toolkit::AreaTalveros& at, std::int32_t ng,
+                 std::int32_t nhours) {
+    io.putf(toolkit::kInfoLog, "(/,' echo input data:')");
+    const rt::Format format(kValueRowFormat);
+    std::vector<rt::WriteArg> row;
+    row.reserve(static_cast<std::size_t>(ng));
+    const std::int32_t steps = nhours / at.deltat;
+    for (std::int32_t k = 1; k <= steps; ++k)
+        write_hour_values(io, toolkit::kInfoLog, format, at, ng, k * at.deltat, row);
+}
+
+} // namespace
+
+void READ_RAG_EF(rt::Io& io, toolkit::AreaTalveros& at, StationTableState& state, std::int32_t unit,
+                 std::int32_t file_slot, std::int32_t& nhours, float& conv, std::int32_t& ng) {
+    const std::string& fln = at.FLN(file_slot);
+    open_table(io, fln, unit);
+    read_table_header(io, fln, state, unit);
+
+    const toolkit::TB0Param& header = state.header.tb0;
+    at.deltat = header.deltaT;
+    const float factor = header.unitConversion;
+    ng = state.columns.columns.columnCount;
+    const std::string_view name_local = header.name;
+
+    if (state.first_call)
+        start_station_statistics(io, state.statistics, ng);
+    apply_forecast_settings(io, at, name_local);
+    io.put(rt::kConsole, "ng of precip stations found =", ng);
+
+    nhours = count_hours(io, fln, unit, at.deltat);
+    io.put(rt::kConsole, "# stations=", ng);
+    io.put(rt::kConsole, "# hours of data=", nhours);
+    io.put(rt::kConsole, "DeltaT=", at.deltat);
+    io.put(rt::kConsole, "UnitConversion=", factor);
+    io.put(rt::kConsole);
+    check_header_values(io, fln, factor, at.deltat);
+
+    fit_value_table(io, at, state, ng, nhours);
+    fit_station_descriptors(io, at, state, ng);
+    check_column_lists(io, fln, state.columns.columns, ng);
+    copy_station_descriptors(at, state.columns.columns, ng);
+
+    read_data_lines(io, at, unit, ng, nhours);
+    convert_values(at, ng, nhours, factor);
+    // The values carry the table's factor now; the caller must not apply it again.
+    conv = 1.0f;
+
+    io.put(rt::kConsole, "no stations =", ng);
+    write_station_statistics(io, at, state.statistics, ng, nhours);
+    if (at.iopt > 0)
+        echo_values(io, at, ng, nhours);
+    io.close(unit);
+    write_stations_with_data(io, at, state.statistics, ng, state.first_call);
+    state.first_call = false;
+}
+
+} // namespace gauges

@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gauge_test_support.h"
+#include "gauges/station_statistics.h"
+
+namespace {
+
+using gauge_testing::free_form;
+using gauge_testing::GaugeRun;
+using gauge_testing::table_header;
+
+TEST_F(GaugeRun, ReadsConvertsAndSummarisesTwoStations) {
+    copy_fixture("two_stations.tb0");
+    at.iopt = 1;
+    at.radinfl = 25.0f;
+    read("two_stations.tb0");
+
+    EXPECT_EQ(at.deltat, 2);
+    EXPECT_EQ(nhours, 6);
+    EXPECT_EQ(ng, 2);
+    // The values carry the factor: nothing is left for the caller to apply.
+    EXPECT_EQ(conv, 1.0f);
+    EXPECT_EQ(at.radinfl, 25.0f);
+
+    EXPECT_EQ(at.GNAME(1), "KananaskisVi");
+    EXPECT_EQ(at.GNAME(2), "Banff       ");
+    EXPECT_EQ(at.XSTA(1), -115.10f);
+    EXPECT_EQ(at.XSTA(2), -115.57f);
+    EXPECT_EQ(at.YSTA(1), 50.95f);
+    EXPECT_EQ(at.YSTA(2), 51.18f);
+    EXPECT_EQ(at.STA_ELV(1), 1390.0f);
+    EXPECT_EQ(at.STA_ELV(2), 1397.0f);
+    EXPECT_EQ(at.SNG.size(), 2u);
+    EXPECT_EQ(at.EWG.size(), 2u);
+
+    // Values stand at the step's last hour, multiplied once; a missing one stays negative.
+    EXPECT_EQ(at.RRAIN(1, 2), 0.10f * 25.4f);
+    EXPECT_EQ(at.RRAIN(2, 2), 0.0f);
+    EXPECT_EQ(at.RRAIN(1, 4), -25.4f);
+    EXPECT_EQ(at.RRAIN(2, 4), 0.25f * 25.4f);
+    EXPECT_EQ(at.RRAIN(1, 6), 0.50f * 25.4f);
+    EXPECT_EQ(at.RRAIN(2, 6), 25.4f);
+    for (int h : {1, 3, 5})
+        for (int i : {1, 2})
+            EXPECT_EQ(at.RRAIN(i, h), 0.0f) << i << "," << h;
+
+    EXPECT_EQ(console.str(), free_form("ng of precip stations found =", 2) +
+                                 free_form("# stations=", 2) + free_form("# hours of data=", 6) +
+                                 free_form("DeltaT=", 2) + free_form("UnitConversion=", 25.4f) +
+                                 free_form() + free_form("no stations =", 2));
+
+    EXPECT_EQ(sums(), "   ID Kananaski Banff    \n"
+                      " p = partial  n = no data this event\n"
+                      " Please see pluvex_recl.txt\n"
+                      " for the # entrees each event\n"
+                      "    1     15.2P     31.8a\n");
+    EXPECT_EQ(counts(), "   ID Kananaski Banff    \n"
+                        "    1         2         3\n");
+    EXPECT_EQ(flags(), "   ID Kana Banf\n"
+                       "    1    P    a\n");
+    EXPECT_EQ(yearly(), "   ID Kananaski Banff    \n");
+    EXPECT_EQ(state.statistics.STATION_SUM(1), 0.10f * 25.4f + 0.50f * 25.4f);
+    EXPECT_EQ(state.statistics.STA_YR_SUM(2), 0.25f * 25.4f + 25.4f);
+
+    EXPECT_EQ(info(), "\n echo input data:\n"
+                      "     2.540     0.000\n"
+                      "   -25.400     6.350\n"
+                      "    12.700    25.400\n");
+    EXPECT_EQ(station_list(), free_form(-115.10f, 50.95f, "KananaskisVi", 1) +
+                                  free_form(-115.57f, 51.18f, "Banff       ", 2));
+    EXPECT_FALSE(io.is_open(gauge_testing::kUnit));
+    EXPECT_FALSE(io.is_open(gauges::kStationListUnit));
+    EXPECT_FALSE(state.first_call);
+    // The column lists are freed once copied; the count stays.
+    const toolkit::TB0ColumnMetaData& c = state.columns.columns;
+    EXPECT_FALSE(c.COLNAME.allocated());
+    EXPECT_FALSE(c.COLLOCX.allocated());
+    EXPECT_FALSE(c.COLLOCY.allocated());
+    EXPECT_FALSE(c.ELEVATION.allocated());
+    EXPECT_EQ(c.columnCount, 2);
+}
+
+TEST_F(GaugeRun, TableWithoutEndHeaderLosesItsFirstDataLine) {
+    copy_fixture("no_end_header.tb0");
+    read("no_end_header.tb0");
+    EXPECT_EQ(nhours, 2);
+    EXPECT_EQ(at.RRAIN(1, 1), 3.0f);
+    EXPECT_EQ(at.RRAIN(2, 2), 6.0f);
+    // No echo without iopt.
+    EXPECT_EQ(info(), "");
+}
+
+TEST_F(GaugeRun, TableWithoutDataLinesGivesAnEmptyEvent) {
+    read_text("empty.tb0", table_header("A B", ":DeltaT 1\n:UnitConversion 1.0\n"));
+    EXPECT_EQ(nhours, 0);
+    EXPECT_EQ(counts(), "   ID A         B        \n"
+                        "    1         0         0\n");
+    EXPECT_EQ(flags(), "   ID A    B   \n"
+                       "    1    a    a\n");
+    EXPECT_EQ(station_list(), "");
+}
+
+TEST_F(GaugeRun, ForecastTableFixesTheInterpolationSettings) {
+    at.radinfl = 25.0f;
+    at.smoothdist = 3.0f;
+    read_text("lower.tb0", table_header("A", ":Name cmc_glb_24h\n:DeltaT 1\n:UnitConversion 1\n"));
+    EXPECT_EQ(at.radinfl, 25.0f);
+    EXPECT_EQ(at.smoothdist, 3.0f);
+
+    console.str("");
+    read_text("fc.tb0", table_header("A", ":Name CMC_glb_24h\n:DeltaT 1\n:UnitConversion 1\n"), 2);
+    EXPECT_EQ(at.radinfl, 10.0f);
+    EXPECT_EQ(at.smoothdist, 1.0f);
+    const std::string notice =
+        free_form() + free_form("NEW <<<<<") + free_form("radius of influence set to ", 10.0f) +
+        free_form("for CMC_glb data") + free_form("This value is kept for the rest of this run") +
+        free_form("as it is assumed this is a forecast") + free_form() +
+        free_form("ng of precip stations found =", 1);
+    EXPECT_EQ(console.str().substr(0, notice.size()), notice);
+
+    // A later table without a name keeps the forecast's, and the settings stay.
+    at.radinfl = 30.0f;
+    read_text("next.tb0", table_header("A", ":DeltaT 1\n:UnitConversion 1\n"), 3);
+    EXPECT_EQ(at.radinfl, 10.0f);
+}
+
+TEST_F(GaugeRun, ValuesTooLargeForARealAreMissing) {
+    read_text("big.tb0", table_header("A B C", ":DeltaT 1\n:UnitConversion 25.4\n") +
+                             "1e39 2.0e38 1.0\n-1e39 0.5 2\n");
+    EXPECT_EQ(at.RRAIN(1, 1), -1.0f);
+    EXPECT_EQ(at.RRAIN(2, 1), -1.0f); // finite as read, infinite once converted
+    EXPECT_EQ(at.RRAIN(3, 1), 25.4f);
+    EXPECT_EQ(at.RRAIN(1, 2), -1.0f);
+    EXPECT_EQ(at.RRAIN(2, 2), 0.5f * 25.4f);
+    EXPECT_EQ(flags(), "   ID A    B    C   \n"
+                       "    1    N    P    a\n");
+}
+
+TEST_F(GaugeRun, ElevationsCountOnlyAfterTheUnitsLine) {
+    const std::string head = ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n"
+                             ":ColumnName A B\n:ColumnLocationX 1 2\n:ColumnLocationY 3 4\n";
+    read_text("before.tb0", head + ":Elevation 10 20\n:ColumnUnits mm mm\n"
+                                   ":EndColumnMetaData\n:EndHeader\n1 2\n");
+    EXPECT_EQ(at.STA_ELV(1), -999.0f);
+    EXPECT_EQ(at.STA_ELV(2), -999.0f);
+
+    read_text("after.tb0",
+              head + ":ColumnUnits mm mm\n:Elevation 10 20\n:EndColumnMetaData\n:EndHeader\n1 2\n",
+              2);
+    EXPECT_EQ(at.STA_ELV(1), 10.0f);
+    EXPECT_EQ(at.STA_ELV(2), 20.0f);
+
+    // No elevation list at all: unknown, not the previous table's.
+    read_text("none.tb0", head + ":EndColumnMetaData\n:EndHeader\n1 2\n", 3);
+    EXPECT_EQ(at.STA_ELV(1), -999.0f);
+    EXPECT_EQ(at.STA_ELV(2), -999.0f);
+}
+
+TEST_F(GaugeRun, StationCountFollowsTheLastColumnLine) {
+    read_text("count.tb0", ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n"
+                           ":ColumnName A B C\n:ColumnLocationX 1 2 3\n:ColumnLocationY 3 4 5\n"
+                           ":ColumnUnits mm mm\n:EndColumnMetaData\n:EndHeader\n1 2\n");
+    EXPECT_EQ(ng, 2);
+    EXPECT_EQ(at.GNAME(2), "B           ");
+}
+
+struct StopCase {
+    const char* label;
+    const char* file; // written into the working folder; nullptr: no file
+    std::string content;
+    std::string stop;
+    std::string console_tail; // the lines just before the stop text
+};
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+const std::string kHeaderOfTwo = table_header("A B", ":DeltaT 1\n:UnitConversion 1.0\n");
+
+// A two-station table whose column metadata are `columns`, refused for the list `keyword`.
+StopCase column_list_case(const char* label, const char* file, const std::string& columns,
+                          const char* keyword, std::int32_t entries) {
+    return {label, file,
+            ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n" + columns +
+                ":EndColumnMetaData\n:EndHeader\n1 2\n",
+            " Stopped in read_rag_ef",
+            free_form("ERROR: in ", file, " the list ", keyword, " holds", entries, " entries for",
+                      2, " stations")};
+}
+
+std::vector<StopCase> stop_cases() {
+    return {
+        {"missing file", nullptr, "", " Program STOPPED in read_rag_ef @65",
+         free_form("ERROR: the data file ", rt::fixed("absent.tb0", 256)) +
+             free_form("is NOT found")},
+        {"end of file in the header", "cut.tb0", ":FileType tb0 ASCII\n:DeltaT 1\n",
+         " Stopped in read_rag_ef", "ERROR: Premature EndOfFile encountered\n"},
+        {"no unit conversion", "noconv.tb0", table_header("A", ":DeltaT 1\n") + "1\n",
+         "Program aborted in read_rag_ef @ 144",
+         free_form("UnitConversion = 0.0") +
+             free_form("No Good. Check rag.tb0 file for spelling or value") + free_form()},
+        {"no deltat", "nodeltat.tb0", table_header("A", ":UnitConversion 1\n") + "1\n",
+         "Program aborted in read_rag_ef: DeltaT below 1",
+         free_form("ERROR: :DeltaT must be 1 or more in ", "nodeltat.tb0", 0)},
+        {"negative deltat", "negative.tb0",
+         table_header("A", ":DeltaT -3\n:UnitConversion 1\n") + "1\n",
+         "Program aborted in read_rag_ef: DeltaT below 1",
+         free_form("ERROR: :DeltaT must be 1 or more in ", "negative.tb0", -3)},
+        {"hours beyond counting", "huge.tb0",
+         table_header("A", ":DeltaT 2000000000\n:UnitConversion 1\n") + "1\n2\n",
+         "Program aborted in read_rag_ef: too many hours of data",
+         free_form("ERROR: more hours of data than can be counted in ", "huge.tb0") +
+             free_form("DeltaT=", 2000000000, " data lines=", 2)},
+        {"too many values", "wide.tb0", kHeaderOfTwo + "1 2\n1 2 3\n",
+         "Program aborted in read_rag @ 276",
+         free_form("Error:") + free_form("No of columns of data ", 3) +
+             free_form("not equal to the no columns in the header", 2) +
+             free_form("in data line ", 2)},
+        {"blank line among the data", "blank.tb0", kHeaderOfTwo + "1 2\n\n3 4\n",
+         "Program aborted in read_rag @ 276",
+         free_form("Error:") + free_form("No of columns of data ", 0) +
+             free_form("not equal to the no columns in the header", 2) +
+             free_form("in data line ", 2)},
+        {"unreadable value", "letter.tb0", kHeaderOfTwo + "1 2\n3 4\n5 6x\n",
+         "Program aborted in read_rag_ef @ 368",
+         free_form("In read_rag_ef") + free_form(" NEW format precip file") +
+             free_form("          ") + free_form(" problems reading the precip at hour ", 3) +
+             free_form(" and column", 2, "  ng=", 2) +
+             free_form("Weird hidden characters in the file will             do this") +
+             free_form("last values read:") + "     1.000     2.000\n" + "     3.000     4.000\n" +
+             "     5.000     0.000\n" + free_form()},
+        column_list_case("short name list", "short.tb0",
+                         ":ColumnName A\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n",
+                         ":columnname", 1),
+        column_list_case("no location list", "noy.tb0", ":ColumnName A B\n:ColumnLocationX 1 2\n",
+                         ":columnlocationy", 0),
+        column_list_case("short elevation list", "elev.tb0",
+                         ":Elevation 100\n:ColumnName A B\n:ColumnLocationX 1 2\n"
+                         ":ColumnLocationY 1 2\n",
+                         ":elevation", 1),
+    };
+}
+
+class StationTableStops : public GaugeRun, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StationTableStops, StopWithItsLines) {
+    const StopCase& c = GetParam();
+    std::string name = "absent.tb0";
+    if (c.file != nullptr) {
+        name = c.file;
+        testing_support::write_file(name, c.content);
+    }
+    at.id = 1;
+    rt::assign(at.FLN(gauge_testing::kSlot), name);
+    try {
+        gauges::READ_RAG_EF(io, at, state, gauge_testing::kUnit, gauge_testing::kSlot, nhours, conv,
+                            ng);
+        FAIL() << "the run did not stop";
+    } catch (const rt::Stop& s) {
+        EXPECT_EQ(s.text, c.stop);
+        EXPECT_EQ(s.status, 1);
+    }
+    const std::string expected = c.console_tail + c.stop + "\n";
+    const std::string shown = console.str();
+    ASSERT_GE(shown.size(), expected.size()) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - expected.size()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, StationTableStops, ::testing::ValuesIn(stop_cases()));
+
+TEST_F(GaugeRun, StationListThatCannotBeOpenedStops) {
+    std::filesystem::create_directory("met-stations_with_data.xyz");
+    testing_support::write_file("t.tb0",
+                                table_header("A", ":DeltaT 1\n:UnitConversion 1\n") + "1\n");
+    std::string stop;
+    try {
+        read("t.tb0");
+    } catch (const rt::Stop& s) {
+        stop = s.text;
+    }
+    EXPECT_EQ(stop, "program aborted in read_rag @ 170");
+    EXPECT_EQ(console.str(), free_form("Error opening met-stations_with_data.xyz") +
+                                 "program aborted in read_rag @ 170\n");
+}
+
+} // namespace
