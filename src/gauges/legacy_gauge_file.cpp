@@ -12,8 +12,8 @@
 #include "rt/io.h"
 #include "rt/list_read.h"
 #include "rt/text.h"
-#include "toolkit/legacy_stations.h"
 #include "toolkit/log_units.h"
+#include "toolkit/station_arrays.h"
 
 namespace gauges {
 

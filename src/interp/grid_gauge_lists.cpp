@@ -9,8 +9,8 @@
 #include "rt/format.h"
 #include "rt/io.h"
 #include "rt/text.h"
-#include "toolkit/legacy_stations.h"
 #include "toolkit/log_units.h"
+#include "toolkit/station_arrays.h"
 
 namespace interp {
 

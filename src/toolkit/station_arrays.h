@@ -1,24 +1,30 @@
-// The legacy station arrays that the legacy gauge file and the grid description's gauge lists
-// fill: sizing that never leaves an array too small, and lat-long positions in minutes of arc.
+// Sizing of the shared station arrays, which the gauge readers and the grid description's gauge
+// lists each allocate, so that none is left too small; lat-long positions in minutes of arc.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "rt/array.h"
 #include "rt/io.h"
 #include "toolkit/area_talveros.h"
 
 namespace toolkit {
 
-// Allocates `array` with the extents `n...` unless it is allocated with at least those extents
-// already; returns whether it allocated. A failed allocation stops the run with `stop_text`.
+// True when `array` is allocated with at least the extents `n...` (an extent below 1 asks for
+// nothing).
+template <class A, class... N> bool holds(const A& array, N... n) {
+    int dim = 0;
+    return array.allocated() &&
+           ((array.extent(++dim) >= rt::detail::extent(static_cast<std::int64_t>(n))) && ...);
+}
+
+// Allocates `array` with the extents `n...` unless it holds them already; returns whether it
+// allocated. A failed allocation stops the run with `stop_text`.
 template <class A, class... N>
 bool ensure_extent(rt::Io& io, A& array, std::string_view stop_text, N... n) {
-    int dim = 0;
-    const bool large_enough =
-        array.allocated() && ((array.extent(++dim) >= static_cast<std::size_t>(n)) && ...);
-    if (large_enough)
+    if (holds(array, n...))
         return false;
     if (!array.allocate(n...))
         io.stop(stop_text);

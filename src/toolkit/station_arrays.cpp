@@ -1,4 +1,4 @@
-#include "toolkit/legacy_stations.h"
+#include "toolkit/station_arrays.h"
 
 #include <algorithm>
 
