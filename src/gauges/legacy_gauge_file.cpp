@@ -23,6 +23,7 @@ using toolkit::AreaTalveros;
 using toolkit::kInfoLog;
 
 constexpr std::int32_t kUnit = kLegacyGaugeUnit;
+constexpr std::int32_t kGridDescriptionSlot = 3; // the precipitation-grid description
 constexpr std::size_t kFirstLineLength = 25;
 constexpr std::size_t kLabelLength = 20;
 constexpr float kNoData = -1.0f;
@@ -289,7 +290,7 @@ void require_old_format_description(rt::Io& io, const AreaTalveros& at) {
         return;
     io.put(rt::kConsole, "The fixed-column gauge file ", rt::trimmed(gauge_file_name(at)),
            " is placed on the grid of an old-format precipitation-grid description, but ",
-           rt::trimmed(at.FLN(3)), " is not one");
+           rt::trimmed(at.FLN(kGridDescriptionSlot)), " is not one");
     io.stop("program aborted in rdrag: the fixed-column gauge file needs an old-format pdl file");
 }
 

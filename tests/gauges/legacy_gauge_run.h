@@ -23,13 +23,7 @@ inline std::string gauge_data(const std::string& name) {
     return testing_support::read_file(std::filesystem::path(PLUVEX_TEST_DATA) / "gauges" / name);
 }
 
-inline std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using testing_support::split_lines;
 
 // The gauge file's name as the messages show it: all 256 characters of its file-table entry.
 inline std::string shown_name(const std::string& name) {
