@@ -14,6 +14,7 @@
 #include "interp/grid_description.h"
 #include "rt/io.h"
 #include "rt/text.h"
+#include "support/console_lines.h"
 #include "support/temp_dir.h"
 #include "toolkit/area_talveros.h"
 #include "toolkit/log_units.h"
