@@ -13,6 +13,7 @@
 #include "gauges/legacy_gauge_file.h"
 #include "rt/io.h"
 #include "rt/text.h"
+#include "support/console_lines.h"
 #include "support/temp_dir.h"
 #include "toolkit/area_talveros.h"
 #include "toolkit/log_units.h"
