@@ -6,6 +6,9 @@
 #include <string>
 
 #include "config/event_file.h"
+#include "driver/pending_readers.h"
+#include "gauges/gauge_state.h"
+#include "gridio/read_static_r2c.h"
 #include "gridio/write_2d_nc.h"
 #include "rt/array.h"
 #include "shed/read_shed_ef.h"
@@ -71,6 +74,14 @@ struct DriverState {
     gridio::NetcdfWriters netcdf; // the event's netCDF file stays open from record to record
     // The gauge readers', the weighting's and the r2c writer's states join here with their
     // stages.
+
+    // ---- first-event set-up and gauge input selection ----
+    gauges::StationTableState station_table;
+    gauges::LegacyGaugeState legacy_gauges;
+    gridio::StaticR2CState static_r2c;
+    // Format text of the legacy gauge file of the event (".rag      " for its fixed-column form).
+    std::string FILEFORMAT = std::string(gauges::kFileFormatLength, ' ');
+    // ---- end of first-event set-up and gauge input selection ----
 };
 
 } // namespace driver
