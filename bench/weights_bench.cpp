@@ -1,0 +1,145 @@
+// The weighting and the step distribution on a generated 500 x 500 grid with 200 seeded gauges,
+// beside the plain dense loops (a dense W, gauges innermost), at the default radius of influence
+// (every gauge relevant everywhere) and at 25 cells.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <sstream>
+
+#include "../tests/interp/dense_reference.h"
+#include "interp/distribution.h"
+#include "interp/weights.h"
+#include "rt/io.h"
+#include "toolkit/log_units.h"
+
+namespace {
+
+constexpr std::int32_t kRows = 500, kCols = 500, kGauges = 200;
+constexpr std::int32_t kDefaultRadius = 1'000'000;
+
+class Basin {
+  public:
+    explicit Basin(std::int32_t radius) {
+        io.open(toolkit::kInfoLog, "/dev/null", rt::OpenMode::Replace);
+        at.xcount = kCols;
+        at.ycount = kRows;
+        at.al = 1000.0f;
+        at.radinfl = static_cast<float>(radius);
+        at.S.allocate(kRows, kCols);
+        at.S.fill(1);
+        at.P.allocate(kRows, kCols);
+        at.XSTA.allocate(kGauges);
+        at.YSTA.allocate(kGauges);
+        at.RRAIN.allocate(kGauges, 1);
+        std::mt19937 rng(20261214);
+        std::uniform_real_distribution<float> x(0.0f, static_cast<float>(kCols));
+        std::uniform_real_distribution<float> y(0.0f, static_cast<float>(kRows));
+        std::uniform_real_distribution<float> amount(0.0f, 30.0f);
+        for (std::int32_t n = 1; n <= kGauges; ++n) {
+            at.XSTA(n) = x(rng);
+            at.YSTA(n) = y(rng);
+            at.RRAIN(n, 1) = amount(rng);
+        }
+        interp::allocate_weights(state, kRows, kCols, kGauges);
+        // The run's first call, its trace cut at once, so that the timed calls are later ones.
+        state.trace_limit = 0;
+        weigh();
+    }
+
+    void weigh() { interp::WEIGHT(io, at, state, 1, kGauges, kCols, kRows, 0.0f); }
+    void distribute() {
+        at.P.fill(0.0f);
+        interp::DISTR(io, at, state, 1, kCols, kRows, kGauges);
+    }
+
+    std::ostream null_console{nullptr};
+    std::istringstream keyboard;
+    rt::Io io{null_console, keyboard};
+    toolkit::AreaTalveros at;
+    interp::WeightState state;
+};
+
+Basin& basin(std::int32_t radius) {
+    static std::map<std::int32_t, std::unique_ptr<Basin>> basins;
+    auto& b = basins[radius];
+    if (!b)
+        b = std::make_unique<Basin>(radius);
+    return *b;
+}
+
+dense_reference::DenseWeights& dense() {
+    static dense_reference::DenseWeights d;
+    if (!d.W.allocated())
+        d.allocate(kRows, kCols, kGauges);
+    return d;
+}
+
+void dense_weigh(Basin& b) {
+    dense_reference::weight(dense(), b.at, 1, kGauges, kCols, kRows, 0.0f);
+}
+
+void report_memory(benchmark::State& st, const Basin& b) {
+    st.counters["effective_radius"] = b.state.radius;
+    st.counters["weights_MB"] = static_cast<double>(b.state.W.memory_bytes()) / 1.0e6;
+    st.counters["dense_W_MB"] = static_cast<double>(dense().W.size() * sizeof(float)) / 1.0e6;
+}
+
+void BM_WeightCompact(benchmark::State& st) {
+    Basin& b = basin(static_cast<std::int32_t>(st.range(0)));
+    for (auto _ : st) {
+        b.weigh();
+        benchmark::ClobberMemory();
+    }
+    report_memory(st, b);
+}
+
+void BM_WeightDense(benchmark::State& st) {
+    Basin& b = basin(static_cast<std::int32_t>(st.range(0)));
+    for (auto _ : st) {
+        dense_weigh(b);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_DistrCompact(benchmark::State& st) {
+    Basin& b = basin(static_cast<std::int32_t>(st.range(0)));
+    b.weigh();
+    for (auto _ : st) {
+        b.distribute();
+        benchmark::ClobberMemory();
+    }
+    report_memory(st, b);
+}
+
+void BM_DistrDense(benchmark::State& st) {
+    Basin& b = basin(static_cast<std::int32_t>(st.range(0)));
+    dense_weigh(b);
+    for (auto _ : st) {
+        b.at.P.fill(0.0f);
+        dense_reference::distr(dense(), b.at, 1, kCols, kRows, kGauges);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The run's first call: allocations, the weights and the trace up to its cut on a null log.
+void BM_WeightFirstCall(benchmark::State& st) {
+    Basin& b = basin(static_cast<std::int32_t>(st.range(0)));
+    for (auto _ : st) {
+        interp::WeightState fresh;
+        interp::allocate_weights(fresh, kRows, kCols, kGauges);
+        interp::WEIGHT(b.io, b.at, fresh, 1, kGauges, kCols, kRows, 0.0f);
+        benchmark::DoNotOptimize(fresh.radius);
+    }
+}
+
+BENCHMARK(BM_WeightCompact)->Arg(kDefaultRadius)->Arg(25)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeightDense)->Arg(kDefaultRadius)->Arg(25)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DistrCompact)->Arg(kDefaultRadius)->Arg(25)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DistrDense)->Arg(kDefaultRadius)->Arg(25)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeightFirstCall)->Arg(25)->Unit(benchmark::kMillisecond);
+
+} // namespace
