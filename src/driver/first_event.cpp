@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "driver/console_lines.h"
-#include "driver/pending_readers.h"
 #include "driver/stages.h"
 #include "gridio/read_static_r2c.h"
 #include "interp/grid_description.h"
+#include "params/par_reader.h"
 #include "rt/format.h"
 #include "rt/io.h"
 #include "rt/text.h"
