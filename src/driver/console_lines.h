@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "rt/io.h"
+#include "rt/text.h"
 #include "toolkit/area_talveros.h"
 
 namespace driver {
@@ -23,6 +24,17 @@ inline void print_lines(rt::Io& io, std::span<const std::string_view> lines) {
 
 inline void print_lines(rt::Io& io, std::initializer_list<std::string_view> lines) {
     print_lines(io, std::span<const std::string_view>(lines.begin(), lines.size()));
+}
+
+// Refuses unsound input: "ERROR:", the problem followed by the offending value, the name of the
+// file it came from without trailing blanks, and the stop.
+template <class V>
+[[noreturn]] void refuse_input(rt::Io& io, std::string_view problem, const V& value,
+                               std::string_view file_name, std::string_view stop_text) {
+    io.put(rt::kConsole, "ERROR:");
+    io.put(rt::kConsole, problem, value);
+    io.put(rt::kConsole, rt::trimmed(file_name));
+    io.stop(stop_text);
 }
 
 // The first `n` characters of a file slot's name, trailing blanks included, as messages cut it.

@@ -83,11 +83,8 @@ void echo_distances(rt::Io& io, const AreaTalveros& at, std::string_view unit) {
 void refuse_cell_side(rt::Io& io, const AreaTalveros& at) {
     if (at.al > 0.0f)
         return;
-    io.put(rt::kConsole, "ERROR:");
-    io.put(rt::kConsole,
-           "the nominal grid size (al) of the watershed file must be above 0.0, found", at.al);
-    io.put(rt::kConsole, rt::trimmed(at.FLN(kShedSlot)));
-    io.stop("Pluvex aborted: al <= 0.0");
+    refuse_input(io, "the nominal grid size (al) of the watershed file must be above 0.0, found",
+                 at.al, at.FLN(kShedSlot), "Pluvex aborted: al <= 0.0");
 }
 
 void warn_grid_sizes(rt::Io& io, const AreaTalveros& at, const DriverState& d) {

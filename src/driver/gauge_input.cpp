@@ -64,11 +64,9 @@ void print_legacy_file_notice(rt::Io& io, const AreaTalveros& at) {
 void require_daily_steps_for_netcdf(rt::Io& io, const AreaTalveros& at) {
     if (at.netcdfoutflg != "y" || at.deltat == 24)
         return;
-    io.put(rt::kConsole, "ERROR:");
-    io.put(rt::kConsole,
-           "netCDF output needs daily gauge data (deltat = 24), found deltat =", at.deltat);
-    io.put(rt::kConsole, rt::trimmed(at.FLN(kGaugeSlot)));
-    io.stop("Pluvex aborted: netCDF output needs deltat = 24");
+    refuse_input(io,
+                 "netCDF output needs daily gauge data (deltat = 24), found deltat =", at.deltat,
+                 at.FLN(kGaugeSlot), "Pluvex aborted: netCDF output needs deltat = 24");
 }
 
 void read_gauge_data(rt::Io& io, AreaTalveros& at, DriverState& d) {
