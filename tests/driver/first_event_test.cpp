@@ -91,6 +91,24 @@ TEST(FirstEvent, ReadsTheWatershedTheParametersAndThePrecipitationGrid) {
     EXPECT_TRUE(contains(run.file("debug/pluvex_info.txt"), kElevationListing));
 }
 
+TEST(FirstEvent, AWatershedFileNotOfKindR2cIsReadRecordByRecord) {
+    FirstEventRun run;
+    fs::copy_file(fs::path(PLUVEX_TEST_DATA) / "shed" / "record_per_cell_basin.shd",
+                  "basin/creek.shd");
+    run.set_event_value(":basinfilename", "basin\\creek.shd");
+    std::string pdl = testing_support::read_file("basin/creek.pdl");
+    pdl.replace(pdl.find("xCount               4"), 22, "xCount               3");
+    testing_support::write_file("basin/creek.pdl", pdl);
+    ASSERT_EQ(run.set_up(), "") << run.console.str();
+    EXPECT_TRUE(contains_in_order(
+        run.console.str(),
+        {"\n Gone to read " + rt::fixed("basin\\creek.shd", 40) + "\n  with read_shed_hype\n",
+         " Finished reading" + rt::fixed("basin\\creek.shd", 40) + "\n\n"}))
+        << run.console.str();
+    EXPECT_FLOAT_EQ(run.d.ELEV_GRID(3, 1), 12.4f); // cell 1, its elevation in hundredths
+    EXPECT_EQ(run.d.ELEV_GRID(3, 3), 0.0f);
+}
+
 TEST(FirstEvent, EchoesTheDistancesInKilometresAndInCellsWithAnEchoLevel) {
     FirstEventRun run;
     std::string par = testing_support::read_file("basin/creek_par.csv");
