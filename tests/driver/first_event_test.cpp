@@ -75,10 +75,13 @@ TEST(FirstEvent, ReadsTheWatershedTheParametersAndThePrecipitationGrid) {
     EXPECT_FLOAT_EQ(run.at.radinfl, 40.0f); // 40 km in cells of 1000 m
     EXPECT_FLOAT_EQ(run.at.smoothdist, 15.0f);
     EXPECT_FLOAT_EQ(run.at.a12, 0.2f);
-    // The snow tables are sized by the watershed's land-cover classes for the parameter reader.
-    EXPECT_EQ(run.at.NSDC.size(), 3u);
-    EXPECT_EQ(run.at.SNOCAP.size(), 3u);
-    EXPECT_EQ(run.at.IDUMP.size(), 3u);
+    // The snow tables, sized by the watershed's land-cover classes, filled by the reader.
+    ASSERT_EQ(run.at.NSDC.size(), 3u);
+    ASSERT_EQ(run.at.SNOCAP.size(), 3u);
+    ASSERT_EQ(run.at.IDUMP.size(), 3u);
+    EXPECT_EQ(run.at.NSDC(1), 1);
+    EXPECT_EQ(run.at.IDUMP(3), 3);
+    EXPECT_FLOAT_EQ(run.at.SNOCAP(1), 250.0f);
 
     EXPECT_EQ(run.d.IXR, 4);
     EXPECT_EQ(run.d.IYR, 3);
@@ -126,14 +129,14 @@ TEST(FirstEvent, EchoesTheDistancesInKilometresAndInCellsWithAnEchoLevel) {
         << run.console.str();
 }
 
-// The optimisation flag comes from the parameter file or from the run that holds the state;
-// here no parameter file is read, so the flag set beforehand stands.
 TEST(FirstEvent, AnOptimisationRunSilencesTheEchoes) {
     FirstEventRun run;
-    run.set_event_value(":parfilename", "basin\\creek_par.txt");
-    run.at.iopt = 1;
-    run.at.ddsflg = 2;
-    ASSERT_EQ(run.set_up(), "");
+    std::string par = testing_support::read_file("basin/creek_par.csv");
+    par.replace(par.find(":iopt,0,"), 8, ":iopt,1,");
+    par.replace(par.find(":ddsflg,0,"), 10, ":ddsflg,2,");
+    testing_support::write_file("basin/creek_par.csv", par);
+    ASSERT_EQ(run.set_up(), "") << run.console.str();
+    EXPECT_EQ(run.at.ddsflg, 2);
     EXPECT_EQ(run.at.iopt, 0);
     EXPECT_FALSE(contains(run.console.str(), "Echo input parameters:"));
     EXPECT_TRUE(contains(run.console.str(), " ni= 1\n"));
