@@ -298,6 +298,7 @@ TEST(GaugeInput, NetcdfOutputRefusesGaugeDataThatAreNotDaily) {
 
 TEST(GaugeInput, NetcdfOutputTakesDailyGaugeData) {
     BasinRun basin;
+    std::filesystem::create_directory(basin.basin() / "radcl");
     basin.set_event_value("event/event.evt", ":netcdfoutflg", "y");
     basin.set_event_value("event/event.evt", ":griddedrainfile", "radcl\\20200101_met.nc");
     const auto result = basin.run();
