@@ -7,6 +7,9 @@
 #include <string>
 
 #include "config/event_file.h"
+#include "driver/pending_readers.h"
+#include "gauges/gauge_state.h"
+#include "gridio/read_static_r2c.h"
 #include "gridio/write_2d_nc.h"
 #include "gridio/write_r2c.h"
 #include "rt/array.h"
@@ -118,7 +121,15 @@ struct DriverState {
     shed::RdshedState rdshed;
     gridio::NetcdfWriters netcdf; // the event's netCDF file stays open from record to record
     gridio::R2CWriterState r2c;   // one row buffer for every r2c file the run writes
-    // The gauge readers' and the weighting's states join here with their stages.
+    // The weighting's state joins here with its stage.
+
+    // ---- first-event set-up and gauge input selection ----
+    gauges::StationTableState station_table;
+    gauges::LegacyGaugeState legacy_gauges;
+    gridio::StaticR2CState static_r2c;
+    // Format text of the legacy gauge file of the event (".rag      " for its fixed-column form).
+    std::string FILEFORMAT = std::string(gauges::kFileFormatLength, ' ');
+    // ---- end of first-event set-up and gauge input selection ----
 };
 
 } // namespace driver
