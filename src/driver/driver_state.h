@@ -7,6 +7,8 @@
 
 #include "config/event_file.h"
 #include "gridio/write_2d_nc.h"
+#include "gridio/write_r2c.h"
+#include "interp/weights.h"
 #include "rt/array.h"
 #include "shed/read_shed_ef.h"
 #include "shed/record_per_cell.h"
@@ -71,6 +73,22 @@ struct DriverState {
     gridio::NetcdfWriters netcdf; // the event's netCDF file stays open from record to record
     // The gauge readers', the weighting's and the r2c writer's states join here with their
     // stages.
+
+    // ==== event work arrays, gauge values, output header, frame calendar ====
+    gridio::R2CWriterState r2c;  // the r2c writer's row buffer, kept from frame to frame
+    interp::WeightState weights; // the gauge weights W and the weighting's work arrays
+    // The event's gauge coordinates are grid cells already (a fixed-column legacy gauge file):
+    // set by the gauge input for the event's legacy file.
+    bool legacy_gauges_in_cells = false;
+    // Year tables of the frame calendar, rebuilt at every event: the days of each year from the
+    // event's start year on (the first counted from the start day), and the event day on which
+    // each ends. They reach past the event's last day, and over at least 21 years.
+    rt::Array1<std::int32_t> NO_DAYS_YEAR, CUMM_DAYS_YEAR_END;
+    std::int32_t start_day_of_year = 0; // day of the year of the event's start day
+    std::int32_t event_day = 0;         // day of the current step, the start day being day 1
+    std::int32_t year_index = 0;        // years from the start year to the step's year
+    std::int32_t day_of_year = 0;       // the step's day of the year
+    // ==== end of event work arrays, gauge values, output header, frame calendar ====
 };
 
 } // namespace driver
