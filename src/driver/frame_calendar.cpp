@@ -1,5 +1,3 @@
-#include "driver/frame_calendar.h"
-
 #include <algorithm>
 
 #include "driver/stages.h"
@@ -12,10 +10,6 @@ namespace {
 // Years the tables always hold, and those of them listed with "no days ".
 constexpr std::int32_t kTableYears = 21;
 
-std::int32_t year_length(std::int32_t year) {
-    return is_leap_year(year) ? 366 : 365;
-}
-
 // Event day of the last data step: the tables must reach it.
 std::int32_t last_event_day(const AreaTalveros& at, const DriverState& d) {
     const std::int32_t last_hour = data_step_count(d.NHG, at.deltat) * at.deltat;
@@ -27,7 +21,7 @@ std::int32_t last_event_day(const AreaTalveros& at, const DriverState& d) {
 std::int32_t years_reached(const AreaTalveros& at, const DriverState& d, std::int32_t first_days) {
     const std::int32_t last_day = last_event_day(at, d);
     std::int32_t years = 1;
-    for (std::int32_t days = first_days; days < last_day; days += year_length(at.year1 + years))
+    for (std::int32_t days = first_days; days < last_day; days += days_in_year(at.year1 + years))
         ++years;
     return std::max(years, kTableYears);
 }
@@ -39,11 +33,11 @@ std::int32_t years_reached(const AreaTalveros& at, const DriverState& d, std::in
 void event_calendar_setup(rt::Io& io, AreaTalveros& at, DriverState& d) {
     io.write_line(rt::kConsole, " ");
     at.year_now = at.year1;
-    std::int32_t first_days = year_length(at.year1);
+    std::int32_t first_days = days_in_year(at.year1);
     io.put(rt::kConsole, "days in year 1 =", first_days);
-    const MonthStarts& table = month_starts(at.year1);
-    first_days = first_days - table[at.mo1] - at.day1 + 2;
-    d.start_day_of_year = at.day1 + table[at.mo1] - 1;
+    const MonthStartTable& table = month_start_table(at.year1);
+    first_days = first_days - table(at.mo1) - at.day1 + 2;
+    d.start_day_of_year = at.day1 + table(at.mo1) - 1;
 
     const std::int32_t years = years_reached(at, d, first_days);
     if (!d.NO_DAYS_YEAR.allocate(years) || !d.CUMM_DAYS_YEAR_END.allocate(years))
@@ -52,7 +46,7 @@ void event_calendar_setup(rt::Io& io, AreaTalveros& at, DriverState& d) {
     d.CUMM_DAYS_YEAR_END(1) = first_days;
     for (std::int32_t i = 2; i <= years; ++i) {
         at.year_now = at.year1 + i - 1;
-        d.NO_DAYS_YEAR(i) = year_length(at.year_now);
+        d.NO_DAYS_YEAR(i) = days_in_year(at.year_now);
         d.CUMM_DAYS_YEAR_END(i) = d.CUMM_DAYS_YEAR_END(i - 1) + d.NO_DAYS_YEAR(i);
         if (at.iopt > 0 && i <= kTableYears)
             io.put(rt::kConsole, "no days ", at.year_now, d.NO_DAYS_YEAR(i),
@@ -86,10 +80,10 @@ void step_date(rt::Io& /*io*/, AreaTalveros& at, DriverState& d) {
     else
         d.day_of_year = d.event_day - d.CUMM_DAYS_YEAR_END(d.year_index);
 
-    const MonthStarts& table = month_starts(at.year_now);
-    at.month_found = month_search(table, d.day_of_year, at.month_found);
+    const MonthStartTable& table = month_start_table(at.year_now);
+    find_month(table, d.day_of_year, at.month_found);
     at.month_now = at.month_found;
-    at.day_now = d.day_of_year - table[at.month_found] + 1;
+    at.day_now = d.day_of_year - table(at.month_found) + 1;
 
     at.hour_now = hours_before % 24 + at.hour1;
     if (at.hour_now >= 24)

@@ -226,6 +226,18 @@ struct AreaTalveros {
     Array2<float> SDCD, SDCSCA; // (point, class)
 
     // -- routing, snow, switch and limit scalars --
+    std::int32_t nrvr_par = 0;   // river classes the par file was written for
+    std::int32_t sublimmode = 0; // 1 sublimation factors, 2 rates (converted per hour)
+    std::int32_t nper = 0, kc = 0, maxn = 0, errflg = 0;
+    float a5dlt = 0.0f, a5low = 0.0f, a5hgh = 0.0f;
+    float fmadjustdlt = 0.0f, fmadjustlow = 0.0f, fmadjusthgh = 0.0f;
+    float fmalowdlt = 0.0f, fmalowlow = 0.0f, fmalowhgh = 0.0f;
+    float fmahighdlt = 0.0f, fmahighlow = 0.0f, fmahighhgh = 0.0f;
+    float gladjustdlt = 0.0f, gladjustlow = 0.0f, gladjusthgh = 0.0f;
+    float rlapsedlt = 0.0f, rlapselow = 0.0f, rlapsehgh = 0.0f;
+    float tlapsedlt = 0.0f, tlapselow = 0.0f, tlapsehgh = 0.0f;
+    float radinfldlt = 0.0f, radinfllow = 0.0f, radinflhgh = 0.0f;
+    float smoothdisdlt = 0.0f, smoothdislow = 0.0f, smoothdishgh = 0.0f;
 
     // -- latitude tables --
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "driver/driver_test_support.h"
-#include "driver/frame_calendar.h"
 #include "driver/stages.h"
 
 namespace {
@@ -197,14 +196,6 @@ TEST(FrameCalendar, LongEventsKeepValidDates) {
     EXPECT_EQ(run.at.month_now, 12);
     EXPECT_EQ(run.at.day_now, 31);
     EXPECT_EQ(run.d.day_of_year, 365);
-}
-
-TEST(FrameCalendar, MonthSearchFindsTheMonthHoldingTheDay) {
-    EXPECT_EQ(driver::month_search(driver::JU_MON, 59, 0), 2);
-    EXPECT_EQ(driver::month_search(driver::JU_MON, 60, 0), 3);
-    EXPECT_EQ(driver::month_search(driver::JU_MON_LY, 60, 0), 2);
-    EXPECT_EQ(driver::month_search(driver::JU_MON_LY, 366, 0), 12);
-    EXPECT_EQ(driver::month_search(driver::JU_MON, 400, 7), 7); // beyond the year: unchanged
 }
 
 } // namespace

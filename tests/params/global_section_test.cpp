@@ -19,12 +19,11 @@ std::string global_file(const std::string& body) {
 
 std::vector<std::string> section_output(const ParRun& run) {
     std::vector<std::string> lines = run.console_lines();
-    // Drop the frame's lines up to the section's report and the land-cover reports after it.
+    // Drop the frame's lines up to the section's report and the later sections' lines after it.
     const auto first =
         std::find(lines.begin(), lines.end(), free_form(rt::fixed(":GlobalParameters", 50)));
     lines.erase(lines.begin(), first + 1);
-    const auto last =
-        std::find(lines.begin(), lines.end(), free_form("HydrologicalParLine - line ", 0));
+    const auto last = std::find(lines.begin(), lines.end(), free_form("RoutingParLine - line", 0));
     lines.erase(last, lines.end());
     return lines;
 }
@@ -35,7 +34,7 @@ TEST(GlobalSection, AbsentSectionChangesNothingAndPrintsItsZeroLine) {
     run.read();
     EXPECT_TRUE(has_run(run.console_lines(), {free_form("GlobalParLine - line", 0),
                                               free_form("EndGlobalParLine - line", 0),
-                                              free_form("HydrologicalParLine - line ", 0)}));
+                                              free_form("RoutingParLine - line", 0)}));
     EXPECT_EQ(run.at.rlapse, 0.0f);
     EXPECT_EQ(run.at.radinfl, 1.0e6f);
     EXPECT_EQ(run.at.smoothdist, 0.0f);

@@ -21,6 +21,9 @@ std::vector<std::string> section_output(const ParRun& run) {
     const auto first =
         std::find(lines.begin(), lines.end(), free_form("HydrologicalParLine - line ", 1));
     lines.erase(lines.begin(), first);
+    const auto last =
+        std::find(lines.begin(), lines.end(), free_form("Passed EndSnowParLine - line ", 0));
+    lines.erase(last, lines.end());
     return lines;
 }
 

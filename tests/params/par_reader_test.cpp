@@ -76,11 +76,13 @@ TEST(ParReader, ReadsTheCompleteFixture) {
                                 free_form("a1=", -999.999f), free_form("a2=", -999.999f),
                                 free_form(0.05f), free_form(0.03f)}))
         << run.console.str();
-    EXPECT_TRUE(has_run(lines, {free_form("chnl(5)=", 1.0f),
-                                free_form("no of lines read in the par file =", 241),
-                                free_form("HydrologicalParLine - line ", 62),
-                                free_form("forest    crop      wetland   water     impervious"),
-                                free_form("EndHydrologicalParLine - line ", 83)}))
+    EXPECT_TRUE(has_run(
+        lines,
+        {free_form("chnl(5)=", 1.0f), free_form("no of lines read in the par file =", 241),
+         free_form("RoutingParLine - line", 44), free_form(":RiverClasses", 2),
+         free_form("EndRoutingParLine - line", 60), free_form("HydrologicalParLine - line ", 62),
+         free_form("forest    crop      wetland   water     impervious"),
+         free_form("EndHydrologicalParLine - line ", 83)}))
         << run.console.str();
     EXPECT_EQ(run.trace_log(), free_form("Finished read_par_parser before return @ 9989") + "\n");
 }
@@ -89,12 +91,33 @@ TEST(ParReader, EmptyFileHasNoLinesNoMarkersAndNoErrors) {
     ParRun run;
     run.write_par("");
     run.read();
-    EXPECT_EQ(run.console_lines(),
-              (std::vector<std::string>{
-                  free_form("Opened unit", 32, "fln=", padded("basin\\creek_par.csv", 30)),
-                  free_form("GlobalParLine - line", 0), free_form("EndGlobalParLine - line", 0),
-                  free_form("HydrologicalParLine - line ", 0),
-                  free_form("EndHydrologicalParLine - line ", 0)}));
+    EXPECT_EQ(
+        run.console_lines(),
+        (std::vector<std::string>{
+            free_form("Opened unit", 32, "fln=", padded("basin\\creek_par.csv", 30)),
+            free_form("GlobalParLine - line", 0), free_form("EndGlobalParLine - line", 0),
+            free_form("RoutingParLine - line", 0), free_form("EndRoutingParLine - line", 0),
+            free_form("HydrologicalParLine - line ", 0),
+            free_form("EndHydrologicalParLine - line ", 0),
+            free_form("Passed EndSnowParLine - line ", 0),
+            free_form("EndInterceptionParLine - line ", 0),
+            // FTALL of the water class is 0 without a land-cover section.
+            free_form(), free_form("Error:"),
+            free_form("ftall for the water class has an inappropriate value"),
+            free_form("It should be 0.1 < ftall(water) < 1.5"), free_form(),
+            free_form("Your value =", 0.0f), free_form("You`re allowed to go on assuming you "),
+            free_form("are just testing things"),
+            "In read_par_parser @ 850 - hit enter to continue",
+            free_form("EndMonthlyEvapParLine - line ", 0),
+            free_form("EndOptimizationParLine - line ", 0),
+            free_form("EndAPILimitsLine - line ", 0),
+            free_form("EndHydrologicalParLimitsLine - line ", 0),
+            free_form("EndGlobalSnowParLimitsLine - line ", 0),
+            free_form("EndSnowParLimitsLine - line ", 0),
+            free_form("EndRoutingParLimitsLine - line ", 0), free_form("WARNING:"),
+            free_form("New section of GlobalParLimits not found"), free_form("in the par file."),
+            free_form("rlapsedlt,tlapsedlt,radinfldlt & smoothdist"),
+            free_form("set - -1.0  <<<<<<<<<<<<<<<<<<<<<<<<<<<<<<"), free_form()}));
     EXPECT_EQ(run.at.parcomment_count, 0);
     EXPECT_EQ(run.at.iopt, 0);
     EXPECT_EQ(run.at.radinfl, 1.0e6f);

@@ -135,6 +135,11 @@ struct ParRun {
     std::string trace_log() { return log("fort.63"); }
 };
 
+// The text of a section ":name" ... ":Endname" around the given lines.
+inline std::string section_text(const std::string& name, const std::string& body) {
+    return ":" + name + "\n" + body + ":End" + name + "\n";
+}
+
 // True when `lines` holds `wanted` as consecutive lines.
 inline bool has_run(const std::vector<std::string>& lines, const std::vector<std::string>& wanted) {
     if (wanted.empty())
