@@ -7,6 +7,8 @@
 
 #include "config/event_file.h"
 #include "gridio/write_2d_nc.h"
+#include "gridio/write_r2c.h"
+#include "interp/weights.h"
 #include "rt/array.h"
 #include "shed/read_shed_ef.h"
 #include "shed/record_per_cell.h"
@@ -71,6 +73,12 @@ struct DriverState {
     gridio::NetcdfWriters netcdf; // the event's netCDF file stays open from record to record
     // The gauge readers', the weighting's and the r2c writer's states join here with their
     // stages.
+
+    // ---- data-step distribution, disaggregation, frames and event sums ----
+    interp::WeightState weights;  // readied by the event work arrays with allocate_weights
+    gridio::R2CWriterState r2c;   // the event output's writer, header and frames alike
+    std::int32_t day_of_year = 0; // of the current step's frame date, for the progress line
+    // ---- end of data-step distribution, disaggregation, frames and event sums ----
 };
 
 } // namespace driver
