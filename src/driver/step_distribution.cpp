@@ -12,8 +12,9 @@ namespace driver {
 
 namespace {
 
-// Which gauges report in the step: a value of 0.0 or more reports, a negative one is missing,
-// and one that is not a number does neither, so it can never change the reporting set.
+// Which gauges report in the step: a value of 0.0 or more reports; a negative one, or one that
+// is not a number, is missing. A gauge that turns to a value that is not a number thus leaves
+// the weights at once, instead of carrying that value into every cell it weighs.
 struct StepReports {
     bool anydata = false;
     bool newwts = false;
@@ -26,12 +27,10 @@ StepReports reporting_tests(const AreaTalveros& at, std::int32_t NG, std::int32_
     const bool has_previous = NH > deltat;
     for (std::int32_t n = 1; n <= NG; ++n) {
         const float x = at.RRAIN(n, NH);
-        if (has_previous) {
-            const float y = at.RRAIN(n, NH - deltat);
-            if ((x >= 0.0f && y < 0.0f) || (x < 0.0f && y >= 0.0f))
-                r.newwts = true;
-        }
-        if (x >= 0.0f)
+        const bool reports = x >= 0.0f;
+        if (has_previous && reports != (at.RRAIN(n, NH - deltat) >= 0.0f))
+            r.newwts = true;
+        if (reports)
             r.anydata = true;
         if (x > r.step_max) // false for a value that is not a number
             r.step_max = x;

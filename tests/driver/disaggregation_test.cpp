@@ -156,6 +156,16 @@ TEST_F(Split, HoursLateInTheDayTakeTheSavedDayStartDate) {
     EXPECT_EQ(at.hour_now, 24);
 }
 
+TEST_F(Split, BeforeAnyDayStartDateTheStepKeepsItsOwnDate) {
+    set_amounts(5, 1.0f, {10.0f});
+    at.year_now = 2020;
+    at.month_now = 3;
+    at.day_now = 2;
+    split(25);
+    ASSERT_EQ(frames().size(), 5u);
+    EXPECT_EQ(frames()[0].stamp, "\"2020/03/02 20:00:00.000\"");
+}
+
 TEST_F(Split, EveryHourLeavesATraceLine) {
     set_amounts(6, 1.0f, {3.5f});
     split(6);

@@ -63,7 +63,7 @@ TEST_F(Reweighting, AChangeOfTheReportingSetInEitherDirectionWeighsAgain) {
         {"reports in both steps with other values", {3.0f, 9.0f, 0.0f}, "6 "},
         {"stops reporting", {3.0f, -1.0f, -1.0f}, "6 12 "},
         {"starts reporting", {-1.0f, 5.0f, 5.0f}, "6 12 "},
-        {"a value that is not a number never reports nor goes missing", {3.0f, kNaN, -1.0f}, "6 "},
+        {"a value that is not a number is missing", {3.0f, kNaN, -1.0f}, "6 12 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -76,6 +76,15 @@ TEST_F(Reweighting, AChangeOfTheReportingSetInEitherDirectionWeighsAgain) {
         run_step(18);
         EXPECT_EQ(weighted_hours(), c.hours);
     }
+}
+
+TEST_F(Reweighting, AGaugeTurningToAValueThatIsNotANumberLeavesTheGrid) {
+    set_two_gauges(6, {2.0f, 2.0f}, {6.0f, kNaN});
+    run_step(6);
+    run_step(12);
+    EXPECT_EQ(weighted_hours(), "6 12 ");
+    for (std::int32_t j = 1; j <= 5; ++j)
+        EXPECT_EQ(at.P(1, j), 2.0f) << j;
 }
 
 TEST_F(Reweighting, TheStepAtTheEventsStartHourWeighsAgain) {
