@@ -339,6 +339,13 @@ void Io::read_text_or_stop(std::string_view text, std::span<const ReadTarget> ta
         stop_on_read(st, fmt::format("the text \"{}\"", trimmed(text)), err.item, err.text);
 }
 
+void Io::read_source_or_stop(RecordSource& source, std::span<const ReadTarget> targets) {
+    ListReadError err;
+    const int st = list_read(source, targets, &err);
+    if (st != kReadOk)
+        stop_on_read(st, source.source_name(), err.item, err.text);
+}
+
 void Io::stop_on_read(int status, std::string_view source, int item, std::string_view item_text) {
     if (status == kReadEnd)
         stop(fmt::format("Error reading {}: end of data before item {}", source, item));

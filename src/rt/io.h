@@ -87,6 +87,9 @@ class Io {
     // Free-form read from a text held in memory (a single record).
     int read_text(std::string_view text, std::span<const ReadTarget> targets);
     void read_text_or_stop(std::string_view text, std::span<const ReadTarget> targets);
+    // Free-form read from any record source without a status: a failed read ends the run with
+    // a message naming the source (its source_name()).
+    void read_source_or_stop(RecordSource& source, std::span<const ReadTarget> targets);
 
     template <class... T> int list(int unit, T&... t) { return read_list(unit, targets(t...)); }
     template <class... T> void list_or_stop(int unit, T&... t) {

@@ -188,7 +188,46 @@ struct AreaTalveros {
     // ==== end of gridded file output ====
 
     // ==== parameter file ====
-    // Filled by the parameter file reader (src/params).
+    // Filled by the parameter file reader (src/params). Besides these, the reader sets iopt,
+    // numa, ddsflg, rlapse, radinfl, smoothdist and a12 above, and fills the driver's IDUMP,
+    // NSDC and SNOCAP, the watershed readers' POT and POTFS and the routing cell arrays.
+
+    // Header comments: the "#" lines before ":GlobalParameters".
+    rt::Fixed1<std::string, 100> PARFILECOMMENT{std::string(72, ' ')};
+    std::int32_t parcomment_count = 0;
+
+    // GlobalParameters scalars.
+    std::int32_t itype = 0, itrace = 0;
+    float a1 = 0.0f, a2 = 0.0f, a3 = 0.0f, a4 = 0.0f, a5 = 0.0f, a6 = 0.0f, a7 = 0.0f, a8 = 0.0f,
+          a9 = 0.0f, a10 = 0.0f, a11 = 0.0f;
+    float fmadjust = 0.0f, fmalow = 0.0f, fmahigh = 0.0f, gladjust = 0.0f;
+    float tlapse = 0.0f, elvref = 0.0f, rainsnowtemp = 0.0f, flgevp2 = 0.0f;
+    float albe = 0.0f, tempa2 = 0.0f, tempa3 = 0.0f, tton = 0.0f, lat = 0.0f;
+
+    // Per-river-class names.
+    rt::TextArray<1> RIVTYPE{10};
+    // Per-class tables; CHNL holds 5 values whatever the class count.
+    Array1<float> DS, DSFS, CHNL, R3, R4, R3FS, REC, AK, AKFS, R3LOW, RECLOW, AKLOW, AKFSLOW,
+        AK2FSLOW, R3HGH, RECHGH, AKHGH, AKFSHGH, AK2FSHGH, R3DLT, RECDLT, AKDLT, AKFSDLT, AK2FSDLT,
+        RETN, AK2, RETNLOW, AK2LOW, RETNHGH, AK2HGH, RETNDLT, AK2DLT, AK2FS, FPET, FPETDLT, FPETLOW,
+        FPETHGH, FTALL, FTALLDLT, FTALLLOW, FTALLHGH, FRATIO, FRATIODLT, FRATIOLOW, FRATIOHGH;
+    Array2<float> H, FPETMO; // (month, class)
+    rt::TextArray<1> NCLASS{10};
+    Array1<float> FMDLT, FMLOW, FMHGH, BASDLT, BASLOW, BASHGH, SUBDLT, SUBLOW, SUBHGH;
+    Array1<float> BASE, FM, FMN, WHCL, TIPM, UADJ, RHO;
+    Array2<float> EVAP; // (class, month)
+    Array1<float> SUBLIM_FACTOR, SUBLIM_RATE, FLINT, FFCAP, FCAP, SPORE, ALB;
+    Array1<float> DIFF, HU, PRES; // per month
+    // Per-river-class limits and routing values.
+    Array1<float> R2NLOW, R2NHGH, R2NDLT, THETADLT, THETALOW, THETAHGH, KCONDDLT, KCONDLOW,
+        KCONDHGH, FLZLOW, FLZHGH, FLZDLT, PWRLOW, PWRHGH, PWRDLT, RLAKELOW, RLAKEHGH, RLAKEDLT;
+    Array1<float> FLZ_O, PWR_O, R1N_O, R2N_O, MNDR_O, AA2_O, AA3_O, AA4_O, THETA_O, WIDEP_O,
+        KCOND_O, POOL_O, RLAKE_O;
+    Array2<float> SDCD, SDCSCA; // (point, class)
+
+    // -- routing, snow, switch and limit scalars --
+
+    // -- latitude tables --
 
     // ==== end of parameter file ====
 

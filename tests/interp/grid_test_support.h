@@ -14,6 +14,7 @@
 #include "interp/grid_description.h"
 #include "rt/io.h"
 #include "rt/text.h"
+#include "support/console_lines.h"
 #include "support/temp_dir.h"
 #include "toolkit/area_talveros.h"
 #include "toolkit/log_units.h"
@@ -27,13 +28,7 @@ inline std::string interp_data(const std::string& name) {
     return testing_support::read_file(std::filesystem::path(PLUVEX_TEST_DATA) / "interp" / name);
 }
 
-inline std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using testing_support::split_lines;
 
 // The description's name as the messages show it: cut to `n` characters, blank-padded.
 inline std::string shown_name(std::size_t n = toolkit::kFileNameLength) {

@@ -1,0 +1,32 @@
+// The phases of READ_PAR_PARSER after the file is loaded, one routine each, in the order the
+// reader runs them: the thirteen sections, then the phases that work on what they read.
+#pragma once
+
+#include "params/par_reader.h"
+
+namespace params {
+
+// ---- the thirteen sections ----
+void global_parameters(ParReader& rd);            // global_section.cpp
+void routing_parameters(ParReader& rd);           // routing_section.cpp
+void land_cover_parameters(ParReader& rd);        // land_cover_section.cpp
+void snow_parameters(ParReader& rd);              // snow_section.cpp
+void interception_capacity(ParReader& rd);        // interception_section.cpp
+void monthly_evaporation(ParReader& rd);          // interception_section.cpp
+void optimization_switches(ParReader& rd);        // optimization_section.cpp
+void api_limits(ParReader& rd);                   // optimization_section.cpp
+void land_cover_parameter_limits(ParReader& rd);  // land_cover_limits_section.cpp
+void global_snow_parameter_limits(ParReader& rd); // snow_limits_section.cpp
+void snow_parameter_limits(ParReader& rd);        // snow_limits_section.cpp
+void routing_parameter_limits(ParReader& rd);     // routing_limits_section.cpp
+void global_parameter_limits(ParReader& rd);      // global_limits_section.cpp
+
+// ---- after the sections ----
+void close_and_copy_routing_to_cells(ParReader& rd); // routing_copy.cpp
+void check_parameter_ranges(ParReader& rd);          // range_checks.cpp
+void apply_class_conventions(ParReader& rd);         // class_conventions.cpp
+void derive_tables_and_late_checks(ParReader& rd);   // late_checks.cpp
+void apply_optimisation_overrides(ParReader& rd);    // optimisation_overrides.cpp
+void compute_latitude_tables(ParReader& rd);         // latitude_tables.cpp
+
+} // namespace params

@@ -1,0 +1,95 @@
+// The parameter file reader: READ_PAR_PARSER and the working record that its phases share.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "rt/records.h"
+#include "toolkit/area_talveros.h"
+
+namespace rt {
+class Io;
+}
+
+namespace params {
+
+// The line-number variables of the 26 marker lines, in the order the markers are searched.
+enum MarkerLine : int {
+    GlobalParLine,
+    EndGlobalParLine,
+    RoutingParLine,
+    EndRoutingParLine,
+    HydrologicalParLine,
+    EndHydrologicalParLine,
+    SnowParLine,
+    EndSnowParLine,
+    InterceptionParLine,
+    EndInterceptionParLine,
+    MonthlyEvapParLine,
+    EndMonthlyEvapParLine,
+    OptimizationParLine,
+    EndOptimizationParLine,
+    APILimitsLine,
+    EndAPILimitsLine,
+    HydrologicalParLimitsLine,
+    EndHydrologicalParLimitsLine,
+    GlobalSnowParLimitsLine,
+    EndGlobalSnowParLimitsLine,
+    SnowParLimitsLine,
+    EndSnowParLimitsLine,
+    RoutingParLimitsLine,
+    EndRoutingParLimitsLine,
+    GlobalParLimitsLine,
+    EndGlobalParLimitsLine,
+    kMarkerCount
+};
+
+constexpr std::int32_t kMaxParLines = 1000;
+constexpr std::size_t kParLineLength = 512;
+constexpr std::size_t kJunkLength = 60;
+constexpr std::int32_t kMaxParComments = 100;
+constexpr std::size_t kParCommentLength = 72;
+
+// The working record of one READ_PAR_PARSER call: the loaded file, its marker lines and what
+// the sections share while they are read. Nothing of it outlives the call.
+struct ParReader {
+    ParReader(rt::Io& io_, toolkit::AreaTalveros& at_, std::int32_t unit_, std::int32_t file_slot_)
+        : io(io_), at(at_), unit(unit_), file_slot(file_slot_) {}
+
+    rt::Io& io;
+    toolkit::AreaTalveros& at;
+    std::int32_t unit;
+    std::int32_t file_slot;
+
+    std::vector<std::string> LINE; // line k of the file at LINE[k - 1], 512 columns
+    std::int32_t nlines = 0;
+    std::array<std::int32_t, kMarkerCount> markers{};
+    std::string JUNK = std::string(kJunkLength, ' ');
+    std::int32_t status = 0; // the current section's status
+    std::int32_t classcount_par = 0;
+
+    std::vector<rt::ReadTarget> targets; // work list of a keyword read, kept to reuse its memory
+
+    const std::string& line(std::int32_t k) const { return LINE[static_cast<std::size_t>(k - 1)]; }
+    std::int32_t marker(MarkerLine m) const { return markers[m]; }
+    const std::string& par_file_name() const { return at.FLN(file_slot); }
+};
+
+// Reads the parameter file of slot `file_slot` on `unit` into the parameter tables and
+// variables of the shared state, with every check, default, pause and stop of its phases.
+void READ_PAR_PARSER(rt::Io& io, toolkit::AreaTalveros& at, std::int32_t unit,
+                     std::int32_t file_slot);
+
+// Stops the run when the watershed has too few land-cover classes for the class rules.
+void check_land_cover_class_count(ParReader& rd);
+// Tests that the file exists, opens it and reports it.
+void open_par_file(ParReader& rd);
+// Loads every line into LINE and finds the marker lines.
+void load_par_file(ParReader& rd);
+// Rewinds the file, reports the GlobalParameters line and keeps the header comments.
+void read_header_comments(ParReader& rd);
+
+} // namespace params

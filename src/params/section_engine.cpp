@@ -1,0 +1,108 @@
+#include "params/section_engine.h"
+
+#include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "rt/io.h"
+#include "rt/text.h"
+
+namespace params {
+
+namespace {
+
+void report(ParReader& rd, const std::optional<ReportLine>& line) {
+    if (line)
+        rd.io.put(rt::kConsole, line->label, rd.marker(line->marker));
+}
+
+} // namespace
+
+std::int32_t value_count(const ParReader& rd, Extent extent) {
+    switch (extent) {
+    case Extent::Classes:
+        return std::max(rd.at.classcount, 0);
+    case Extent::Rivers:
+        return std::max(rd.at.nrvr, 0);
+    case Extent::One:
+        break;
+    }
+    return 1;
+}
+
+const KeywordRow* match_keyword(std::string_view line, std::span<const KeywordRow> rows) {
+    for (const KeywordRow& row : rows)
+        if (line.starts_with(row.keyword))
+            return &row;
+    return nullptr;
+}
+
+void read_keyword_line(ParReader& rd, std::int32_t line_number, const KeywordRow& row) {
+    const std::int32_t n = value_count(rd, row.extent);
+    rd.targets.clear();
+    rd.targets.emplace_back(&rd.JUNK);
+    for (std::int32_t k = 1; k <= n; ++k)
+        rd.targets.push_back(row.target(rd, k));
+    const std::string& text = rd.line(line_number);
+    if (row.mode == ReadMode::WithStatus) {
+        rd.status = rd.io.read_text(text, rd.targets);
+        return;
+    }
+    const std::string name =
+        fmt::format("{} line {}", rt::trimmed(rd.par_file_name()), line_number);
+    rt::TextSource source(text, name);
+    rd.io.read_source_or_stop(source, rd.targets);
+}
+
+rt::WriteArg value_of(const rt::ReadTarget& target) {
+    return std::visit(
+        [](auto* p) -> rt::WriteArg {
+            using T = std::remove_pointer_t<decltype(p)>;
+            if constexpr (std::is_same_v<T, std::string>)
+                return std::string_view(*p);
+            else if constexpr (std::is_same_v<T, double>)
+                return static_cast<float>(*p);
+            else if constexpr (std::is_same_v<T, std::int16_t>)
+                return static_cast<std::int32_t>(*p);
+            else
+                return *p;
+        },
+        target);
+}
+
+void take_error_path(ParReader& rd, std::string_view error_line, std::string_view stop_text) {
+    rd.io.put(rt::kConsole, error_line);
+    rd.io.put(rt::kConsole);
+    rd.io.pause("hit enter to abort the program");
+    rd.io.stop(stop_text);
+}
+
+bool run_section(ParReader& rd, const Section& section) {
+    const std::int32_t start = rd.marker(section.start);
+    const std::int32_t end = rd.marker(section.end);
+    if (section.absent_without_start && start == 0)
+        return false;
+    rd.status = 0;
+    if (section.before_lines)
+        section.before_lines(rd);
+    report(rd, section.report_before);
+    for (std::int32_t i = start + 1; i <= end - 1; ++i) {
+        const KeywordRow* row = match_keyword(rd.line(i), section.keywords);
+        if (row == nullptr)
+            continue;
+        read_keyword_line(rd, i, *row);
+        if (section.after_keyword_line)
+            section.after_keyword_line(rd, *row);
+    }
+    if (section.after_lines)
+        section.after_lines(rd);
+    report(rd, section.report_after);
+    if (!section.error_line.empty() && rd.status != 0)
+        take_error_path(rd, section.error_line, section.stop_text);
+    if (section.after_status_test)
+        section.after_status_test(rd);
+    return true;
+}
+
+} // namespace params

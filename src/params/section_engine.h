@@ -1,0 +1,108 @@
+// The one engine that reads every section of the parameter file: keyword rows, section
+// descriptions with their reports, error path and hooks, and the target accessors of the rows.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "params/par_reader.h"
+#include "rt/records.h"
+
+namespace params {
+
+// How many values a keyword line gives after its keyword.
+enum class Extent { One, Classes, Rivers };
+
+// Whether a keyword read keeps its status as the section status, or ends the run when it fails.
+enum class ReadMode { WithStatus, WithoutStatus };
+
+// Element k (1-based) of a row's target; the pointer's type is the type the value is read as.
+using TargetAccessor = rt::ReadTarget (*)(ParReader& rd, std::int32_t k);
+
+struct KeywordRow {
+    std::string_view keyword; // compared from column 1 over its length, trailing comma included
+    TargetAccessor target;
+    Extent extent = Extent::One;
+    ReadMode mode = ReadMode::WithStatus;
+    std::string_view echo_label = {}; // for sections that echo their values
+};
+
+// A console line with a label and the line number of a marker.
+struct ReportLine {
+    std::string_view label;
+    MarkerLine marker;
+};
+
+using SectionHook = void (*)(ParReader& rd);
+using KeywordHook = void (*)(ParReader& rd, const KeywordRow& row);
+
+struct Section {
+    MarkerLine start;
+    MarkerLine end;
+    std::span<const KeywordRow> keywords;
+    std::optional<ReportLine> report_before = {}; // after the before-lines hook
+    std::optional<ReportLine> report_after = {};  // after the after-lines hook
+    std::string_view error_line = {};             // empty: the section has no status test
+    std::string_view stop_text = {};
+    bool absent_without_start = false;
+    SectionHook before_lines = nullptr;
+    KeywordHook after_keyword_line = nullptr;
+    SectionHook after_lines = nullptr;
+    SectionHook after_status_test = nullptr;
+};
+
+// Reads a section: its status starts at 0, then the before-lines hook, the report before, each
+// keyword line with the after-keyword hook, the after-lines hook, the report after, the status
+// test with the error path, and the after-status hook. Returns false, having done nothing, for a
+// section that its missing start marker makes absent.
+bool run_section(ParReader& rd, const Section& section);
+
+// The first row whose keyword the line begins with, or nullptr.
+const KeywordRow* match_keyword(std::string_view line, std::span<const KeywordRow> rows);
+
+// Reads line `line_number` free-form as one record: the keyword token into JUNK, then the
+// row's values. A read with a status stores it as the section status; one without ends the run
+// when it fails, naming the file and the line.
+void read_keyword_line(ParReader& rd, std::int32_t line_number, const KeywordRow& row);
+
+// The number of values a row reads.
+std::int32_t value_count(const ParReader& rd, Extent extent);
+
+// The value a read target holds, as a free-form output item.
+rt::WriteArg value_of(const rt::ReadTarget& target);
+
+// Prints the error line, an empty line, pauses and stops with the stop text.
+[[noreturn]] void take_error_path(ParReader& rd, std::string_view error_line,
+                                  std::string_view stop_text);
+
+// ---- target accessors ----
+
+// A scalar of the shared state.
+template <auto Member> rt::ReadTarget scalar(ParReader& rd, std::int32_t) {
+    return &(rd.at.*Member);
+}
+// Element k of a per-class or per-river-class table.
+template <auto Member> rt::ReadTarget element(ParReader& rd, std::int32_t k) {
+    return &(rd.at.*Member)(k);
+}
+// One fixed element of a table, such as CHNL(2).
+template <auto Member, std::int32_t I> rt::ReadTarget fixed_element(ParReader& rd, std::int32_t) {
+    return &(rd.at.*Member)(I);
+}
+// Element (I, k) of a two-index table, such as H(month, class) or SDCSCA(2, class).
+template <auto Member, std::int32_t I> rt::ReadTarget row_element(ParReader& rd, std::int32_t k) {
+    return &(rd.at.*Member)(I, k);
+}
+// Element (k, I) of a two-index table, such as EVAP(class, month).
+template <auto Member, std::int32_t I>
+rt::ReadTarget column_element(ParReader& rd, std::int32_t k) {
+    return &(rd.at.*Member)(k, I);
+}
+// A value of the call's working record.
+template <auto Member> rt::ReadTarget reader_scalar(ParReader& rd, std::int32_t) {
+    return &(rd.*Member);
+}
+
+} // namespace params

@@ -1,0 +1,152 @@
+// A run of the parameter file reader in a fresh folder: the shared state as the driver and the
+// watershed reader leave it before the call (5 land-cover classes, 2 river classes, 6 cells of
+// which 5 in the basin), the information log open, the console and keyboard in memory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "params/par_reader.h"
+#include "rt/format.h"
+#include "rt/io.h"
+#include "rt/text.h"
+#include "support/console_lines.h"
+#include "support/free_form.h"
+#include "support/temp_dir.h"
+#include "toolkit/area_talveros.h"
+#include "toolkit/log_units.h"
+
+namespace params_testing {
+
+constexpr std::int32_t kParUnit = 32;
+constexpr std::int32_t kParSlot = 2;
+const std::string kParName = "basin\\creek_par.csv";
+const std::string kParPath = "basin/creek_par.csv";
+
+inline std::filesystem::path fixture_path() {
+    return std::filesystem::path(PLUVEX_TEST_DATA) / "params" / "creek_par.csv";
+}
+
+// A free-form line as the console receives it, without its line end.
+template <class... A> std::string free_form(const A&... a) {
+    std::string line = testing_support::free_form(a...);
+    line.pop_back();
+    return line;
+}
+
+using testing_support::split_lines;
+
+struct ParRun {
+    testing_support::TempDir dir;
+    std::ostringstream console;
+    std::istringstream keyboard;
+    rt::Io io{console, keyboard};
+    toolkit::AreaTalveros at;
+
+    ParRun() {
+        EXPECT_TRUE(at.FLN.allocate(toolkit::kFileSlots));
+        at.id = 1;
+        at.ni = 1;
+        rt::assign(at.FLN(1), "basin\\creek_shd.r2c");
+        rt::assign(at.FLN(kParSlot), kParName);
+        set_watershed(5, 2, 6, 5);
+        for (std::string* flag : {&at.wetflg, &at.trcflg, &at.snwflg})
+            rt::assign(*flag, "n");
+        rt::assign(at.smrflg, "y");
+        at.rlapse = 0.0f;
+        at.radinfl = 1.0e6f;
+        at.smoothdist = 0.0f;
+        std::filesystem::create_directories("debug");
+        EXPECT_EQ(io.open(toolkit::kInfoLog, "debug\\pluvex_info.txt", rt::OpenMode::Replace), 0);
+    }
+
+    // The counts and arrays of the watershed reader and the driver's snow tables.
+    void set_watershed(std::int32_t classes, std::int32_t rivers, std::int32_t na,
+                       std::int32_t naa) {
+        at.classcount = classes;
+        at.nrvr = rivers;
+        at.na = na;
+        at.naa = naa;
+        at.xcount = 3;
+        at.ycount = 2;
+        at.xorigin = -115.0f;
+        at.yorigin = 50.0f;
+        at.xdelta = 0.5f;
+        at.ydelta = 0.5f;
+        at.al = 1000.0f;
+        rt::assign(at.COORDSYS1, "LATLONG");
+        for (auto* cells : {&at.IBN, &at.YYY, &at.XXX})
+            cells->allocate(na);
+        for (auto* cells : {&at.FLZ, &at.PWR, &at.R1N, &at.R2N, &at.MNDR, &at.AA2, &at.AA3, &at.AA4,
+                            &at.THETA, &at.WIDEP, &at.KCOND, &at.POOL, &at.RLAKE, &at.ELEV})
+            cells->allocate(na);
+        for (std::int32_t n = 1; n <= na; ++n) {
+            at.IBN(n) = n % 2 == 0 ? 2 : 1;
+            at.YYY(n) = (n - 1) / at.xcount + 1;
+            at.XXX(n) = (n - 1) % at.xcount + 1;
+        }
+        for (auto* per_class : {&at.POT, &at.POTFS, &at.SNOCAP})
+            per_class->allocate(classes);
+        at.IDUMP.allocate(classes);
+        at.NSDC.allocate(classes);
+    }
+
+    // Puts the complete fixture where slot 2 names it.
+    void use_fixture() {
+        std::filesystem::create_directories("basin");
+        std::filesystem::copy_file(fixture_path(), kParPath,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    // Writes a parameter file of the given text where slot 2 names it.
+    void write_par(const std::string& content) { testing_support::write_file(kParPath, content); }
+    // The fixture's text with `from` replaced by `to` (which must occur once).
+    static std::string fixture_with(const std::string& from, const std::string& to) {
+        std::string text = testing_support::read_file(fixture_path());
+        const std::size_t at_pos = text.find(from);
+        EXPECT_NE(at_pos, std::string::npos) << from;
+        EXPECT_EQ(text.find(from, at_pos + 1), std::string::npos) << from;
+        return text.replace(at_pos, from.size(), to);
+    }
+
+    void read() { params::READ_PAR_PARSER(io, at, kParUnit, kParSlot); }
+
+    // Reads and returns the stop text, or "" when the run did not stop.
+    std::string read_until_stop() {
+        try {
+            read();
+        } catch (const rt::Stop& s) {
+            return s.text;
+        }
+        return "";
+    }
+
+    std::vector<std::string> console_lines() const { return split_lines(console.str()); }
+    std::string log(const std::string& file) {
+        io.flush_all();
+        return testing_support::read_file(file);
+    }
+    std::string trace_log() { return log("fort.63"); }
+};
+
+// True when `lines` holds `wanted` as consecutive lines.
+inline bool has_run(const std::vector<std::string>& lines, const std::vector<std::string>& wanted) {
+    if (wanted.empty())
+        return true;
+    for (std::size_t i = 0; i + wanted.size() <= lines.size(); ++i) {
+        bool all = true;
+        for (std::size_t k = 0; k < wanted.size() && all; ++k)
+            all = lines[i + k] == wanted[k];
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+} // namespace params_testing
