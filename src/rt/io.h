@@ -43,6 +43,12 @@ std::string file_system_path(std::string_view name);
 // True when the name is an existing regular file.
 bool file_exists(std::string_view name);
 
+// Whether `chars` characters can hold `values` values that each need at least one character and
+// a separator after it (the last may end the file).
+constexpr bool can_hold_values(std::uint64_t chars, std::uint64_t values) {
+    return values <= (chars + 1) / 2;
+}
+
 class Io {
   public:
     Io(std::ostream& console, std::istream& keyboard);
