@@ -1,6 +1,8 @@
 #include "rt/text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace rt {
 
@@ -17,8 +19,18 @@ void assign(std::string& dst, std::string_view src) {
     std::fill(dst.begin() + static_cast<std::ptrdiff_t>(n), dst.end(), ' ');
 }
 
+// Fixed-length texts are mostly padding (table lines are 32768 characters long), so blanks are
+// passed over eight at a time before the last few are looked at one by one.
 std::size_t trim_len(std::string_view s) {
+    constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
     std::size_t n = s.size();
+    while (n >= sizeof(kEightBlanks)) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + n - sizeof(word), sizeof(word));
+        if (word != kEightBlanks)
+            break;
+        n -= sizeof(word);
+    }
     while (n > 0 && s[n - 1] == ' ')
         --n;
     return n;
