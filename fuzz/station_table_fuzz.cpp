@@ -8,10 +8,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return fuzz::run_input(data, size, "raing/gauges_rag.tb0", [](fuzz::Run& run) {
         run.set_fln(5, "raing\\gauges_rag.tb0");
         // The statistics files, open as the driver leaves them.
-        for (const auto& [unit, name] : {std::pair{50, "debug\\pluvex_cumm.txt"},
-                                        std::pair{52, "debug\\pluvex_recl.txt"},
-                                        std::pair{53, "debug\\pluvex_flag.txt"},
-                                        std::pair{54, "debug\\pluvex_yrly.txt"}})
+        for (const auto& [unit, name] :
+             {std::pair{50, "debug\\pluvex_cumm.txt"}, std::pair{52, "debug\\pluvex_recl.txt"},
+              std::pair{53, "debug\\pluvex_flag.txt"}, std::pair{54, "debug\\pluvex_yrly.txt"}})
             run.io.open(unit, name, rt::OpenMode::Replace);
         gauges::StationTableState state;
         std::int32_t nhours = 0, ng = 2;

@@ -23,12 +23,16 @@ struct Run {
     toolkit::AreaTalveros at;
 
     Run();
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
     // Puts `name` into file slot `slot`, as the event file would.
     void set_fln(std::int32_t slot, std::string_view name);
 };
 
-// Empties the working folder (made and entered on first use, removed at exit) of what the
-// previous input left, makes its "debug" folder, and writes the input as the file `path`.
+// Removes the files that the previous input left in the working folder (made and entered on
+// first use, removed at exit; its folders stay), makes its "debug" folder, and writes the input
+// as the file `path`.
 void write_input(std::string_view path, const std::uint8_t* data, std::size_t size);
 
 // Runs body(run) on the input written as `path`. A stop is the expected end of hostile input;
