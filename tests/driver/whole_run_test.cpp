@@ -245,6 +245,30 @@ INSTANTIATE_TEST_SUITE_P(
                              "        24.        24.        24.        24.\n"}),
     [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.mode); });
 
+// ---- a fixed-column legacy gauge file ----
+
+// Its gauges come in kilometres on the limits of an old-format grid description (1 km cells
+// from 4800 km north, 500 km east) and leave the reader as grid units already: ALDER (4800,
+// 500) at (0.5, 0.5), the centre of cell (1, 1); BIRCH (4802, 503) at (3.5, 2.5), within 0.99 of
+// the points of cells (2, 3), (2, 4), (3, 3) and (3, 4). Converted again they would lie far
+// outside the grid, near no cell, and every cell would take the mean.
+TEST(WholeRun, AFixedColumnLegacyFileKeepsItsGaugesInTheirCells) {
+    WholeRun basin;
+    basin.first_event_only();
+    basin.set_event_value("event/event.evt", ":pointdatalocations", "basin\\tiny_old.pdl");
+    basin.set_event_value("event/event.evt", ":pointprecip", "raing\\20200227_fixed.rag");
+    const auto result = basin.run();
+    ASSERT_EQ(result.status, 0) << result.console;
+    EXPECT_EQ(after_header(basin.file("radcl/20200227_met.r2c")),
+              frame(1, "2020/02/27 00",
+                    "   3.00   6.00   6.00   6.00\n"
+                    "   6.00   6.00   9.00   9.00\n"
+                    "   6.00   6.00   9.00   9.00\n") +
+                  frame(2, "2020/02/27 01", uniform("  1.00")));
+    EXPECT_EQ(basin.file("precip_sta.xyz"), " 0.5 0.5 1 ALDER       \n"
+                                            " 3.5 2.5 2 BIRCH       \n");
+}
+
 // ---- a split run ----
 
 // Six-hour steps split above 1.0 mm/h. Step 1: Alder 3.5, Birch 7.2, Cedar 0.8, the other cells
