@@ -2,11 +2,13 @@
 // from stage to stage, its flags and grids, and the kept states of the subsystems it calls.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "config/event_file.h"
 #include "gridio/write_2d_nc.h"
+#include "gridio/write_r2c.h"
 #include "rt/array.h"
 #include "shed/read_shed_ef.h"
 #include "shed/record_per_cell.h"
@@ -17,6 +19,48 @@ namespace driver {
 constexpr int kOutputSlot = 10;   // the event's gridded output
 constexpr int kParameterSlot = 2; // the parameter file
 constexpr int kEventFileSlot = config::kEventFileSlot;
+
+// ---- frame calendar tables ----
+// Day of the year on which month m (1 to 24) begins, over two consecutive years: entries 13 to
+// 24 are the months of the second year, entry 13 the first day after the first year.
+struct MonthStartTable {
+    std::array<std::int32_t, 24> day;
+    constexpr std::int32_t operator()(std::int32_t m) const {
+        return day[static_cast<std::size_t>(m - 1)];
+    }
+};
+
+// Two ordinary years.
+inline constexpr MonthStartTable JU_MON{{1,   32,  60,  91,  121, 152, 182, 213,
+                                         244, 274, 305, 335, 366, 397, 425, 456,
+                                         486, 517, 547, 578, 609, 639, 670, 700}};
+// A leap year followed by an ordinary year.
+inline constexpr MonthStartTable JU_MON_LY{{1,   32,  61,  92,  122, 153, 183, 214,
+                                            245, 275, 306, 336, 367, 398, 426, 457,
+                                            487, 518, 548, 579, 610, 640, 671, 701}};
+
+// Every year divisible by 4 is a leap year, centuries included.
+constexpr bool is_leap_year(std::int32_t year) {
+    return year % 4 == 0;
+}
+
+constexpr std::int32_t days_in_year(std::int32_t year) {
+    return is_leap_year(year) ? 366 : 365;
+}
+
+// The month-start table of a year.
+constexpr const MonthStartTable& month_start_table(std::int32_t year) {
+    return is_leap_year(year) ? JU_MON_LY : JU_MON;
+}
+// The month that holds `day_of_year` in table `t`: the smallest m with day_of_year < t(m + 1).
+// A day beyond the table's first year finds none and leaves `month_found` as it was.
+constexpr void find_month(const MonthStartTable& t, std::int32_t day_of_year,
+                          std::int32_t& month_found) {
+    for (std::int32_t m = 12; m >= 1; --m)
+        if (day_of_year < t(m + 1))
+            month_found = m;
+}
+// ---- end of frame calendar tables ----
 
 struct DriverState {
     // ---- command line ----
@@ -64,13 +108,17 @@ struct DriverState {
     std::int32_t ng_alloc = 0, nhg_alloc = 0;
     std::int32_t month_daystart = 0, day_daystart = 0;
 
+    // ---- frame calendar values ----
+    std::int32_t day_of_year = 0; // day of the year of the frame date being worked out
+    // ---- end of frame calendar values ----
+
     // ---- kept states of the subsystems the driver calls ----
     config::EventState event;
     shed::ShedEfState shed_ef;
     shed::RdshedState rdshed;
     gridio::NetcdfWriters netcdf; // the event's netCDF file stays open from record to record
-    // The gauge readers', the weighting's and the r2c writer's states join here with their
-    // stages.
+    gridio::R2CWriterState r2c;   // one row buffer for every r2c file the run writes
+    // The gauge readers' and the weighting's states join here with their stages.
 };
 
 } // namespace driver

@@ -1,8 +1,94 @@
+#include <string_view>
+
 #include "driver/stages.h"
+#include "gridio/write_r2c.h"
+#include "rt/io.h"
+#include "rt/text.h"
 
 namespace driver {
 
-// Waits for the r2c writer.
-void run_summary_files(rt::Io& /*io*/, AreaTalveros& /*at*/, DriverState& /*d*/) {}
+namespace {
+
+constexpr std::int32_t kRunTotalSlot = 599; // also its unit
+constexpr std::int32_t kClimateSlot = 699;  // also its unit
+constexpr std::string_view kRunTotalName = "debug\\pluvex_sum.r2c";
+constexpr std::string_view kClimateName = "model\\climate_pcp.r2c";
+constexpr std::string_view kSummarySource = "multiple_events";
+constexpr std::int32_t kClimateYear = 2020;
+
+// Both files describe every event at once: no comment lines, a source that names no event.
+void set_summary_header(AreaTalveros& at, std::int32_t slot, std::string_view name) {
+    at.hdrcomment_count = 0;
+    rt::assign(at.FLN(slot), name);
+    rt::assign(at.source_file_name, kSummarySource);
+}
+
+// Cells outside the precipitation grid stay 0.0: the files cover the header's counts, which an
+// old-format grid description may make larger than the precipitation grid.
+void clear_frame(AreaTalveros& at) {
+    at.OUTARRAY.fill(0.0f);
+}
+
+void write_run_total(rt::Io& io, AreaTalveros& at, DriverState& d) {
+    set_summary_header(at, kRunTotalSlot, kRunTotalName);
+    clear_frame(at);
+    for (std::int32_t j = 1; j <= d.IXR; ++j)
+        for (std::int32_t i = 1; i <= d.IYR; ++i)
+            at.OUTARRAY(i, j) = d.PTOTAL(i, j);
+    gridio::WRITE_R2C(io, at, d.r2c, kRunTotalSlot, kRunTotalSlot, 1, 1, 0, 0, 1);
+    gridio::WRITE_R2C(io, at, d.r2c, kRunTotalSlot, kRunTotalSlot, 1, 1, 1, 1, 10);
+    io.put(rt::kConsole, "Wrote: ", std::string_view(at.FLN(kRunTotalSlot)).substr(0, 60));
+}
+
+// The mean of every event's k-th step: cells numbered row by row from row 1.
+void fill_climate_frame(AreaTalveros& at, const DriverState& d, std::int32_t k) {
+    const auto events = static_cast<float>(at.ni);
+    std::int32_t l = 0;
+    for (std::int32_t i = 1; i <= d.IYR; ++i)
+        for (std::int32_t j = 1; j <= d.IXR; ++j) {
+            ++l;
+            at.OUTARRAY(i, j) = d.PCLIMATE(l, k) / events;
+        }
+}
+
+void write_climatology(rt::Io& io, AreaTalveros& at, DriverState& d) {
+    set_summary_header(at, kClimateSlot, kClimateName);
+    io.put(rt::kConsole, "writing the header in",
+           std::string_view(at.FLN(kClimateSlot)).substr(0, 40));
+    const std::int32_t n = data_step_count(d.NHG, at.deltat);
+    gridio::WRITE_R2C(io, at, d.r2c, kClimateSlot, kClimateSlot, n, 1, 0, 0, 1);
+    clear_frame(at);
+    d.FRAME_NO1 = 0;
+    for (std::int32_t k = 1; k <= n; ++k) {
+        climatology_frame_date(at, d, k);
+        fill_climate_frame(at, d, k);
+        ++d.FRAME_NO1;
+        gridio::WRITE_R2C(io, at, d.r2c, kClimateSlot, kClimateSlot, n, 1, d.FRAME_NO1, 0, 9);
+    }
+    io.put(rt::kConsole, "Wrote: ", std::string_view(at.FLN(kClimateSlot)).substr(0, 60), 3);
+}
+
+} // namespace
+
+// Days are counted on from 2020-01-01 through the following years, so steps past the end of
+// 2020 get real dates rather than a day of the year that no month holds.
+void climatology_frame_date(AreaTalveros& at, DriverState& d, std::int32_t k) {
+    at.year_now = kClimateYear;
+    d.day_of_year = k + 1;
+    while (d.day_of_year > days_in_year(at.year_now)) {
+        d.day_of_year -= days_in_year(at.year_now);
+        ++at.year_now;
+    }
+    const MonthStartTable& table = month_start_table(at.year_now);
+    find_month(table, d.day_of_year, at.month_found);
+    at.month_now = at.month_found;
+    at.day_now = d.day_of_year - table(at.month_found) + 1;
+    at.hour_now = 0;
+}
+
+void run_summary_files(rt::Io& io, AreaTalveros& at, DriverState& d) {
+    write_run_total(io, at, d);
+    write_climatology(io, at, d);
+}
 
 } // namespace driver

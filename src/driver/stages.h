@@ -94,4 +94,8 @@ void end_of_event_summary(rt::Io& io, AreaTalveros& at, DriverState& d);
 // The run total and the climatology files.
 void run_summary_files(rt::Io& io, AreaTalveros& at, DriverState& d);
 
+// The date of climatology frame k, 2020-01-01 plus k days at hour 0: sets `day_of_year`,
+// `month_found` and the frame date.
+void climatology_frame_date(AreaTalveros& at, DriverState& d, std::int32_t k);
+
 } // namespace driver
