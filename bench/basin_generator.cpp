@@ -79,10 +79,10 @@ struct Watershed {
 constexpr std::array<std::pair<int, int>, 8> kNeighbours = {
     {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}}};
 
-Watershed grow_watershed(const BasinSpec& spec) {
-    const int cols = spec.cols, rows = spec.rows;
+Watershed grow_watershed(const BasinPlan& plan) {
+    const int cols = plan.cols, rows = plan.rows;
     const auto square = [cols](int row, int col) { return (row - 1) * cols + (col - 1); };
-    const double cell_km = spec.cell / 1000.0;
+    const double cell_km = plan.cell / 1000.0;
 
     // The outlet sits on the second row; the cell that receives it on the first, outside the
     // basin proper, so no other cell may drain to it.
@@ -99,9 +99,9 @@ Watershed grow_watershed(const BasinSpec& spec) {
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> frontier;
     // Smooth noise on a coarse lattice bends the basin's outline; a little noise per square
     // makes it ragged.
-    const int lattice = std::max(3, static_cast<int>(std::sqrt(spec.max_cells) / 4.0));
+    const int lattice = std::max(3, static_cast<int>(std::sqrt(plan.max_cells) / 4.0));
     const auto corner = [&](int i, int j) {
-        return uniform(spec.seed, 11, static_cast<std::uint64_t>(i) * 100003u + j);
+        return uniform(plan.seed, 11, static_cast<std::uint64_t>(i) * 100003u + j);
     };
     const auto smooth = [&](int row, int col) {
         const int i = row / lattice, j = col / lattice;
@@ -115,13 +115,13 @@ Watershed grow_watershed(const BasinSpec& spec) {
     const auto priority = [&](int row, int col) {
         // Stretched across the valley: an elongated basin.
         const double dx = 1.6 * (col - outlet_col), dy = row - 2;
-        const double rough = uniform(spec.seed, 1, static_cast<std::uint64_t>(square(row, col)));
+        const double rough = uniform(plan.seed, 1, static_cast<std::uint64_t>(square(row, col)));
         return std::sqrt(dx * dx + dy * dy) * (0.5 + 0.8 * smooth(row, col) + 0.2 * rough);
     };
     frontier.emplace(0.0, outlet);
 
     std::vector<int> order; // basin squares in the order they joined
-    while (!frontier.empty() && static_cast<int>(order.size()) < spec.max_cells) {
+    while (!frontier.empty() && static_cast<int>(order.size()) < plan.max_cells) {
         const int sq = frontier.top().second;
         frontier.pop();
         if (in_basin[sq])
@@ -184,9 +184,9 @@ Watershed grow_watershed(const BasinSpec& spec) {
         c.next = parent[sq] < 0 ? 0 : w.rank[parent[sq]];
         const bool diagonal =
             parent[sq] >= 0 && parent[sq] / cols != sq / cols && parent[sq] % cols != sq % cols;
-        c.length_m = diagonal ? 1.4142 * spec.cell : spec.cell;
+        c.length_m = diagonal ? 1.4142 * plan.cell : plan.cell;
         c.elev10 = std::llround((180.0 + 7.5 * c.path_km +
-                                 3.0 * uniform(spec.seed, 2, static_cast<std::uint64_t>(sq))) *
+                                 3.0 * uniform(plan.seed, 2, static_cast<std::uint64_t>(sq))) *
                                 10.0);
         bool edge = false;
         for (const auto& [di, dj] : kNeighbours) {
@@ -194,10 +194,10 @@ Watershed grow_watershed(const BasinSpec& spec) {
             edge = edge || r < 1 || r > rows || col < 1 || col > cols ||
                    (!in_basin[square(r, col)] && square(r, col) != receiving);
         }
-        const double full = spec.cell * spec.cell;
+        const double full = plan.cell * plan.cell;
         c.area_m2 =
             (edge && sq != outlet && sq != receiving)
-                ? 1000.0 * std::llround(full * (0.45 + 0.5 * uniform(spec.seed, 3, sq)) / 1000.0)
+                ? 1000.0 * std::llround(full * (0.45 + 0.5 * uniform(plan.seed, 3, sq)) / 1000.0)
                 : full;
     }
 
@@ -211,11 +211,11 @@ Watershed grow_watershed(const BasinSpec& spec) {
         Cell& c = w.cells[n - 1];
         c.river_class = c.da_km2 >= main_stem ? 2 : 1;
         const auto u = [&](std::uint64_t purpose) {
-            return uniform(spec.seed, purpose, static_cast<std::uint64_t>(n));
+            return uniform(plan.seed, purpose, static_cast<std::uint64_t>(n));
         };
         const int water =
             c.river_class == 2 ? 6 + static_cast<int>(8 * u(4)) : static_cast<int>(3 * u(4));
-        const int impervious = c.path_km < 3.5 * spec.cell / 1000.0
+        const int impervious = c.path_km < 3.5 * plan.cell / 1000.0
                                    ? 8 + static_cast<int>(12 * u(5))
                                    : static_cast<int>(5 * u(5));
         const double height = (c.elev10 - 1800) / 10.0;
@@ -259,7 +259,7 @@ std::string keyword_line(std::string_view keyword, std::string_view value) {
 }
 
 // The opening lines that grid and table files share, up to the coordinate system.
-void write_ensim_header(TextFile& f, const BasinSpec& spec, std::string_view file_type,
+void write_ensim_header(TextFile& f, const BasinPlan& plan, std::string_view file_type,
                         std::string_view data_type, const std::string& name) {
     f.line("########################################");
     f.line(fmt::format(":FileType {}  ASCII  EnSim 1.0", file_type));
@@ -276,7 +276,7 @@ void write_ensim_header(TextFile& f, const BasinSpec& spec, std::string_view fil
     f.line(keyword_line(":Name", name));
     f.line("#");
     f.line(keyword_line(":Projection", "UTM"));
-    f.line(keyword_line(":Zone", fmt::format("{}", spec.zone)));
+    f.line(keyword_line(":Zone", fmt::format("{}", plan.zone)));
     f.line(keyword_line(":Ellipsoid", "GRS80"));
     f.line("#");
 }
@@ -290,7 +290,7 @@ struct Attribute {
     std::string outside;                        // value of squares outside the watershed
 };
 
-void write_watershed(const BasinSpec& spec, const Watershed& w, const std::filesystem::path& p) {
+void write_watershed(const BasinPlan& plan, const Watershed& w, const std::filesystem::path& p) {
     const std::vector<Attribute> attributes = {
         {"Rank", nullptr, "0"},
         {"Next", [](const Cell& c, int) { return fmt::format("{}", c.next); }, "0"},
@@ -321,19 +321,19 @@ void write_watershed(const BasinSpec& spec, const Watershed& w, const std::files
     };
 
     TextFile f(p);
-    write_ensim_header(f, spec, "r2c", "2D Rect Cell", spec.name + "_shd");
-    f.line(keyword_line(":xOrigin", fmt::format("{:.6f}", spec.xorigin)));
-    f.line(keyword_line(":yOrigin", fmt::format("{:.6f}", spec.yorigin)));
+    write_ensim_header(f, plan, "r2c", "2D Rect Cell", plan.name + "_shd");
+    f.line(keyword_line(":xOrigin", fmt::format("{:.6f}", plan.xorigin)));
+    f.line(keyword_line(":yOrigin", fmt::format("{:.6f}", plan.yorigin)));
     f.line("#");
-    f.line(keyword_line(":SourceFileName", spec.name + ".map"));
+    f.line(keyword_line(":SourceFileName", plan.name + ".map"));
     f.line("#");
     for (std::size_t a = 0; a < attributes.size(); ++a)
         f.line(fmt::format(":AttributeName {} {}", a + 1, attributes[a].name));
     f.line("#");
-    f.line(keyword_line(":xCount", fmt::format("{}", spec.cols)));
-    f.line(keyword_line(":yCount", fmt::format("{}", spec.rows)));
-    f.line(keyword_line(":xDelta", fmt::format("{:.6f}", spec.cell)));
-    f.line(keyword_line(":yDelta", fmt::format("{:.6f}", spec.cell)));
+    f.line(keyword_line(":xCount", fmt::format("{}", plan.cols)));
+    f.line(keyword_line(":yCount", fmt::format("{}", plan.rows)));
+    f.line(keyword_line(":xDelta", fmt::format("{:.6f}", plan.cell)));
+    f.line(keyword_line(":yDelta", fmt::format("{:.6f}", plan.cell)));
     f.line("#");
     f.line(keyword_line(":ContourInterval", "10.000000"));
     f.line(keyword_line(":ClassCount", fmt::format("{}", kClasses)));
@@ -342,7 +342,7 @@ void write_watershed(const BasinSpec& spec, const Watershed& w, const std::files
     f.line(keyword_line(":TotalNumOfGrids", fmt::format("{}", w.na())));
     f.line(keyword_line(":NumGridsInBasin", fmt::format("{}", w.naa)));
     f.line(keyword_line(":DebugGridNo", "1"));
-    f.line(keyword_line(":NominalGridSize_AL", fmt::format("{:.6f}", spec.cell)));
+    f.line(keyword_line(":NominalGridSize_AL", fmt::format("{:.6f}", plan.cell)));
     f.line("#");
     f.line(":EndHeader");
 
@@ -359,26 +359,26 @@ void write_watershed(const BasinSpec& spec, const Watershed& w, const std::files
         }
         if (attributes[a].name == "IntSlope")
             return fmt::format(
-                "{:.4f}", 0.005 + 0.045 * uniform(spec.seed, 8, static_cast<std::uint64_t>(n)));
+                "{:.4f}", 0.005 + 0.045 * uniform(plan.seed, 8, static_cast<std::uint64_t>(n)));
         return attributes[a].value(c, 0);
     };
 
     // A row may run over several lines; long rows are wrapped to keep lines short.
-    const int per_line = spec.cols <= 30 ? spec.cols : 20;
-    std::vector<std::string> texts(static_cast<std::size_t>(spec.cols) * spec.rows);
+    const int per_line = plan.cols <= 30 ? plan.cols : 20;
+    std::vector<std::string> texts(static_cast<std::size_t>(plan.cols) * plan.rows);
     for (std::size_t a = 0; a < attributes.size(); ++a) {
         std::size_t width = attributes[a].outside.size();
         for (std::size_t sq = 0; sq < texts.size(); ++sq) {
             texts[sq] = w.rank[sq] > 0 ? value(a, w.rank[sq]) : attributes[a].outside;
             width = std::max(width, texts[sq].size());
         }
-        for (int row = 1; row <= spec.rows; ++row) {
+        for (int row = 1; row <= plan.rows; ++row) {
             std::string& line = f.buffer();
-            for (int col = 1; col <= spec.cols; ++col) {
+            for (int col = 1; col <= plan.cols; ++col) {
                 fmt::format_to(std::back_inserter(line), " {:>{}}",
-                               texts[static_cast<std::size_t>(row - 1) * spec.cols + col - 1],
+                               texts[static_cast<std::size_t>(row - 1) * plan.cols + col - 1],
                                width);
-                if (col % per_line == 0 || col == spec.cols)
+                if (col % per_line == 0 || col == plan.cols)
                     line.push_back('\n');
             }
         }
@@ -388,21 +388,21 @@ void write_watershed(const BasinSpec& spec, const Watershed& w, const std::files
 // ---------------------------------------------------------------------------------------------
 // The precipitation-grid description, label-value form, repeating the watershed grid.
 
-void write_grid_description(const BasinSpec& spec, const std::filesystem::path& p) {
+void write_grid_description(const BasinPlan& plan, const std::filesystem::path& p) {
     TextFile f(p);
-    f.line("#        precipitation grid: the watershed grid of " + spec.name);
-    f.line(keyword_line(":Name", spec.name));
+    f.line("#        precipitation grid: the watershed grid of " + plan.name);
+    f.line(keyword_line(":Name", plan.name));
     f.line(keyword_line(":Projection", "UTM"));
     f.line(keyword_line(":Ellipsoid", "GRS80"));
-    f.line(keyword_line(":Zone", fmt::format("{}", spec.zone)));
+    f.line(keyword_line(":Zone", fmt::format("{}", plan.zone)));
     f.line(":Origin");
-    f.line(keyword_line(":xOrigin", fmt::format("{:.3f}", spec.xorigin)));
-    f.line(keyword_line(":yOrigin", fmt::format("{:.3f}", spec.yorigin)));
+    f.line(keyword_line(":xOrigin", fmt::format("{:.3f}", plan.xorigin)));
+    f.line(keyword_line(":yOrigin", fmt::format("{:.3f}", plan.yorigin)));
     f.line(":GridSize");
-    f.line(keyword_line(":xCount", fmt::format("{}", spec.cols)));
-    f.line(keyword_line(":yCount", fmt::format("{}", spec.rows)));
-    f.line(keyword_line(":xDelta", fmt::format("{:.3f}", spec.cell)));
-    f.line(keyword_line(":yDelta", fmt::format("{:.3f}", spec.cell)));
+    f.line(keyword_line(":xCount", fmt::format("{}", plan.cols)));
+    f.line(keyword_line(":yCount", fmt::format("{}", plan.rows)));
+    f.line(keyword_line(":xDelta", fmt::format("{:.3f}", plan.cell)));
+    f.line(keyword_line(":yDelta", fmt::format("{:.3f}", plan.cell)));
     f.line(":EndHeader");
 }
 
@@ -427,9 +427,9 @@ std::vector<std::string> repeat(std::string_view v, int n) {
     return std::vector<std::string>(static_cast<std::size_t>(n), std::string(v));
 }
 
-void write_parameters(const BasinSpec& spec, const std::filesystem::path& p) {
+void write_parameters(const BasinPlan& plan, const std::filesystem::path& p) {
     TextFile f(p);
-    f.line("#        parameter file of the " + spec.name + " basin");
+    f.line("#        parameter file of the " + plan.name + " basin");
     f.line("#        classes: forest, crops, grass, water, impervious");
     f.line("#        river classes: upland channels, lowland main stem");
     f.line(":GlobalParameters");
@@ -630,32 +630,32 @@ struct Gauge {
     double elev;   // metres
 };
 
-std::vector<Gauge> place_gauges(const BasinSpec& spec, const Watershed& w) {
+std::vector<Gauge> place_gauges(const BasinPlan& plan, const Watershed& w) {
     std::vector<Gauge> gauges;
-    const double width = spec.cols * spec.cell, height = spec.rows * spec.cell;
-    for (std::size_t i = 0; i < spec.gauge_names.size(); ++i) {
+    const double width = plan.cols * plan.cell, height = plan.rows * plan.cell;
+    for (std::size_t i = 0; i < plan.gauge_names.size(); ++i) {
         Gauge g;
-        g.name = spec.gauge_names[i];
+        g.name = plan.gauge_names[i];
         // Spread evenly, a few just beyond the grid's edges, on a 10 m survey.
         const double fx = -0.04 + 1.08 * halton(static_cast<int>(i) + 1, 2);
         const double fy = -0.04 + 1.08 * halton(static_cast<int>(i) + 1, 3);
-        g.x = spec.xorigin + 10.0 * std::llround(fx * width / 10.0);
-        g.y = spec.yorigin + 10.0 * std::llround(fy * height / 10.0);
-        g.fx = (g.x - spec.xorigin) / width;
-        g.fy = (g.y - spec.yorigin) / height;
+        g.x = plan.xorigin + 10.0 * std::llround(fx * width / 10.0);
+        g.y = plan.yorigin + 10.0 * std::llround(fy * height / 10.0);
+        g.fx = (g.x - plan.xorigin) / width;
+        g.fy = (g.y - plan.yorigin) / height;
         // The elevation of the nearest basin cell, give or take the gauge's own site.
         double best = -1.0;
         std::int64_t elev10 = 1800;
         for (const Cell& c : w.cells) {
-            const double dx = (c.col - 0.5) - g.fx * spec.cols,
-                         dy = (c.row - 0.5) - g.fy * spec.rows;
+            const double dx = (c.col - 0.5) - g.fx * plan.cols,
+                         dy = (c.row - 0.5) - g.fy * plan.rows;
             if (best < 0.0 || dx * dx + dy * dy < best) {
                 best = dx * dx + dy * dy;
                 elev10 = c.elev10;
             }
         }
         g.elev = static_cast<double>(std::llround(
-            elev10 / 10.0 - 4.0 + 12.0 * uniform(spec.seed, 9, static_cast<std::uint64_t>(i))));
+            elev10 / 10.0 - 4.0 + 12.0 * uniform(plan.seed, 9, static_cast<std::uint64_t>(i))));
         gauges.push_back(g);
     }
     return gauges;
@@ -675,7 +675,7 @@ double storm_rate(const Storm& s, double t, double fx, double fy, int cols, int 
     return s.peak * strength / (q * q);
 }
 
-void write_station_table(const BasinSpec& spec, const std::vector<Gauge>& gauges,
+void write_station_table(const BasinPlan& plan, const std::vector<Gauge>& gauges,
                          const EventSpec& e, std::size_t event_index,
                          const std::filesystem::path& p) {
     std::size_t width = 10;
@@ -689,7 +689,7 @@ void write_station_table(const BasinSpec& spec, const std::vector<Gauge>& gauges
     };
 
     TextFile f(p);
-    write_ensim_header(f, spec, "tb0", "Time Series", spec.name + "_rain");
+    write_ensim_header(f, plan, "tb0", "Time Series", plan.name + "_rain");
     f.line(keyword_line(":StartTime", fmt::format("{:04}/{:02}/{:02} {:02}:00:00.000", e.year,
                                                   e.month, e.day, e.hour)));
     f.line("#");
@@ -709,7 +709,7 @@ void write_station_table(const BasinSpec& spec, const std::vector<Gauge>& gauges
 
     std::vector<double> catch_factor;
     for (std::size_t i = 0; i < gauges.size(); ++i)
-        catch_factor.push_back(0.85 + 0.3 * uniform(spec.seed, 10 + event_index, i));
+        catch_factor.push_back(0.85 + 0.3 * uniform(plan.seed, 10 + event_index, i));
     for (int h = 1; h <= e.hours; ++h) {
         std::string& line = f.buffer();
         line.append(25, ' ');
@@ -719,7 +719,7 @@ void write_station_table(const BasinSpec& spec, const std::vector<Gauge>& gauges
             });
             double rate = 0.0;
             for (const Storm& s : e.storms)
-                rate += storm_rate(s, h - 0.5, gauges[i].fx, gauges[i].fy, spec.cols, spec.rows);
+                rate += storm_rate(s, h - 0.5, gauges[i].fx, gauges[i].fy, plan.cols, plan.rows);
             const std::int64_t tenths =
                 std::llround(std::floor(rate * catch_factor[i] * 10.0 + 0.5));
             fmt::format_to(std::back_inserter(line), "{:>{}.1f}", out ? -1.0 : tenths / 10.0,
@@ -732,12 +732,12 @@ void write_station_table(const BasinSpec& spec, const std::vector<Gauge>& gauges
 // ---------------------------------------------------------------------------------------------
 // Event files.
 
-void write_event_file(const BasinSpec& spec, std::size_t index, const std::filesystem::path& p) {
-    const EventSpec& e = spec.events[index];
+void write_event_file(const BasinPlan& plan, std::size_t index, const std::filesystem::path& p) {
+    const EventSpec& e = plan.events[index];
     const std::string date = yyyymmdd(e);
     TextFile f(p);
     f.line(fmt::format("#        event {} of the {} basin: {:04}-{:02}-{:02} {:02}:00, {} hours",
-                       index + 1, spec.name, e.year, e.month, e.day, e.hour, e.hours));
+                       index + 1, plan.name, e.year, e.month, e.day, e.hour, e.hours));
     f.line(keyword_line(":filetype", ".evt"));
     f.line(keyword_line(":fileversionno", "10.0"));
     f.line("#");
@@ -769,25 +769,25 @@ void write_event_file(const BasinSpec& spec, std::size_t index, const std::files
     f.line(keyword_line(":deltat_report", "1"));
     f.line(keyword_line(":spinupevents", "0"));
     f.line("#");
-    f.line(keyword_line(":basinfilename", "basin\\" + spec.name + "_shd.r2c"));
-    f.line(keyword_line(":parfilename", "basin\\" + spec.name + "_par.csv"));
-    f.line(keyword_line(":pointdatalocations", "radcl\\" + spec.name + ".pdl"));
+    f.line(keyword_line(":basinfilename", "basin\\" + plan.name + "_shd.r2c"));
+    f.line(keyword_line(":parfilename", "basin\\" + plan.name + "_par.csv"));
+    f.line(keyword_line(":pointdatalocations", "radcl\\" + plan.name + ".pdl"));
     f.line(keyword_line(":pointprecip", "raing\\" + date + "_rag.tb0"));
     f.line(keyword_line(":griddedrainfile", "radcl\\" + date + "_met.r2c"));
-    if (index == 0 && spec.events.size() > 1) {
+    if (index == 0 && plan.events.size() > 1) {
         f.line("#");
-        f.line(keyword_line(":noeventstofollow", fmt::format("{}", spec.events.size() - 1)));
+        f.line(keyword_line(":noeventstofollow", fmt::format("{}", plan.events.size() - 1)));
         // The line right after the count is passed over; the names begin on the next one.
         f.line("#        further events:");
-        for (std::size_t k = 1; k < spec.events.size(); ++k)
-            f.line("event\\" + yyyymmdd(spec.events[k]) + ".evt");
+        for (std::size_t k = 1; k < plan.events.size(); ++k)
+            f.line("event\\" + yyyymmdd(plan.events[k]) + ".evt");
     }
 }
 
 } // namespace
 
-BasinSpec example_basin_spec() {
-    BasinSpec s;
+BasinPlan example_basin_spec() {
+    BasinPlan s;
     s.name = "example";
     s.cols = 12;
     s.rows = 15;
@@ -819,8 +819,8 @@ BasinSpec example_basin_spec() {
     return s;
 }
 
-BasinSpec large_basin_spec(int cols, int rows, int gauges, int hours) {
-    BasinSpec s;
+BasinPlan large_basin_spec(int cols, int rows, int gauges, int hours) {
+    BasinPlan s;
     s.name = "large";
     s.cols = cols;
     s.rows = rows;
@@ -848,22 +848,22 @@ BasinSpec large_basin_spec(int cols, int rows, int gauges, int hours) {
     return s;
 }
 
-void write_basin(const BasinSpec& spec, const std::filesystem::path& folder) {
+void write_basin(const BasinPlan& plan, const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
     for (const char* sub : {"basin", "event", "raing", "radcl", "debug", "model"})
         fs::create_directories(folder / sub);
     for (const char* sub : {"radcl", "debug", "model"})
         TextFile(folder / sub / ".gitkeep");
 
-    const Watershed w = grow_watershed(spec);
-    write_watershed(spec, w, folder / "basin" / (spec.name + "_shd.r2c"));
-    write_parameters(spec, folder / "basin" / (spec.name + "_par.csv"));
-    write_grid_description(spec, folder / "radcl" / (spec.name + ".pdl"));
-    const std::vector<Gauge> gauges = place_gauges(spec, w);
-    for (std::size_t k = 0; k < spec.events.size(); ++k) {
-        const std::string date = yyyymmdd(spec.events[k]);
-        write_event_file(spec, k, folder / "event" / (k == 0 ? "event.evt" : date + ".evt"));
-        write_station_table(spec, gauges, spec.events[k], k,
+    const Watershed w = grow_watershed(plan);
+    write_watershed(plan, w, folder / "basin" / (plan.name + "_shd.r2c"));
+    write_parameters(plan, folder / "basin" / (plan.name + "_par.csv"));
+    write_grid_description(plan, folder / "radcl" / (plan.name + ".pdl"));
+    const std::vector<Gauge> gauges = place_gauges(plan, w);
+    for (std::size_t k = 0; k < plan.events.size(); ++k) {
+        const std::string date = yyyymmdd(plan.events[k]);
+        write_event_file(plan, k, folder / "event" / (k == 0 ? "event.evt" : date + ".evt"));
+        write_station_table(plan, gauges, plan.events[k], k,
                             folder / "raing" / (date + "_rag.tb0"));
     }
 }

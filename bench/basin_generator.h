@@ -33,7 +33,7 @@ struct EventSpec {
     std::vector<Outage> outages;
 };
 
-struct BasinSpec {
+struct BasinPlan {
     std::string name; // basin\<name>_shd.r2c, basin\<name>_par.csv, radcl\<name>.pdl
     int cols, rows;
     double xorigin, yorigin; // lower-left corner, UTM metres
@@ -46,16 +46,16 @@ struct BasinSpec {
 };
 
 // The example basin of examples/basin: 12 x 15 cells of 1 km, seven gauges, three events.
-BasinSpec example_basin_spec();
+BasinPlan example_basin_spec();
 
 // A large basin for the benchmarks: one event of `hours` hourly steps on a grid of cols x rows
 // squares with `gauges` gauges; the basin proper holds as many cells as a 16-bit cell number
 // allows.
-BasinSpec large_basin_spec(int cols, int rows, int gauges, int hours);
+BasinPlan large_basin_spec(int cols, int rows, int gauges, int hours);
 
-// Writes the whole working folder of `spec` into `folder` (created when missing): the event
+// Writes the whole working folder of `plan` into `folder` (created when missing): the event
 // files, the watershed file, the parameter file, the precipitation-grid description, one station
 // table per event and the empty output folders.
-void write_basin(const BasinSpec& spec, const std::filesystem::path& folder);
+void write_basin(const BasinPlan& plan, const std::filesystem::path& folder);
 
 } // namespace basin_gen

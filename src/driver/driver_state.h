@@ -7,8 +7,12 @@
 #include <string>
 
 #include "config/event_file.h"
+#include "driver/pending_readers.h"
+#include "gauges/gauge_state.h"
+#include "gridio/read_static_r2c.h"
 #include "gridio/write_2d_nc.h"
 #include "gridio/write_r2c.h"
+#include "interp/weights.h"
 #include "rt/array.h"
 #include "shed/read_shed_ef.h"
 #include "shed/record_per_cell.h"
@@ -118,7 +122,27 @@ struct DriverState {
     shed::RdshedState rdshed;
     gridio::NetcdfWriters netcdf; // the event's netCDF file stays open from record to record
     gridio::R2CWriterState r2c;   // one row buffer for every r2c file the run writes
-    // The gauge readers' and the weighting's states join here with their stages.
+    // ---- first-event set-up and gauge input selection ----
+    gauges::StationTableState station_table;
+    gauges::LegacyGaugeState legacy_gauges;
+    gridio::StaticR2CState static_r2c;
+    // Format text of the legacy gauge file of the event (".rag      " for its fixed-column form).
+    std::string FILEFORMAT = std::string(gauges::kFileFormatLength, ' ');
+    // ---- end of first-event set-up and gauge input selection ----
+
+    // ==== event work arrays, gauge values, output header, frame calendar ====
+    interp::WeightState weights; // the gauge weights W and the weighting's work arrays
+    // The event's gauge coordinates are grid cells already (a fixed-column legacy gauge file):
+    // set by the gauge input for the event's legacy file.
+    bool legacy_gauges_in_cells = false;
+    // Year tables of the frame calendar, rebuilt at every event: the days of each year from the
+    // event's start year on (the first counted from the start day), and the event day on which
+    // each ends. They reach past the event's last day, and over at least 21 years.
+    rt::Array1<std::int32_t> NO_DAYS_YEAR, CUMM_DAYS_YEAR_END;
+    std::int32_t start_day_of_year = 0; // day of the year of the event's start day
+    std::int32_t event_day = 0;         // day of the current step, the start day being day 1
+    std::int32_t year_index = 0;        // years from the start year to the step's year
+    // ==== end of event work arrays, gauge values, output header, frame calendar ====
 };
 
 } // namespace driver

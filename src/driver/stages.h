@@ -58,6 +58,13 @@ void event_work_arrays(rt::Io& io, AreaTalveros& at, DriverState& d);
 // Gauge values cleaned and reduced to sea level, the station list, coordinates in grid units.
 void prepare_gauge_values(rt::Io& io, AreaTalveros& at, DriverState& d);
 
+// True when the event's gauge data came from a station table (the kind of slot 5 that the gauge
+// input selection found), not from a legacy gauge file.
+bool gauges_from_station_table(const AreaTalveros& at);
+
+// True when the event's gauge coordinates are grid cells already and must not be converted.
+bool gauge_coordinates_in_grid_cells(const AreaTalveros& at, const DriverState& d);
+
 // The output file's header, the event sums reset and the conversion check.
 void event_output_header(rt::Io& io, AreaTalveros& at, DriverState& d);
 

@@ -7,6 +7,7 @@
 #include "rt/format.h"
 #include "rt/io.h"
 #include "rt/text.h"
+#include "toolkit/station_arrays.h"
 
 namespace gauges {
 
@@ -154,10 +155,8 @@ void start_station_statistics(rt::Io& io, StationStatistics& stats, std::int32_t
 }
 
 bool statistics_arrays_fit(const StationStatistics& stats, std::int32_t ng) {
-    const auto n = static_cast<std::size_t>(std::max(ng, 0));
-    return stats.STATION_SUM.allocated() && stats.STATION_SUM.size() >= n &&
-           stats.STATION_N.size() >= n && stats.STA_DATA_FLG.size() >= n &&
-           stats.STA_YR_SUM.size() >= n;
+    return toolkit::holds(stats.STATION_SUM, ng) && toolkit::holds(stats.STATION_N, ng) &&
+           toolkit::holds(stats.STA_DATA_FLG, ng) && toolkit::holds(stats.STA_YR_SUM, ng);
 }
 
 bool allocate_statistics_arrays(StationStatistics& stats, std::int32_t ng) {

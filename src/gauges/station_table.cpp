@@ -16,6 +16,7 @@
 #include "toolkit/keyword_header.h"
 #include "toolkit/log_units.h"
 #include "toolkit/parse_utilities.h"
+#include "toolkit/station_arrays.h"
 #include "toolkit/table_header.h"
 
 namespace gauges {
@@ -105,18 +106,12 @@ void check_header_values(rt::Io& io, const std::string& fln, float factor, std::
     }
 }
 
-template <class A> bool holds(const A& array, std::int32_t n) {
-    return array.allocated() && array.size() >= static_cast<std::size_t>(std::max(n, 0));
-}
-
 // RRAIN and the work arrays; they are reused while this table fits the sizes they were last
 // created with and the arrays really are that large (the legacy gauge reader sizes RRAIN too).
 void fit_value_table(rt::Io& io, toolkit::AreaTalveros& at, StationTableState& state,
                      std::int32_t ng, std::int32_t nhours) {
     const bool fits = state.value_table_created && ng <= state.value_table_stations &&
-                      nhours <= state.value_table_hours && at.RRAIN.allocated() &&
-                      at.RRAIN.extent(1) >= static_cast<std::size_t>(ng) &&
-                      at.RRAIN.extent(2) >= static_cast<std::size_t>(nhours) &&
+                      nhours <= state.value_table_hours && toolkit::holds(at.RRAIN, ng, nhours) &&
                       statistics_arrays_fit(state.statistics, ng);
     if (fits)
         return;
@@ -135,8 +130,9 @@ void fit_value_table(rt::Io& io, toolkit::AreaTalveros& at, StationTableState& s
 void fit_station_descriptors(rt::Io& io, toolkit::AreaTalveros& at, StationTableState& state,
                              std::int32_t ng) {
     const bool fits = state.descriptors_created && ng <= state.descriptor_stations &&
-                      holds(at.XSTA, ng) && holds(at.YSTA, ng) && holds(at.GNAME, ng) &&
-                      holds(at.STA_ELV, ng) && holds(at.EWG, ng) && holds(at.SNG, ng);
+                      toolkit::holds(at.XSTA, ng) && toolkit::holds(at.YSTA, ng) &&
+                      toolkit::holds(at.GNAME, ng) && toolkit::holds(at.STA_ELV, ng) &&
+                      toolkit::holds(at.EWG, ng) && toolkit::holds(at.SNG, ng);
     if (fits)
         return;
     if (!at.XSTA.allocate(ng) || !at.YSTA.allocate(ng) || !at.GNAME.allocate(ng) ||

@@ -10,6 +10,7 @@
 #include "rt/io.h"
 #include "rt/text.h"
 #include "toolkit/log_units.h"
+#include "toolkit/station_arrays.h"
 
 namespace interp {
 
@@ -30,33 +31,9 @@ constexpr std::int32_t kSnowCourseList = 0;
 
 // The arrays' own extents decide, not the pass count alone: a list longer than what an earlier
 // pass allocated must not be written past the arrays' ends.
-template <class A> void ensure_extent(rt::Io& io, A& array, std::size_t n, bool& allocated_any) {
-    if (array.allocated() && array.extent(1) >= n)
-        return;
-    allocated_any = true;
-    if (!array.allocate(n))
-        io.stop("**Allocation failed for AREA16A arrays in inpgrda l118**");
-}
-
 void allocate_legacy_station_arrays(rt::Io& io, AreaTalveros& at, std::int32_t n) {
-    const auto size = static_cast<std::size_t>(std::max<std::int32_t>(n, 0));
-    bool allocated_any = false;
-    ensure_extent(io, at.SMCRAG, size, allocated_any);
-    ensure_extent(io, at.XSTA, size, allocated_any);
-    ensure_extent(io, at.YSTA, size, allocated_any);
-    ensure_extent(io, at.SNG, size, allocated_any);
-    ensure_extent(io, at.SNGMIN, size, allocated_any);
-    ensure_extent(io, at.EWG, size, allocated_any);
-    ensure_extent(io, at.EWGMIN, size, allocated_any);
-    ensure_extent(io, at.GNAME, size, allocated_any);
-    if (allocated_any)
-        ++at.iall;
-}
-
-// The minutes keep their own sign: -75 15 is -4485, not -4515. Taken in 64 bits, so that the
-// values a failed read left behind cannot overflow.
-std::int32_t minutes_of_arc(std::int32_t degrees, std::int32_t minutes) {
-    return static_cast<std::int32_t>(std::int64_t{degrees} * 60 + minutes);
+    toolkit::allocate_legacy_station_arrays(
+        io, at, n, "**Allocation failed for AREA16A arrays in inpgrda l118**");
 }
 
 // Reads `n` gauge lines into the station arrays and turns lat-long positions into minutes of
@@ -76,8 +53,8 @@ void read_gauge_lines(rt::Io& io, AreaTalveros& at, std::int32_t n, int& status,
             if (at.iopt > 0)
                 io.putf(kInfoLog, echo_format, at.SNG(i), at.SNGMIN(i), at.EWG(i), at.EWGMIN(i),
                         std::string_view(at.GNAME(i)));
-            at.SNG(i) = minutes_of_arc(at.SNG(i), at.SNGMIN(i));
-            at.EWG(i) = minutes_of_arc(at.EWG(i), at.EWGMIN(i));
+            at.SNG(i) = toolkit::minutes_of_arc(at.SNG(i), at.SNGMIN(i));
+            at.EWG(i) = toolkit::minutes_of_arc(at.EWG(i), at.EWGMIN(i));
             continue;
         }
         if (metric_stops) {

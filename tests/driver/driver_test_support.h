@@ -51,6 +51,7 @@ class BasinRun {
         if (with_debug_folder)
             fs::create_directory(basin_ / "debug");
         fs::create_directory(basin_ / "model");
+        fs::create_directory(basin_ / "radcl"); // the event files' gridded output
     }
 
     const fs::path& basin() const { return basin_; }

@@ -223,8 +223,8 @@ TEST(RunSummaryFiles, ClimatologyFramesAreDatedFromTheSecondOfJanuary2020) {
     }
 }
 
-// ---- through the built program: the stages before these ones do not yet fill a grid, so the
-// events run without data steps ----
+// ---- through the built program: the fixture's two daily steps (3.0 and 0.75 on every cell)
+// give an event total of 3.75 and a maximum of 3.0 ----
 
 TEST(RunSummaryEndToEnd, EveryModeEndsWithTheEventBlocksAndBothSummaryFiles) {
     for (const std::string mode : {"", "dhp", "ddp"}) {
@@ -240,12 +240,19 @@ TEST(RunSummaryEndToEnd, EveryModeEndsWithTheEventBlocksAndBothSummaryFiles) {
             << mode << result.console;
         EXPECT_TRUE(contains(basin.file("debug/pluvex_info.txt"),
                              " Hour= -999                    Summary of rainfall:\n"
-                             " Hour= -999                    Maximum rainfall:\n"));
+                             "     4.     4.     4.     4.\n"
+                             "     4.     4.     4.     4.\n"
+                             "     4.     4.     4.     4.\n"
+                             " Hour= -999                    Maximum rainfall:\n"
+                             "     3.     3.     3.     3.\n"));
         EXPECT_TRUE(contains(basin.file("debug/pluvex_sum.r2c"),
                              ":SourceFile                             multiple_events"));
         const std::string climate = basin.file("model/climate_pcp.r2c");
-        EXPECT_TRUE(climate.ends_with(":endHeader                              \n")) << climate;
-        EXPECT_FALSE(contains(climate, ":Frame"));
+        // One frame per daily step of the last event.
+        EXPECT_TRUE(contains_in_order(climate, {":endHeader", ":Frame         1         1",
+                                                ":Frame         2         2", ":EndFrame\n"}))
+            << climate;
+        EXPECT_FALSE(contains(climate, ":Frame         3"));
     }
 }
 

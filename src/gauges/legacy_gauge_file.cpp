@@ -1,0 +1,519 @@
+#include "gauges/legacy_gauge_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rt/format.h"
+#include "rt/io.h"
+#include "rt/list_read.h"
+#include "rt/text.h"
+#include "toolkit/log_units.h"
+#include "toolkit/station_arrays.h"
+
+namespace gauges {
+
+namespace {
+
+using toolkit::AreaTalveros;
+using toolkit::kInfoLog;
+
+constexpr std::int32_t kUnit = kLegacyGaugeUnit;
+constexpr std::int32_t kGridDescriptionSlot = 3; // the precipitation-grid description
+constexpr std::size_t kFirstLineLength = 25;
+constexpr std::size_t kLabelLength = 20;
+constexpr float kNoData = -1.0f;
+constexpr std::string_view kGaugeListName = "met_station_coordinates.xyz";
+constexpr std::string_view kEndOfDataStop = " program aborted in rdrag @zxc";
+
+// The forms of the file, as its first line tells them.
+enum class Form { Label, FixedColumn };
+
+// Arguments and form of one call.
+struct Call {
+    AreaTalveros& at;
+    LegacyGaugeState& state;
+    std::int32_t& nhours;
+    float& conv;
+    std::int32_t& ng;
+    std::string& FILEFORMAT;
+    Form form = Form::FixedColumn;
+};
+
+std::string_view gauge_file_name(const AreaTalveros& at) {
+    return at.FLN(kLegacyGaugeSlot);
+}
+
+std::size_t gauge_count(std::int32_t ng) {
+    return static_cast<std::size_t>(std::max<std::int32_t>(ng, 0));
+}
+
+// ---- opening and the first line ----
+
+void open_gauge_file(rt::Io& io, const AreaTalveros& at) {
+    const std::string_view name = gauge_file_name(at);
+    if (!rt::file_exists(name)) {
+        io.put(rt::kConsole);
+        io.put(rt::kConsole, "Fatal error");
+        io.put(rt::kConsole, "file ", name, " not found");
+        io.put(rt::kConsole, "file name should be something like: raing\\yyyymmdd.rag");
+        io.put(rt::kConsole);
+        io.put(rt::kConsole, "This program requires a rain gauge data file (.rag)");
+        io.put(rt::kConsole, "If you do not have gauge data, please create a dummy");
+        io.put(rt::kConsole, "with all -1 for data for at least one station");
+        io.put(rt::kConsole, "and make reference to it in the event.evt file");
+        io.put(rt::kConsole);
+        io.stop("program aborted in rdrag @ 57");
+    }
+    if (io.open(kUnit, name, rt::OpenMode::Old) != 0) {
+        io.put(rt::kConsole, "error opening ", name);
+        io.put(rt::kConsole, "posible cause: file opened by another program");
+        io.put(rt::kConsole);
+        io.stop("program aborted in rdrag @ 50");
+    }
+    io.put(kInfoLog, "Opened  ", name, "  in rdrag");
+    io.put(kInfoLog);
+}
+
+// First lines of data kinds that this program has no reader for.
+struct NoDataKind {
+    std::string_view first_line;
+    std::array<std::string_view, 2> console; // an empty second text writes no second line
+    bool remo = false;
+};
+
+constexpr std::array<NoDataKind, 8> kNoDataKinds = {{
+    {"MOLOCH", {" Going to special case inprag_mo", " Back from inprag_mo  .... "}},
+    {"MESO-NH", {" Back from inprag_nh  .... ", {}}},
+    {"MC2", {" Back from inprag_mc  .... ", {}}},
+    {"MM5RE", {" Back from inprag_mc  .... ", {}}},
+    {"MM5E1", {" Back from inprag_mc  .... ", {}}},
+    {"BOLAM3", {" Back from inprag_mc  .... ", {}}},
+    {"GAUGE", {" Back from inprag_mc  .... ", {}}},
+    {" -103.81  50.04 remo.422.", {" Back from inp_data_remo  .... ", {}}, true},
+}};
+
+// Nothing of such a file can be loaded, and on a first event no station array exists yet:
+// going on would distribute another event's gauges, or none at all.
+[[noreturn]] void refuse_no_data_kind(rt::Io& io, Call& call, const NoDataKind& kind) {
+    for (const std::string_view line : kind.console)
+        if (!line.empty())
+            io.put(rt::kConsole, line);
+    if (kind.remo) {
+        call.conv = 1.0f;
+        call.at.deltat = 6;
+    }
+    io.close(kUnit);
+    io.put(rt::kConsole, "No gauge data read from ", rt::trimmed(gauge_file_name(call.at)));
+    io.stop("program aborted in rdrag: no gauge data in this file");
+}
+
+// Reads and logs the first line and tells the form; stops on a data kind without gauge data.
+Form read_first_line(rt::Io& io, Call& call) {
+    std::string first_line(kFirstLineLength, ' ');
+    io.getf_or_stop(kUnit, "(A25)", first_line);
+    io.putf(kInfoLog, "(A25,\"     ignored - in rdrag\")", std::string_view(first_line));
+    for (const NoDataKind& kind : kNoDataKinds)
+        if (rt::eq_padded(first_line, kind.first_line))
+            refuse_no_data_kind(io, call, kind);
+    call.at.deltat = -1;
+    return rt::eq_padded(first_line, "#") ? Form::Label : Form::FixedColumn;
+}
+
+// ---- per-gauge lists ----
+
+// One free-form read of `targets` with status; a read of no targets still consumes a line.
+// Returns the status and, on failure, the number of the item at which the read stopped.
+int read_list(rt::Io& io, std::span<const rt::ReadTarget> targets, int& failed_item) {
+    failed_item = 0;
+    if (targets.empty()) {
+        std::string passed_over(1, ' ');
+        return io.read_record(kUnit, passed_over);
+    }
+    rt::ListReadError error;
+    const int status = rt::list_read(*io.reader(kUnit), targets, &error);
+    failed_item = error.item;
+    return status;
+}
+
+template <class A> std::vector<rt::ReadTarget> targets_of(A& array, std::int32_t ng) {
+    std::vector<rt::ReadTarget> targets;
+    targets.reserve(gauge_count(ng));
+    for (std::int32_t n = 1; n <= ng; ++n)
+        targets.emplace_back(&array(n));
+    return targets;
+}
+
+template <class A>
+void append_items(std::vector<rt::WriteArg>& items, const A& array, std::int32_t ng) {
+    for (std::int32_t n = 1; n <= ng; ++n) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(array(n))>, std::string>)
+            items.emplace_back(std::string_view(array(n)));
+        else
+            items.emplace_back(array(n));
+    }
+}
+
+// Writes the `ng` values of `array` on one free-form line.
+template <class A> void put_list(rt::Io& io, int unit, const A& array, std::int32_t ng) {
+    std::vector<rt::WriteArg> items;
+    items.reserve(gauge_count(ng));
+    append_items(items, array, ng);
+    io.write_list(unit, items);
+}
+
+// Reads the label form's list of `ng` names or coordinates, logs it, and stops on a failure
+// after naming the gauge at which the read stopped.
+template <class A>
+void read_gauge_list(rt::Io& io, A& array, std::int32_t ng, std::string_view what,
+                     std::string_view stop_text) {
+    int failed_item = 0;
+    const int status = read_list(io, targets_of(array, ng), failed_item);
+    put_list(io, kInfoLog, array, ng);
+    if (status == rt::kReadOk)
+        return;
+    io.put(rt::kConsole, what, failed_item);
+    put_list(io, rt::kConsole, array, ng);
+    io.stop(stop_text);
+}
+
+// Writes "met_station_coordinates.xyz": x, y and name of every gauge.
+template <class X, class Y>
+void write_gauge_list(rt::Io& io, const AreaTalveros& at, const X& x, const Y& y, std::int32_t ng) {
+    if (io.open(kLegacyGaugeListUnit, kGaugeListName, rt::OpenMode::Unknown) != 0) {
+        io.put(rt::kConsole, "Error opening ", kGaugeListName);
+        io.stop("program aborted in rdrag: met_station_coordinates.xyz cannot be written");
+    }
+    for (std::int32_t n = 1; n <= ng; ++n)
+        io.put(kLegacyGaugeListUnit, x(n), y(n), std::string_view(at.GNAME(n)));
+    io.close(kLegacyGaugeListUnit);
+}
+
+// ---- label form ----
+
+// One header line: a label and its values, free-form; lines that the file must hold are read
+// without status.
+template <class... V>
+void read_header_line(rt::Io& io, bool required, std::string& label, V&... value) {
+    if (required)
+        io.list_or_stop(kUnit, label, value...);
+    else
+        io.list(kUnit, label, value...);
+}
+
+template <class... V> void header_line(rt::Io& io, bool required, std::string& label, V&... value) {
+    read_header_line(io, required, label, value...);
+    if constexpr (sizeof...(V) == 0)
+        io.put(kInfoLog, std::string_view(label));
+    else
+        io.put(kInfoLog, std::string_view(label), value...);
+}
+
+void read_label_header(rt::Io& io, Call& call, std::string& label) {
+    AreaTalveros& at = call.at;
+    constexpr bool kRequired = true;
+    constexpr bool kOptional = false;
+    header_line(io, kRequired, label, call.FILEFORMAT);
+    header_line(io, kRequired, label, at.COORDSYS1);
+    header_line(io, kRequired, label, at.datum1);
+    header_line(io, kRequired, label, at.zone1);
+    header_line(io, kOptional, label);
+    header_line(io, kOptional, label, at.startdate);
+    header_line(io, kOptional, label, at.starttime);
+    read_header_line(io, kOptional, label);
+    header_line(io, kOptional, label, call.ng);
+    header_line(io, kOptional, label, call.nhours);
+    header_line(io, kOptional, label, at.deltat);
+    header_line(io, kOptional, label, call.conv);
+    header_line(io, kOptional, label);
+}
+
+// STA_ELV is sized for the file's gauges; a label-form file gives no elevations.
+void size_station_elevations(rt::Io& io, AreaTalveros& at, std::int32_t ng) {
+    const bool again = at.STA_ELV.allocated();
+    if (at.STA_ELV.allocate(gauge_count(ng)))
+        return;
+    io.put(rt::kConsole, "Error with allocation of sta_elv");
+    io.put(rt::kConsole, " in rdkelvo");
+    io.stop(again ? "Program aborted in rdkelvo_ef @ 195" : "Program aborted in rdkelvo_ef @ 204");
+}
+
+void read_label_form(rt::Io& io, Call& call) {
+    AreaTalveros& at = call.at;
+    io.put(rt::kConsole, " .rag format rain gauge file found");
+    rt::assign(call.state.newfmtflg, "y");
+    if (at.iopt == 2)
+        io.put(rt::kConsole, " In rdrag @ checkpoint a1");
+
+    std::string label(kLabelLength, ' ');
+    read_label_header(io, call, label);
+    io.put(rt::kConsole, "no of gauges for allocation =", call.ng);
+    // A step length of 0 gives no defined number of steps and a negative one none at all.
+    if (at.deltat < 1) {
+        io.put(rt::kConsole, "deltat not specified - must be > 1");
+        io.stop("Program aborted in rdrag @ 165");
+    }
+    io.put(rt::kConsole, "iall =", at.iall);
+    toolkit::allocate_legacy_station_arrays(
+        io, at, call.ng, "***Allocation of AREA16A arrays failed in rdrag @ 179***");
+    toolkit::ensure_extent(io, at.RRAIN, "***Allocation of AREA16A arrays failed in rdrag @190***",
+                           gauge_count(call.ng), gauge_count(call.nhours));
+    size_station_elevations(io, at, call.ng);
+
+    read_gauge_list(io, at.GNAME, call.ng,
+                    " error reading precip station name n=", " program aborted in pluvex @ 166");
+    read_gauge_list(io, at.XSTA, call.ng,
+                    " error reading x coordinate n=", " program aborted in pluvex @ 178");
+    read_gauge_list(io, at.YSTA, call.ng,
+                    " error reading y coordinate n=", " program aborted in pluvex @ 172");
+    for (int k = 0; k < 2; ++k) {
+        io.list(kUnit, label);
+        io.putf(kInfoLog, "(A20,I5)", std::string_view(label));
+    }
+    io.put(rt::kConsole, "finished reading header in .rag file");
+    io.put(kInfoLog);
+    write_gauge_list(
+        io, at, [&](std::int32_t n) { return at.XSTA(n); },
+        [&](std::int32_t n) { return at.YSTA(n); }, call.ng);
+}
+
+// ---- fixed-column form ----
+
+// Without an old-format description the legacy bounds are 0 and the gauges would land
+// relative to 0 km, far outside the grid, without a word.
+void require_old_format_description(rt::Io& io, const AreaTalveros& at) {
+    if (at.pdl_old_format)
+        return;
+    io.put(rt::kConsole, "The fixed-column gauge file ", rt::trimmed(gauge_file_name(at)),
+           " is placed on the grid of an old-format precipitation-grid description, but ",
+           rt::trimmed(at.FLN(kGridDescriptionSlot)), " is not one");
+    io.stop("program aborted in rdrag: the fixed-column gauge file needs an old-format pdl file");
+}
+
+// Reads all station lines again in the short layout (northing, easting, name).
+void read_short_station_lines(rt::Io& io, AreaTalveros& at, std::int32_t ng) {
+    io.rewind(kUnit);
+    std::string passed_over(1, ' ');
+    for (int k = 0; k < 2; ++k)
+        io.read_record_or_stop(kUnit, passed_over);
+    const rt::Format echo("(5X,2I5,1X,A12)");
+    for (std::int32_t n = 1; n <= ng; ++n) {
+        io.getf_or_stop(kUnit, "(2I5,1X,A12)", at.SNG(n), at.EWG(n), at.GNAME(n));
+        for (const int unit : {kInfoLog, rt::kConsole})
+            io.putf(unit, echo, at.SNG(n), at.EWG(n), std::string_view(at.GNAME(n)));
+    }
+}
+
+void read_lat_long_station_lines(rt::Io& io, AreaTalveros& at, std::int32_t ng) {
+    io.put(rt::kConsole, " looking for lat-long coordinates");
+    const rt::Format line("(4I5,1X,A12)");
+    const rt::Format echo("(5X,4I5,1X,A12)");
+    bool last_failed = false;
+    for (std::int32_t n = 1; n <= ng; ++n) {
+        const std::array<rt::ReadTarget, 5> targets = {&at.SNG(n), &at.SNGMIN(n), &at.EWG(n),
+                                                       &at.EWGMIN(n), &at.GNAME(n)};
+        last_failed = io.read_formatted(kUnit, line, targets) != rt::kReadOk;
+        if (last_failed)
+            continue;
+        io.putf(kInfoLog, echo, at.SNG(n), at.SNGMIN(n), at.EWG(n), at.EWGMIN(n),
+                std::string_view(at.GNAME(n)));
+        at.SNG(n) = toolkit::minutes_of_arc(at.SNG(n), at.SNGMIN(n));
+        at.EWG(n) = toolkit::minutes_of_arc(at.EWG(n), at.EWGMIN(n));
+    }
+    // A file in the short layout fails every line; the last one decides.
+    if (last_failed)
+        read_short_station_lines(io, at, ng);
+}
+
+void read_metric_station_lines(rt::Io& io, AreaTalveros& at, std::int32_t ng) {
+    io.put(rt::kConsole, " looking for utm coordinates");
+    const rt::Format echo("(5X,2I5,1X,A12)");
+    for (std::int32_t n = 1; n <= ng; ++n) {
+        io.getf_or_stop(kUnit, "(2I5,1X,A12)", at.SNG(n), at.EWG(n), at.GNAME(n));
+        io.putf(kInfoLog, echo, at.SNG(n), at.EWG(n), std::string_view(at.GNAME(n)));
+    }
+}
+
+// Gauge positions as grid cells from the legacy bounds: a gauge on the south or west bound lies
+// at 0.5, one cell further at 1.5.
+void convert_to_grid_cells(AreaTalveros& at, std::int32_t ng) {
+    const auto south = static_cast<float>(at.iymin_pdl);
+    const auto west = static_cast<float>(at.jxmin_pdl);
+    for (std::int32_t n = 1; n <= ng; ++n) {
+        at.YSTA(n) = (static_cast<float>(at.SNG(n)) - south + at.grdn * 0.5f) / at.grdn;
+        at.XSTA(n) = (static_cast<float>(at.EWG(n)) - west + at.grde * 0.5f) / at.grde;
+    }
+}
+
+void read_fixed_column_form(rt::Io& io, Call& call) {
+    AreaTalveros& at = call.at;
+    io.put(kInfoLog, " old format file found");
+    rt::assign(call.FILEFORMAT, ".rag");
+    rt::assign(call.state.newfmtflg, "n");
+    require_old_format_description(io, at);
+
+    io.getf_or_stop(kUnit, "(2I5,F5.0)", call.ng, call.nhours, call.conv);
+    io.putf(kInfoLog, "(2I5,F5.2)", call.ng, call.nhours, call.conv);
+    toolkit::allocate_legacy_station_arrays(
+        io, at, call.ng, "***Allocation of AREA16A arrays failed in rdrag @296***");
+    toolkit::ensure_extent(io, at.RRAIN, "***Allocation of AREA16A arrays failed in rdrag @302***",
+                           gauge_count(call.ng), gauge_count(call.nhours));
+
+    if (rt::eq_padded(at.llflg, "y"))
+        read_lat_long_station_lines(io, at, call.ng);
+    else
+        read_metric_station_lines(io, at, call.ng);
+    write_gauge_list(
+        io, at, [&](std::int32_t n) { return at.EWG(n); },
+        [&](std::int32_t n) { return at.SNG(n); }, call.ng);
+    convert_to_grid_cells(at, call.ng);
+    at.deltat = 1;
+    rt::assign(at.startdate, "unknown");
+    rt::assign(at.starttime, "unknown");
+}
+
+// ---- common part ----
+
+void log_gauges(rt::Io& io, const Call& call) {
+    const AreaTalveros& at = call.at;
+    io.put(kInfoLog, "***", std::string_view(call.FILEFORMAT), "***");
+    io.put(kInfoLog, "newfmtflg=", std::string_view(call.state.newfmtflg));
+    io.put(kInfoLog);
+    // The repeated group goes on over further lines for more than 999 gauges.
+    const rt::Format names("(A10,999(A10))");
+    const rt::Format values("(A10,999(F10.2))");
+    std::vector<rt::WriteArg> items;
+    items.reserve(gauge_count(call.ng) + 1);
+    items.emplace_back(std::string_view("gname   "));
+    append_items(items, at.GNAME, call.ng);
+    io.write_formatted(kInfoLog, names, items);
+    items.resize(1);
+    items[0] = std::string_view("ysta    ");
+    append_items(items, at.YSTA, call.ng);
+    io.write_formatted(kInfoLog, values, items);
+    items.resize(1);
+    items[0] = std::string_view("xsta    ");
+    append_items(items, at.XSTA, call.ng);
+    io.write_formatted(kInfoLog, values, items);
+    io.put(kInfoLog);
+}
+
+void read_soil_moisture(rt::Io& io, AreaTalveros& at, std::int32_t ng) {
+    int failed_item = 0;
+    const int status = read_list(io, targets_of(at.SMCRAG, ng), failed_item);
+    io.put(kInfoLog, "Initial soil moisture at precip station:");
+    put_list(io, kInfoLog, at.SMCRAG, ng);
+    io.put(kInfoLog);
+    if (status != rt::kReadOk) {
+        io.put(rt::kConsole, " Problems reading soil moisture line in");
+        io.put(rt::kConsole, gauge_file_name(at));
+        io.put(rt::kConsole);
+        io.stop(kEndOfDataStop);
+    }
+    io.put(kInfoLog);
+    io.put(kInfoLog, "Echo precip data:");
+}
+
+// Missing is missing everywhere: a value the read did not reach, or one that is not finite,
+// becomes the no-data value, never another event's value or a zero taken for a measurement.
+void mark_missing_values(std::span<float> values, int status, int failed_item) {
+    if (status != rt::kReadOk && failed_item > 0)
+        std::fill(values.begin() + (failed_item - 1), values.end(), kNoData);
+    for (float& v : values)
+        if (!std::isfinite(v))
+            v = kNoData;
+}
+
+// Reads the data steps into hours deltat, 2*deltat, ... up to nhours and echoes each.
+void read_data_steps(rt::Io& io, const Call& call) {
+    AreaTalveros& at = call.at;
+    const std::int32_t ng = call.ng;
+    const std::size_t count = gauge_count(ng);
+    const rt::Format data_line("(1200F8.0)");
+    const rt::Format echo("(I10,999(F10.3))");
+    std::vector<rt::ReadTarget> targets(count);
+    std::vector<rt::WriteArg> items;
+    items.reserve(count + 1);
+    const std::int64_t step = at.deltat;
+    for (std::int64_t h = step; h <= call.nhours; h += step) {
+        const auto hour = static_cast<std::int32_t>(h);
+        const std::span<float> values(count == 0 ? nullptr : &at.RRAIN(1, hour), count);
+        std::fill(values.begin(), values.end(), kNoData);
+        for (std::size_t n = 0; n < count; ++n)
+            targets[n] = &values[n];
+        int failed_item = 0;
+        int status = rt::kReadOk;
+        if (call.form == Form::Label) {
+            status = read_list(io, targets, failed_item);
+        } else {
+            status = io.read_formatted(kUnit, data_line, targets, &failed_item);
+        }
+        mark_missing_values(values, status, failed_item);
+
+        items.clear();
+        items.emplace_back(hour);
+        for (const float v : values)
+            items.emplace_back(v);
+        io.write_formatted(kInfoLog, echo, items);
+        if (status == rt::kReadEnd) {
+            io.put(rt::kConsole, " end of file reached in raing/yymmdd.rag");
+            io.put(rt::kConsole, " probable cause: missing init soil moisture");
+            io.put(rt::kConsole, " for first data line");
+            io.put(rt::kConsole);
+            io.stop(kEndOfDataStop);
+        }
+    }
+}
+
+// The file's factor is applied once here; the values take no further conversion.
+void apply_conversion(AreaTalveros& at, const Call& call) {
+    const float factor = call.conv;
+    for (std::int32_t h = 1; h <= call.nhours; ++h) {
+        for (std::int32_t n = 1; n <= call.ng; ++n) {
+            float& v = at.RRAIN(n, h);
+            v *= factor;
+            if (!std::isfinite(v))
+                v = kNoData;
+        }
+    }
+    call.conv = 1.0f;
+}
+
+void read_values(rt::Io& io, Call& call) {
+    AreaTalveros& at = call.at;
+    log_gauges(io, call);
+    if (call.form == Form::FixedColumn)
+        read_soil_moisture(io, at, call.ng);
+    io.put(rt::kConsole, call.nhours, at.deltat);
+    read_data_steps(io, call);
+    io.put(kInfoLog, "hours of data entered = ", call.nhours);
+    io.put(rt::kConsole, "hours of data entered = ", call.nhours);
+    apply_conversion(at, call);
+
+    io.close(kUnit);
+    for (const int unit : {kInfoLog, rt::kConsole}) {
+        io.put(unit, "Closed unit 35. Filename =  ", gauge_file_name(at));
+        io.put(unit);
+    }
+}
+
+} // namespace
+
+void RDRAG(rt::Io& io, AreaTalveros& at, LegacyGaugeState& state, std::int32_t& nhours, float& conv,
+           std::int32_t& ng, std::string& FILEFORMAT) {
+    FILEFORMAT = rt::fixed(FILEFORMAT, kFileFormatLength);
+    Call call{at, state, nhours, conv, ng, FILEFORMAT};
+    open_gauge_file(io, at);
+    call.form = read_first_line(io, call);
+    if (call.form == Form::Label)
+        read_label_form(io, call);
+    else
+        read_fixed_column_form(io, call);
+    read_values(io, call);
+}
+
+} // namespace gauges

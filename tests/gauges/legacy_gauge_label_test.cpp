@@ -1,0 +1,307 @@
+// The label form of the legacy gauge file, the first-line dispatch and the opening.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "gauges/legacy_gauge_run.h"
+#include "rt/text.h"
+
+namespace {
+
+using legacy_testing::gauge_data;
+using legacy_testing::LegacyRun;
+using legacy_testing::shown_name;
+using Lines = std::vector<std::string>;
+using Values = std::vector<float>;
+
+// A label-form file of `names` gauges named G1, G2, ... with coordinates i and 10*i, step
+// length `deltat_line`, the factor `factor`, and `data` after the two label lines.
+std::string label_file(int names, const std::string& deltat_line, const std::string& data,
+                       const std::string& factor = "1.0") {
+    std::string text = "#\nFileFormat rag\nCoordSys UTM\nDatum NAD83\nZone 14\nStart\n"
+                       "StartDate 2003/06/01\nStartTime 12:00\nGauges\nNoOfGauges " +
+                       std::to_string(names) + "\nNoOfHours 2\n" + deltat_line + "\nUnitConv " +
+                       factor + "\nLocations\n";
+    std::string xs, ys;
+    for (int n = 1; n <= names; ++n) {
+        text += "G" + std::to_string(n) + " ";
+        xs += std::to_string(n) + " ";
+        ys += std::to_string(10 * n) + " ";
+    }
+    return text + "\n" + xs + "\n" + ys + "\nData\nValues\n" + data;
+}
+
+TEST_F(LegacyRun, LabelFormLoadsEveryStepAtItsLastHourScaledByTheFactor) {
+    fixture("label.rag");
+    read();
+    EXPECT_EQ(ng, 3);
+    EXPECT_EQ(nhours, 10);
+    EXPECT_EQ(conv, 1.0f);
+    EXPECT_EQ(fileformat, rt::fixed("rag", 10));
+    EXPECT_EQ(at.deltat, 3);
+    EXPECT_EQ(at.COORDSYS1, rt::fixed("UTM", 10));
+    EXPECT_EQ(at.datum1, rt::fixed("NAD83", 10));
+    EXPECT_EQ(at.zone1, 14);
+    EXPECT_EQ(at.startdate, "2003-06-01");
+    EXPECT_EQ(at.starttime, rt::fixed("12:00:00", 10));
+    EXPECT_EQ(at.GNAME(3), "STATION_THRE");
+    EXPECT_EQ(at.XSTA(2), 510.5f);
+    EXPECT_EQ(at.YSTA(3), 5420.25f);
+    EXPECT_EQ(hour_values(3), (Values{2.0f, 4.0f, -2.0f}));
+    EXPECT_EQ(hour_values(6), (Values{1.0f, 0.0f, 6.5f}));
+    EXPECT_EQ(hour_values(9), (Values{4.0f, 8.0f, 12.0f}));
+    // Hour 10 is no data hour; the hours between keep the zero-filled start.
+    EXPECT_EQ(hour_values(10), (Values{0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(state.newfmtflg, "y");
+    EXPECT_FALSE(gauges::gauges_in_grid_cells(state));
+    EXPECT_EQ(at.STA_ELV.extent(1), 3u);
+    EXPECT_EQ(at.iall, 1);
+    EXPECT_FALSE(io.is_open(gauges::kLegacyGaugeUnit));
+}
+
+TEST_F(LegacyRun, LabelFormEchoesTheFileToTheInformationLog) {
+    fixture("label.rag");
+    read();
+    const std::string name = shown_name("label.rag");
+    EXPECT_EQ(info_lines(), (Lines{" Opened  " + name + "  in rdrag",
+                                   "",
+                                   "#                             ignored - in rdrag",
+                                   " FileFormat          rag       ",
+                                   " CoordSys            UTM       ",
+                                   " Datum               NAD83     ",
+                                   " Zone                14",
+                                   " Start               ",
+                                   " StartDate           2003-06-01",
+                                   " StartTime           12:00:00  ",
+                                   " NoOfGauges          3",
+                                   " NoOfHours           10",
+                                   " DeltaT              3",
+                                   " UnitConv            2.0",
+                                   " Locations           ",
+                                   " STA_ONE     STA_TWO     STATION_THRE",
+                                   " 500.0 510.5 520.0",
+                                   " 5400.0 5410.0 5420.25",
+                                   "Data                ",
+                                   "Values              ",
+                                   "",
+                                   " ***rag       ***",
+                                   " newfmtflg=y",
+                                   "",
+                                   "  gname   STA_ONE   STA_TWO   STATION_TH",
+                                   "  ysta       5400.00   5410.00   5420.25",
+                                   "  xsta        500.00    510.50    520.00",
+                                   "",
+                                   "         3     1.000     2.000    -1.000",
+                                   "         6     0.500     0.000     3.250",
+                                   "         9     2.000     4.000     6.000",
+                                   " hours of data entered = 10",
+                                   " Closed unit 35. Filename =  " + name,
+                                   ""}));
+    EXPECT_EQ(console_lines(),
+              (Lines{"  .rag format rain gauge file found", " no of gauges for allocation = 3",
+                     " iall = 0", " finished reading header in .rag file", " 10 3",
+                     " hours of data entered = 10", " Closed unit 35. Filename =  " + name, ""}));
+    EXPECT_EQ(gauge_list(), (Lines{" 500.0 5400.0STA_ONE     ", " 510.5 5410.0STA_TWO     ",
+                                   " 520.0 5420.25STATION_THRE"}));
+}
+
+TEST_F(LegacyRun, TraceCheckpointOnlyAtEchoLevelTwo) {
+    fixture("label.rag");
+    at.iopt = 2;
+    read();
+    EXPECT_EQ(console_lines().at(1), "  In rdrag @ checkpoint a1");
+}
+
+// A short data line continues on the next: the steps shift by a line and the last step meets
+// the end of the file.
+TEST_F(LegacyRun, ShortDataLineShiftsTheStepsUntilTheFileEnds) {
+    gauge_file("short.rag", label_file(3, "DeltaT 1", "1.0 2.0\n3.0 4.0 5.0\n"));
+    EXPECT_EQ(stop_of(), " program aborted in rdrag @zxc");
+    EXPECT_EQ(hour_values(1), (Values{1.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(hour_values(2), (Values{-1.0f, -1.0f, -1.0f}));
+    const auto console = console_lines();
+    ASSERT_GE(console.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(console.end() - 5, console.end()),
+              (Lines{"  end of file reached in raing/yymmdd.rag",
+                     "  probable cause: missing init soil moisture", "  for first data line", "",
+                     " program aborted in rdrag @zxc"}));
+    EXPECT_EQ(info_lines().back(), "         2    -1.000    -1.000    -1.000");
+}
+
+// Values a failed read did not reach, values after a slash and values that are not finite are
+// missing, as if the file held -1 there; no earlier event's value stands in for them.
+TEST_F(LegacyRun, ValuesNotReadAreMissingNotLeftOver) {
+    struct Case {
+        std::string line;
+        std::vector<float> expected;
+    };
+    const std::vector<Case> cases = {
+        {"0.5 abc 3.0", {1.0f, -2.0f, -2.0f}},
+        {"0.5 / 3.0", {1.0f, -2.0f, -2.0f}},
+        {"1e39 1.0 2.0", {-2.0f, 2.0f, 4.0f}},
+        {"3e38 1.0 2.0", {-1.0f, 2.0f, 4.0f}}, // the factor 2 makes it infinite
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        fresh_logs();
+        // An earlier event left values everywhere.
+        ASSERT_TRUE(at.RRAIN.allocate(3, 2));
+        at.RRAIN.fill(9.0f);
+        gauge_file("values.rag", label_file(3, "DeltaT 1", c.line + "\n4.0 5.0 6.0\n", "2.0"));
+        read();
+        EXPECT_EQ(hour_values(1), c.expected);
+        EXPECT_EQ(hour_values(2), (Values{8.0f, 10.0f, 12.0f}));
+        EXPECT_EQ(console.str().find("error"), std::string::npos);
+    }
+}
+
+TEST_F(LegacyRun, StepLengthBelowOneStops) {
+    for (const std::string line : {"DeltaT", "DeltaT 0", "DeltaT -1", "DeltaT -5", "DeltaT x"}) {
+        SCOPED_TRACE(line);
+        fresh_logs();
+        // A missing value takes the next line's label as its value; the file then misses a line.
+        gauge_file("step.rag", label_file(2, line, "1.0 2.0\n"));
+        EXPECT_EQ(stop_of(), "Program aborted in rdrag @ 165");
+        const auto console_text = console_lines();
+        ASSERT_GE(console_text.size(), 2u);
+        EXPECT_EQ(console_text[console_text.size() - 2], " deltat not specified - must be > 1");
+    }
+    gauge_file("step.rag", label_file(2, "DeltaT 1", "1.0 2.0\n3.0 4.0\n"));
+    EXPECT_EQ(stop_of(), "");
+    EXPECT_EQ(at.deltat, 1);
+}
+
+TEST_F(LegacyRun, NamesEndingEarlyStopAtTheGaugeWhereTheReadStopped) {
+    std::string text = label_file(5, "DeltaT 1", "");
+    text = text.substr(0, text.find("G1 ")) + "G1 G2\n";
+    gauge_file("names.rag", text);
+    EXPECT_EQ(stop_of(), " program aborted in pluvex @ 166");
+    const auto console = console_lines();
+    ASSERT_GE(console.size(), 3u);
+    EXPECT_EQ(console[console.size() - 3], "  error reading precip station name n= 3");
+    EXPECT_EQ(console[console.size() - 2], " G1          G2          " + std::string(36, ' '));
+}
+
+TEST_F(LegacyRun, UnreadableCoordinatesStopWithTheirOwnTexts) {
+    struct Case {
+        std::string from, to, message, stop;
+    };
+    const std::vector<Case> cases = {
+        {"1 2 \n", "1 x \n", "  error reading x coordinate n= 2",
+         " program aborted in pluvex @ 178"},
+        {"10 20 \n", "10 y \n", "  error reading y coordinate n= 2",
+         " program aborted in pluvex @ 172"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stop);
+        fresh_logs();
+        std::string text = label_file(2, "DeltaT 1", "1.0 2.0\n3.0 4.0\n");
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        gauge_file("coords.rag", text);
+        EXPECT_EQ(stop_of(), c.stop);
+        const auto console_text = console_lines();
+        ASSERT_GE(console_text.size(), 3u);
+        EXPECT_EQ(console_text[console_text.size() - 3], c.message);
+    }
+}
+
+TEST_F(LegacyRun, MissingFileStopsWithAdvice) {
+    rt::assign(at.FLN(5), "raing\\missing.rag");
+    EXPECT_EQ(stop_of(), "program aborted in rdrag @ 57");
+    const auto console = console_lines();
+    ASSERT_EQ(console.size(), 11u);
+    EXPECT_EQ(console[1], " Fatal error");
+    EXPECT_EQ(console[2], " file " + shown_name("raing\\missing.rag") + " not found");
+    EXPECT_EQ(console[3], " file name should be something like: raing\\yyyymmdd.rag");
+    EXPECT_EQ(console[8], " and make reference to it in the event.evt file");
+}
+
+TEST_F(LegacyRun, FolderInPlaceOfTheFileCannotBeOpened) {
+    std::filesystem::create_directory("dir.rag");
+    rt::assign(at.FLN(5), "dir.rag");
+    // A folder does not count as an existing file.
+    EXPECT_EQ(stop_of(), "program aborted in rdrag @ 57");
+}
+
+// Data kinds without gauge data: their notices, then the run stops, since nothing was loaded.
+TEST_F(LegacyRun, FirstLinesWithoutGaugeDataStop) {
+    struct Case {
+        std::string first_line;
+        std::vector<std::string> notices;
+    };
+    const std::vector<Case> cases = {
+        {"MOLOCH", {"  Going to special case inprag_mo", "  Back from inprag_mo  .... "}},
+        {"MESO-NH", {"  Back from inprag_nh  .... "}},
+        {"MC2", {"  Back from inprag_mc  .... "}},
+        {"MM5RE", {"  Back from inprag_mc  .... "}},
+        {"MM5E1", {"  Back from inprag_mc  .... "}},
+        {"BOLAM3", {"  Back from inprag_mc  .... "}},
+        {"GAUGE                    and text from column 26", {"  Back from inprag_mc  .... "}},
+        {" -103.81  50.04 remo.422.", {"  Back from inp_data_remo  .... "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first_line);
+        fresh_logs();
+        at.deltat = 4;
+        conv = 7.0f;
+        gauge_file("model.rag", c.first_line + "\n1 2 3\n");
+        EXPECT_EQ(stop_of(), "program aborted in rdrag: no gauge data in this file");
+        std::vector<std::string> expected = c.notices;
+        expected.push_back(" No gauge data read from model.rag");
+        expected.push_back("program aborted in rdrag: no gauge data in this file");
+        EXPECT_EQ(console_lines(), expected);
+        const bool remo = c.first_line[0] == ' ';
+        EXPECT_EQ(at.deltat, remo ? 6 : 4);
+        EXPECT_EQ(conv, remo ? 1.0f : 7.0f);
+        EXPECT_EQ(ng, 2);
+        EXPECT_EQ(nhours, 24);
+        EXPECT_EQ(fileformat, rt::fixed("driver", 10));
+        EXPECT_FALSE(at.XSTA.allocated());
+        EXPECT_EQ(info_lines().back(), rt::fixed(c.first_line, 25) + "     ignored - in rdrag");
+    }
+}
+
+// Case matters and nothing but blanks may follow a tag within 25 columns: such first lines are
+// titles of the fixed-column form, as is "#" with more text.
+TEST_F(LegacyRun, LookalikeFirstLinesSelectTheFixedColumnForm) {
+    for (const std::string first : {"moloch", "Gauge", "GAUGE x", "#label form?", " GAUGE"}) {
+        SCOPED_TRACE(first);
+        fresh_logs();
+        gauge_file("title.rag", first + "\n");
+        // Without an old-format description the fixed-column form refuses the file.
+        EXPECT_EQ(stop_of(),
+                  "program aborted in rdrag: the fixed-column gauge file needs an old-format pdl "
+                  "file");
+        EXPECT_EQ(state.newfmtflg, "n");
+        EXPECT_EQ(at.deltat, -1);
+    }
+}
+
+// The log's 999-gauge formats go on over further lines for more gauges.
+TEST_F(LegacyRun, MoreThan999GaugesContinueTheLogLines) {
+    std::string values;
+    for (int n = 1; n <= 1001; ++n)
+        values += "1.5 ";
+    gauge_file("many.rag", label_file(1001, "DeltaT 2", values + "\n"));
+    read();
+    EXPECT_EQ(ng, 1001);
+    EXPECT_EQ(at.RRAIN(1001, 2), 1.5f);
+    const auto info = info_lines();
+    const auto at_line = [&](const std::string& start) {
+        for (std::size_t k = 0; k < info.size(); ++k)
+            if (info[k].rfind(start, 0) == 0)
+                return k;
+        return info.size();
+    };
+    const std::size_t names = at_line("  gname   ");
+    ASSERT_LT(names + 1, info.size());
+    EXPECT_EQ(info[names].size(), 10u + 999u * 10u);
+    EXPECT_EQ(info[names + 1], "G1000     G1001     ");
+    const std::size_t echo = at_line("         2");
+    ASSERT_LT(echo + 1, info.size());
+    EXPECT_EQ(info[echo + 1], "     1.500     1.500");
+}
+
+} // namespace
