@@ -14,10 +14,6 @@ namespace {
 using AT = toolkit::AreaTalveros;
 using rt::kConsole;
 
-bool starts_with(const std::string& name, std::string_view form) {
-    return std::string_view(name).substr(0, form.size()) == form;
-}
-
 // A name that begins with `form` becomes `normal` (empty: the name stays and the class is
 // the glacier class). The order matters: the glacier class is found among names already
 // brought to "glacier".
@@ -42,7 +38,7 @@ void normalise_class_names(ParReader& rd) {
     for (std::int32_t i = 1; i <= at.classcount; ++i) {
         std::string& name = at.NCLASS(i);
         for (const NormalForm& f : kNormalForms) {
-            if (!starts_with(name, f.form))
+            if (!name.starts_with(f.form))
                 continue;
             if (f.normal.empty())
                 rd.glacierclass = i;
@@ -72,7 +68,7 @@ void check_wetland_label(ParReader& rd) {
     if (at.wetflg != "y")
         return;
     const std::int32_t wetland = at.classcount - 2;
-    if (starts_with(at.NCLASS(wetland), "wetland"))
+    if (at.NCLASS(wetland).starts_with("wetland"))
         return;
     rt::Io& io = rd.io;
     io.put(kConsole);

@@ -56,17 +56,13 @@ void fill_from_par_latitude(ParReader& rd) {
     }
 }
 
-bool starts_with(const std::string& text, std::string_view prefix) {
-    return std::string_view(text).substr(0, prefix.size()) == prefix;
-}
-
 // A latitude per row: from the grid's own coordinates on a latitude-longitude grid, else
 // counted in degrees from lat at the grid's lower edge.
 void fill_from_rows(ParReader& rd) {
     AT& at = rd.at;
     rt::Io& io = rd.io;
     io.put(kConsole, at.COORDSYS1);
-    const bool metric = starts_with(at.COORDSYS1, "UTM") || starts_with(at.COORDSYS1, "CARTESIAN");
+    const bool metric = at.COORDSYS1.starts_with("UTM") || at.COORDSYS1.starts_with("CARTESIAN");
     if (metric && at.lat == 0.0f) {
         io.put(kConsole);
         io.put(kConsole, "lat = 0 in the par file");
@@ -77,7 +73,7 @@ void fill_from_rows(ParReader& rd) {
         io.stop("Program aborted in read_par_parser @ L1739");
     }
     io.put(kConsole);
-    if (starts_with(at.COORDSYS1, "LATLONG")) {
+    if (at.COORDSYS1.starts_with("LATLONG")) {
         for (std::int32_t n = 1; n <= at.na; ++n)
             set_cell_latitude(at, n,
                               (static_cast<float>(at.YYY(n)) - 0.5f) * at.ydelta + at.yorigin);
