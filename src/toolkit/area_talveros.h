@@ -239,6 +239,7 @@ struct AreaTalveros {
     float smoothdisdlt = 0.0f, smoothdislow = 0.0f, smoothdishgh = 0.0f;
 
     // -- latitude tables --
+    Array1<float> SINLAT, COSLAT, TANLAT; // per cell, for the evaporation methods
 
     // ==== end of parameter file ====
 
