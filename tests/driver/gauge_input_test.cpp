@@ -277,6 +277,7 @@ TEST(GaugeInput, TheNarrMarkerWithTheStationTableKindIsReadAsAStationTable) {
     EXPECT_FALSE(contains(result.console, "gone to read_narr"));
 }
 
+// The legacy reader itself announces the model product and stops: the file holds no gauges.
 TEST(GaugeInput, ALegacyFileOfAModelProductIsAnnouncedAndStopsInTheReader) {
     BasinRun basin;
     basin.write("raing/20200101.rag", "MOLOCH\n");
@@ -288,7 +289,11 @@ TEST(GaugeInput, ALegacyFileOfAModelProductIsAnnouncedAndStopsInTheReader) {
                                    legacy_notice_rest(),
                                    " Using input file   " + rt::fixed("raing\\20200101.rag", 40)}))
         << result.console;
-    EXPECT_FALSE(contains(result.console, "Normal Ending"));
+    EXPECT_TRUE(result.console.ends_with("  Going to special case inprag_mo\n"
+                                         "  Back from inprag_mo  .... \n"
+                                         " No gauge data read from raing\\20200101.rag\n"
+                                         "program aborted in rdrag: no gauge data in this file\n"))
+        << result.console;
 }
 
 // ---- netCDF output ----
