@@ -7,8 +7,8 @@
 #include <string>
 
 #include "config/event_file.h"
-#include "driver/pending_readers.h"
 #include "gauges/gauge_state.h"
+#include "gauges/legacy_gauge_file.h"
 #include "gridio/read_static_r2c.h"
 #include "gridio/write_2d_nc.h"
 #include "gridio/write_r2c.h"
@@ -132,9 +132,6 @@ struct DriverState {
 
     // ==== event work arrays, gauge values, output header, frame calendar ====
     interp::WeightState weights; // the gauge weights W and the weighting's work arrays
-    // The event's gauge coordinates are grid cells already (a fixed-column legacy gauge file):
-    // set by the gauge input for the event's legacy file.
-    bool legacy_gauges_in_cells = false;
     // Year tables of the frame calendar, rebuilt at every event: the days of each year from the
     // event's start year on (the first counted from the start day), and the event day on which
     // each ends. They reach past the event's last day, and over at least 21 years.

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "driver/console_lines.h"
-#include "driver/pending_readers.h"
 #include "driver/stages.h"
+#include "gauges/legacy_gauge_file.h"
 #include "gauges/station_table.h"
 #include "rt/io.h"
 #include "rt/text.h"

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "driver/stages.h"
+#include "gauges/legacy_gauge_file.h"
 #include "rt/io.h"
 #include "rt/text.h"
 
@@ -109,7 +110,7 @@ bool gauges_from_station_table(const AreaTalveros& at) {
 }
 
 bool gauge_coordinates_in_grid_cells(const AreaTalveros& at, const DriverState& d) {
-    return !gauges_from_station_table(at) && d.legacy_gauges_in_cells;
+    return !gauges_from_station_table(at) && gauges::gauges_in_grid_cells(d.legacy_gauges);
 }
 
 // The steps work on the values in place; the data steps distribute what they leave.

@@ -1,5 +1,6 @@
 #include <string_view>
 
+#include "driver/row_order_cells.h"
 #include "driver/stages.h"
 #include "gridio/write_r2c.h"
 #include "rt/io.h"
@@ -43,12 +44,11 @@ void write_run_total(rt::Io& io, AreaTalveros& at, DriverState& d) {
 // The mean of every event's k-th step: cells numbered row by row from row 1.
 void fill_climate_frame(AreaTalveros& at, const DriverState& d, std::int32_t k) {
     const auto events = static_cast<float>(at.ni);
-    std::int32_t l = 0;
-    for (std::int32_t i = 1; i <= d.IYR; ++i)
-        for (std::int32_t j = 1; j <= d.IXR; ++j) {
-            ++l;
-            at.OUTARRAY(i, j) = d.PCLIMATE(l, k) / events;
-        }
+    const auto columns = static_cast<std::int64_t>(d.IXR);
+    for_each_cell_in_tiles(d.IYR, d.IXR, [&](std::int32_t i, std::int32_t j) {
+        const std::int64_t l = static_cast<std::int64_t>(i) * columns + j + 1;
+        at.OUTARRAY(i + 1, j + 1) = d.PCLIMATE(l, k) / events;
+    });
 }
 
 void write_climatology(rt::Io& io, AreaTalveros& at, DriverState& d) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "driver/row_order_cells.h"
 #include "driver/stages.h"
 #include "interp/distribution.h"
 #include "interp/weights.h"
@@ -119,14 +120,15 @@ void add_to_climatology(rt::Io& io, const AreaTalveros& at, DriverState& d) {
     if (step > static_cast<std::int64_t>(d.PCLIMATE.extent(2)) ||
         cells > static_cast<std::int64_t>(d.PCLIMATE.extent(1)))
         ensure_climatology_room(io, d, cells, std::max(step, data_step_count(d.NHG, at.deltat)));
-    float* column = &d.PCLIMATE(1, step);
-    const std::size_t stride = static_cast<std::size_t>(d.IXR);
-    for (std::int32_t j = 1; j <= d.IXR; ++j) {
-        const float* p = &at.P(1, j);
-        float* c = column + (j - 1);
-        for (std::int32_t i = 0; i < d.IYR; ++i)
-            c[static_cast<std::size_t>(i) * stride] += p[i];
-    }
+    float* sums = &d.PCLIMATE(1, step);
+    const float* p = &at.P(1, 1);
+    const std::size_t p_rows = at.P.extent(1);
+    const auto columns = static_cast<std::size_t>(d.IXR);
+    for_each_cell_in_tiles(d.IYR, d.IXR, [&](std::int32_t i, std::int32_t j) {
+        const auto row = static_cast<std::size_t>(i);
+        const auto column = static_cast<std::size_t>(j);
+        sums[row * columns + column] += p[row + p_rows * column];
+    });
 }
 
 } // namespace

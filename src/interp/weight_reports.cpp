@@ -19,10 +19,21 @@ constexpr std::size_t kTraceChunk = 1 << 20;
 
 } // namespace
 
+// The fields of (' IS,J,I,xsta,ysta,xa,yb,dst(IS)/',3I4,5F10.2), laid out directly: the trace
+// runs to a million lines, where walking the format for each would cost more than the weights.
+void append_trace_line(std::string& out, std::int32_t n, std::int32_t j, std::int32_t i,
+                       const std::array<float, 5>& reals) {
+    out += " IS,J,I,xsta,ysta,xa,yb,dst(IS)/";
+    for (const std::int32_t k : {n, j, i})
+        rt::write_int_field(out, k, 4);
+    for (const float x : reals)
+        rt::write_fixed_field(out, x, 10, 2);
+    out += '\n';
+}
+
 void write_weight_trace(rt::Io& io, const toolkit::AreaTalveros& at, WeightState& state,
                         std::int32_t NH, std::int32_t ng, std::int32_t xcount, std::int32_t ycount,
                         float threshold) {
-    const rt::Format line_format("(' IS,J,I,xsta,ysta,xa,yb,dst(IS)/',3I4,5F10.2)");
     std::string buffer;
     buffer.reserve(kTraceChunk + 256);
     std::int64_t lines = 0;
@@ -40,9 +51,7 @@ void write_weight_trace(rt::Io& io, const toolkit::AreaTalveros& at, WeightState
                 const float xa = cell_offset(at.XSTA(n), j);
                 const float yb = cell_offset(at.YSTA(n), i);
                 state.DST(n) = distance_from(xa * xa, yb, at.smoothdist);
-                const std::array<rt::WriteArg, 8> items = {n,          j,  i,  at.XSTA(n),
-                                                           at.YSTA(n), xa, yb, state.DST(n)};
-                rt::format_write(buffer, line_format, items);
+                append_trace_line(buffer, n, j, i, {at.XSTA(n), at.YSTA(n), xa, yb, state.DST(n)});
                 ++lines;
                 if (buffer.size() >= kTraceChunk) {
                     io.write(toolkit::kInfoLog, buffer);

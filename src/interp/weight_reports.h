@@ -2,11 +2,17 @@
 // the weight dump.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "interp/weights.h"
 
 namespace interp {
+
+// One trace line, (' IS,J,I,xsta,ysta,xa,yb,dst(IS)/',3I4,5F10.2), appended to `out`.
+void append_trace_line(std::string& out, std::int32_t n, std::int32_t j, std::int32_t i,
+                       const std::array<float, 5>& reals);
 
 // The first call's trace on the information log: a line per cell and reporting gauge, rows
 // outer, columns, then gauges; cut after state.trace_limit lines with a note.

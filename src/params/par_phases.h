@@ -2,6 +2,8 @@
 // reader runs them: the thirteen sections, then the phases that work on what they read.
 #pragma once
 
+#include <string_view>
+
 #include "params/par_reader.h"
 
 namespace params {
@@ -28,5 +30,8 @@ void apply_class_conventions(ParReader& rd);         // class_conventions.cpp
 void derive_tables_and_late_checks(ParReader& rd);   // late_checks.cpp
 void apply_optimisation_overrides(ParReader& rd);    // optimisation_overrides.cpp
 void compute_latitude_tables(ParReader& rd);         // latitude_tables.cpp
+
+// Prints a progress line on the console when the echo level is exactly 2.
+void trace_when_iopt_2(ParReader& rd, std::string_view line); // range_checks.cpp
 
 } // namespace params

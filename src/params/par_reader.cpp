@@ -64,11 +64,6 @@ void find_marker(ParReader& rd, std::string_view line) {
     }
 }
 
-// The first n characters of a file-table entry, as the messages cut it.
-std::string_view name_cut(const std::string& fln, std::size_t n) {
-    return std::string_view(fln).substr(0, n);
-}
-
 // LINE holds 1000 lines; a longer file is refused rather than read in part.
 [[noreturn]] void stop_too_many_lines(ParReader& rd) {
     rt::Io& io = rd.io;

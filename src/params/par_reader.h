@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rt/records.h"
@@ -71,12 +72,22 @@ struct ParReader {
     std::int32_t status = 0; // the current section's status
     std::int32_t classcount_par = 0;
 
+    // Work values of the phases after the sections.
+    std::string pauseflg = "n";    // "y" once a range check asks for a pause or the wetland stop
+    std::int32_t glacierclass = 0; // highest class named "glacier", 0 for none
+    float hmax = 0.0f;             // largest monthly capacity of the class last derived
+
     std::vector<rt::ReadTarget> targets; // work list of a keyword read, kept to reuse its memory
 
     const std::string& line(std::int32_t k) const { return LINE[static_cast<std::size_t>(k - 1)]; }
     std::int32_t marker(MarkerLine m) const { return markers[m]; }
     const std::string& par_file_name() const { return at.FLN(file_slot); }
 };
+
+// The first n characters of a file-table entry, as the messages cut it.
+inline std::string_view name_cut(const std::string& fln, std::size_t n) {
+    return std::string_view(fln).substr(0, n);
+}
 
 // Reads the parameter file of slot `file_slot` on `unit` into the parameter tables and
 // variables of the shared state, with every check, default, pause and stop of its phases.

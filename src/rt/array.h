@@ -6,9 +6,13 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <sys/mman.h>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -17,6 +21,52 @@ namespace detail {
 inline std::size_t extent(std::int64_t n) {
     return n < 1 ? 0 : static_cast<std::size_t>(n);
 }
+
+// Memory the system hands out zeroed. A large block comes as fresh pages that are zero until
+// written, so the parts of a big array that a run never touches (the climatology's steps beyond
+// the longest event) cost neither time nor memory; it is asked for in huge pages, so that a
+// large grid is not paid for in thousands of page faults. Value-initialising an element leaves
+// its zero bytes, which are 0 for every number type; the arrays only ever value-initialise fresh
+// storage.
+inline constexpr std::size_t kLargeBlock = std::size_t{8} << 20;
+
+template <class T> struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U> ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (n > std::size_t(-1) / sizeof(T))
+            throw std::bad_alloc();
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes >= kLargeBlock) {
+            void* p =
+                ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED)
+                throw std::bad_alloc();
+            ::madvise(p, bytes, MADV_HUGEPAGE); // only advice: without it the pages are small
+            return static_cast<T*>(p);
+        }
+        void* p = std::calloc(n, sizeof(T));
+        if (p == nullptr)
+            throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (n * sizeof(T) >= kLargeBlock)
+            ::munmap(p, n * sizeof(T));
+        else
+            std::free(p);
+    }
+    template <class U> void construct(U*) noexcept {}
+    template <class U, class A, class... More> void construct(U* p, A&& a, More&&... more) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a), std::forward<More>(more)...);
+    }
+    friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+};
+
+template <class T>
+using ArrayStorage = std::conditional_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>,
+                                        std::vector<T, ZeroedAllocator<T>>, std::vector<T>>;
 } // namespace detail
 
 template <class T, int Rank> class Array {
@@ -37,7 +87,7 @@ template <class T, int Rank> class Array {
             total *= dims[k];
         }
         try {
-            std::vector<T> fresh(total, T{});
+            detail::ArrayStorage<T> fresh(total);
             data_.swap(fresh);
         } catch (const std::bad_alloc&) {
             deallocate();
@@ -51,7 +101,7 @@ template <class T, int Rank> class Array {
     }
 
     void deallocate() {
-        std::vector<T>().swap(data_);
+        detail::ArrayStorage<T>().swap(data_);
         for (auto& e : ext_)
             e = 0;
         allocated_ = false;
@@ -98,7 +148,7 @@ template <class T, int Rank> class Array {
         return index(i, j) + ext_[0] * ext_[1] * static_cast<std::size_t>(k - 1);
     }
 
-    std::vector<T> data_;
+    detail::ArrayStorage<T> data_;
     std::size_t ext_[Rank] = {};
     bool allocated_ = false;
 };

@@ -303,11 +303,42 @@ constexpr std::size_t kFixedBuffer = 48 + kMaxNumericWidth;
 // The magnitude rounded to `decimals` places, as "123.45" ("123" when decimals is 0).
 // to_chars rounds the exact binary value to nearest with exact ties to even, as the
 // platform's Fortran does.
-std::string_view fixed_digits(float magnitude, int decimals, std::array<char, kFixedBuffer>& buf) {
+std::string_view fixed_digits_plain(float magnitude, int decimals,
+                                    std::array<char, kFixedBuffer>& buf) {
     char* const first = buf.data();
     const auto res = std::to_chars(first, buf.data() + buf.size(), magnitude,
                                    std::chars_format::fixed, decimals);
     return {first, res.ptr};
+}
+
+// The same for the common case, an order of magnitude faster: a float's 24-bit significand
+// times 10^d for d <= 9 needs at most 45 bits (the powers of two in 10^d cost none), so the
+// double product is exact and rounding it to an integer (to nearest, ties to even, the default
+// mode) rounds the exact value as to_chars does. Products from 2^53 on take the plain path.
+std::string_view fixed_digits(float magnitude, int decimals, std::array<char, kFixedBuffer>& buf) {
+    constexpr double kPow10[] = {1.0e0, 1.0e1, 1.0e2, 1.0e3, 1.0e4,
+                                 1.0e5, 1.0e6, 1.0e7, 1.0e8, 1.0e9};
+    constexpr double kTwo52 = 4503599627370496.0;
+    if (decimals > 9 || !(magnitude < 1.0e9f))
+        return fixed_digits_plain(magnitude, decimals, buf);
+    const double scaled = static_cast<double>(magnitude) * kPow10[decimals];
+    const auto n =
+        static_cast<std::uint64_t>(scaled < kTwo52 ? (scaled + kTwo52) - kTwo52 : scaled);
+    // The digits of n, with leading zeros up to decimals + 1 of them so that a whole part shows.
+    std::array<char, 24> digits;
+    const char* const digits_end =
+        std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
+    const auto count = static_cast<int>(digits_end - digits.data());
+    std::array<char, 24> padded;
+    char* p = std::fill_n(padded.data(), std::max(0, decimals + 1 - count), '0');
+    p = std::copy(static_cast<const char*>(digits.data()), digits_end, p);
+    const char* const split = p - decimals;
+    char* out = std::copy(static_cast<const char*>(padded.data()), split, buf.data());
+    if (decimals > 0) {
+        *out++ = '.';
+        out = std::copy(split, static_cast<const char*>(p), out);
+    }
+    return {buf.data(), out};
 }
 
 // The first `count` significant digits of the magnitude, rounded, into `digits`; returns the
@@ -717,6 +748,14 @@ Format::Format(std::string_view text) : text_(text) {
 
 // X blanks are held back until something follows them on the record: gfortran drops X at the
 // end of a record rather than writing trailing blanks.
+void write_int_field(std::string& out, std::int32_t value, int width) {
+    write_int(out, value, width, -1);
+}
+
+void write_fixed_field(std::string& out, float value, int width, int decimals) {
+    write_fixed(out, value, width, decimals);
+}
+
 void format_write(std::string& out, const Format& format, std::span<const WriteArg> items) {
     Cursor cursor(format);
     std::size_t next = 0;

@@ -57,6 +57,11 @@ class Format {
 // Writes the items with the format; every record produced is appended to `out` followed by '\n'.
 void format_write(std::string& out, const Format& format, std::span<const WriteArg> items);
 
+// One Iw or Fw.d field appended exactly as a format's descriptor writes it, for a writer of a
+// million lines of one fixed layout that lays its lines out itself, without the format walk.
+void write_int_field(std::string& out, std::int32_t value, int width);
+void write_fixed_field(std::string& out, float value, int width, int decimals);
+
 // Reads the targets with the format from the source's records (one record per read, a new record
 // at "/" or when the format reverts). Returns kReadOk, kReadEnd or kReadBad; on failure
 // `failed_item` (when given) receives the 1-based number of the item that could not be read.

@@ -66,6 +66,10 @@ struct Io::Unit : RecordSource {
         if (f == nullptr)
             return errno != 0 ? errno : kStatusNotReadable;
         content.clear();
+        // One allocation of the file's size, rather than a copy at every doubling of a large file.
+        struct stat st {};
+        if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0)
+            content.reserve(static_cast<std::size_t>(st.st_size));
         char block[1 << 16];
         std::size_t got;
         while ((got = std::fread(block, 1, sizeof block, f)) > 0)

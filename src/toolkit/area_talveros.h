@@ -60,8 +60,7 @@ struct AreaTalveros {
     Array1<float> STA_ELV;
 
     // ---- grids of the current data step ----
-    Array2<float> P;
-    Array3<float> W;
+    Array2<float> P; // the gauge weights W live compactly in interp::WeightState
     Array2<float> OUTARRAY;
     Array3<float> INARRAY3;
 
@@ -240,6 +239,7 @@ struct AreaTalveros {
     float smoothdisdlt = 0.0f, smoothdislow = 0.0f, smoothdishgh = 0.0f;
 
     // -- latitude tables --
+    Array1<float> SINLAT, COSLAT, TANLAT; // per cell, for the evaporation methods
 
     // ==== end of parameter file ====
 

@@ -45,8 +45,9 @@ struct ProgramResult {
 // beside it, so the basin holds only what the program writes.
 class BasinRun {
   public:
-    explicit BasinRun(bool with_debug_folder = true) {
-        fs::copy(fs::path(PLUVEX_TEST_DATA) / "driver" / "basin", basin_,
+    // `fixture`: the folder under tests/data/driver that the basin is copied from.
+    explicit BasinRun(bool with_debug_folder = true, const std::string& fixture = "basin") {
+        fs::copy(fs::path(PLUVEX_TEST_DATA) / "driver" / fixture, basin_,
                  fs::copy_options::recursive);
         if (with_debug_folder)
             fs::create_directory(basin_ / "debug");

@@ -95,18 +95,32 @@ TEST(Threshold, ANegativeThresholdWithSplittingStopsAt408) {
     }
 }
 
+TEST(Threshold, AZeroThresholdAfterTheFallbackStopsAt408) {
+    StageRun run;
+    run.at.disaggregate = 0.0f;
+    rt::assign(run.at.smrflg, "y");
+    run.at.a12 = 0.0f;
+    const std::string stop =
+        run.until_stop([&] { driver::settle_disaggregation_threshold(run.io, run.at); });
+    EXPECT_EQ(stop, "PLUVEX aborted at 408");
+    EXPECT_EQ(run.console.str(), kZeroThresholdLines);
+}
+
 class ZeroThreshold : public testing::TestWithParam<std::string> {};
 
-// The test judges the event file's smrflg, before a mode switches the splitting off.
-TEST_P(ZeroThreshold, StopsAt408InEveryMode) {
+// With smrflg "y" the parameter reader replaces an a12 of 0.0 by its default before the driver
+// judges the threshold, so a whole run in any mode goes on instead of stopping at 408.
+TEST_P(ZeroThreshold, TheParameterReaderDefaultKeepsTheRunGoingInEveryMode) {
     BasinRun basin;
     basin.set_event_value("event/event.evt", ":smrflg", "y");
     std::string par = basin.file("basin/creek_par.csv");
     par.replace(par.find(":a12,0.200,"), 11, ":a12,0.0,");
     basin.write("basin/creek_par.csv", par);
     const auto result = basin.run(GetParam());
-    EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(result.console.ends_with(" Passed L389\n" + kZeroThresholdLines)) << result.console;
+    EXPECT_EQ(result.status, 0) << result.console;
+    EXPECT_NE(result.console.find(" a12=0.001 assumed - matches previous results\n"),
+              std::string::npos);
+    EXPECT_EQ(result.console.find("PLUVEX aborted at 408"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ZeroThreshold, testing::Values("", "dhp"));
@@ -263,6 +277,7 @@ TEST(GaugeInput, TheNarrMarkerWithTheStationTableKindIsReadAsAStationTable) {
     EXPECT_FALSE(contains(result.console, "gone to read_narr"));
 }
 
+// The legacy reader itself announces the model product and stops: the file holds no gauges.
 TEST(GaugeInput, ALegacyFileOfAModelProductIsAnnouncedAndStopsInTheReader) {
     BasinRun basin;
     basin.write("raing/20200101.rag", "MOLOCH\n");
@@ -274,7 +289,11 @@ TEST(GaugeInput, ALegacyFileOfAModelProductIsAnnouncedAndStopsInTheReader) {
                                    legacy_notice_rest(),
                                    " Using input file   " + rt::fixed("raing\\20200101.rag", 40)}))
         << result.console;
-    EXPECT_FALSE(contains(result.console, "Normal Ending"));
+    EXPECT_TRUE(result.console.ends_with("  Going to special case inprag_mo\n"
+                                         "  Back from inprag_mo  .... \n"
+                                         " No gauge data read from raing\\20200101.rag\n"
+                                         "program aborted in rdrag: no gauge data in this file\n"))
+        << result.console;
 }
 
 // ---- netCDF output ----

@@ -195,20 +195,26 @@ TEST(GridUnits, CoordinatesBecomeCellsAfterTheList) {
     EXPECT_EQ(run.file("precip_sta.xyz"), " 1025.0 2010.0 1 gauge1      \n");
 }
 
-// A fixed-column legacy file gives grid cells already; a labelled one gives coordinates.
+// A fixed-column legacy file gives grid cells already; a labelled one and a station table give
+// coordinates. The reader's record of the form decides, so the cells are never converted twice.
 TEST(GridUnits, FixedColumnLegacyGaugesKeepTheirCells) {
-    GaugeRun run(1, 1, 1);
-    run.at.filetype = "rag";
-    run.d.legacy_gauges_in_cells = true;
-    run.at.XSTA(1) = 3.0f;
-    run.at.YSTA(1) = 4.0f;
-    run.prepare();
-    EXPECT_EQ(run.at.XSTA(1), 3.0f);
-    EXPECT_EQ(run.at.YSTA(1), 4.0f);
-
-    run.d.legacy_gauges_in_cells = false;
-    run.prepare();
-    EXPECT_EQ(run.at.XSTA(1), (3.0f - 1000.0f) / 10.0f);
+    struct Case {
+        const char* kind;
+        const char* form; // the legacy reader's newfmtflg
+        bool converted;
+    };
+    for (const Case& c :
+         {Case{"rag", "n", false}, Case{"rag", "y", true}, Case{"tb0", "n", true}}) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.form);
+        GaugeRun run(1, 1, 1);
+        run.at.filetype = c.kind;
+        rt::assign(run.d.legacy_gauges.newfmtflg, c.form);
+        run.at.XSTA(1) = 3.0f;
+        run.at.YSTA(1) = 4.0f;
+        run.prepare();
+        EXPECT_EQ(run.at.XSTA(1), c.converted ? (3.0f - 1000.0f) / 10.0f : 3.0f);
+        EXPECT_EQ(run.at.YSTA(1), c.converted ? (4.0f - 2000.0f) / 20.0f : 4.0f);
+    }
 }
 
 } // namespace

@@ -128,6 +128,21 @@ TEST_F(DataSteps, TheClimatologyTakesEachStepsGridInRowOrderUnderItsStepNumber) 
     }
 }
 
+// A grid of many tiles with ragged edges: every cell lands at its row-order number.
+TEST_F(DataSteps, TheClimatologyOfALargeGridKeepsRowOrder) {
+    constexpr std::int32_t kRows = 70, kCols = 131;
+    set_grid(kRows, kCols, 1);
+    set_gauges(6, {{1.0f, 1.0f, {1.0f}}});
+    d.elevflg = true;
+    at.rlapse = 1.0f; // cell l gets l times the gauge value
+    for (std::int32_t i = 1; i <= kRows; ++i)
+        for (std::int32_t j = 1; j <= kCols; ++j)
+            d.ELEV_GRID(i, j) = static_cast<float>((i - 1) * kCols + j - 1);
+    run_step(6);
+    for (std::int32_t l = 1; l <= kRows * kCols; ++l)
+        ASSERT_EQ(d.PCLIMATE(l, 1), static_cast<float>(l)) << l;
+}
+
 TEST_F(DataSteps, AnEventOfMoreStepsThanTheClimatologyHeldKeepsItsSums) {
     set_grid(1, 2, 1);
     std::vector<float> days(400, 1.5f);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config/event_test_support.h"
+#include "examples/example_support.h"
 #include "gauges/gauge_state.h"
 #include "gauges/station_table.h"
 #include "interp/grid_description.h"
@@ -26,11 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kExample = PLUVEX_EXAMPLE_BASIN;
-
-void copy_example_here() {
-    fs::copy(kExample, ".", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-}
+using examples_testing::copy_example_here;
+using examples_testing::kExample;
+using examples_testing::station_values;
 
 std::vector<fs::path> files_below(const fs::path& root) {
     std::vector<fs::path> files;
@@ -67,27 +66,6 @@ TEST(ExampleBasin, IsWhatTheGeneratorWrites) {
                                    testing_support::read_file("generated" / f)),
                   "")
             << f << " (committed against generated)";
-}
-
-// A station table's data lines, one vector of gauge values per hour.
-std::vector<std::vector<double>> station_values(const std::string& name) {
-    std::string path = std::string(rt::trimmed(name));
-    std::replace(path.begin(), path.end(), '\\', '/');
-    std::istringstream text(testing_support::read_file(path));
-    std::vector<std::vector<double>> hours;
-    std::string line;
-    bool data = false;
-    while (std::getline(text, line)) {
-        if (data) {
-            std::istringstream items(line);
-            hours.emplace_back();
-            for (double v; items >> v;)
-                hours.back().push_back(v);
-        } else if (line.rfind(":EndHeader", 0) == 0) {
-            data = true;
-        }
-    }
-    return hours;
 }
 
 TEST(ExampleBasin, EventFilesChainThreeEventsWithTheirStationTables) {

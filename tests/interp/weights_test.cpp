@@ -2,6 +2,7 @@
 // its allocations and its stops.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "dense_reference.h"
+#include "interp/weight_reports.h"
 #include "interp_test_support.h"
+#include "rt/format.h"
 
 namespace {
 
@@ -20,6 +23,26 @@ using interp_testing::same_bits;
 using interp_testing::stop_text_of;
 
 constexpr const char* kTraceText = " IS,J,I,xsta,ysta,xa,yb,dst(IS)/";
+
+// The trace lays its lines out itself; the format it stands for gives the same text, overflow
+// and signs included.
+TEST(WeightTraceLine, MatchesItsFormat) {
+    const rt::Format format("(' IS,J,I,xsta,ysta,xa,yb,dst(IS)/',3I4,5F10.2)");
+    const std::array<float, 5> reals[] = {{0.0f, -0.0f, 0.005f, -0.004f, 1.125f},
+                                          {1.5f, 2.25f, -0.75f, 0.0f, 0.75f},
+                                          {499.99f, 123456.78f, -9999999.0f, 99999999.0f, 1.0e12f},
+                                          {3.0e38f, -1.0e-30f, 0.015f, 2.675f, -1234567.1f}};
+    const std::int32_t ints[][3] = {{1, 1, 1}, {200, 500, 500}, {9999, -999, 0}, {10000, -1000, 7}};
+    for (const auto& r : reals)
+        for (const auto& k : ints) {
+            std::string fast, plain;
+            interp::append_trace_line(fast, k[0], k[1], k[2], r);
+            const std::array<rt::WriteArg, 8> items = {k[0], k[1], k[2], r[0],
+                                                       r[1], r[2], r[3], r[4]};
+            rt::format_write(plain, format, items);
+            EXPECT_EQ(fast, plain);
+        }
+}
 
 struct Weights : InterpFixture {
     // One row of two cells; gauge 2 is near cell 1, both are far from cell 2.

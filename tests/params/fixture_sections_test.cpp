@@ -68,7 +68,7 @@ TEST(FixtureSections, InterceptionEvaporationAndDerivedTables) {
     EXPECT_EQ(at.H(1, 1), 1.0f);
     EXPECT_EQ(at.H(7, 2), 1.5f);
     for (int m = 1; m <= 12; ++m) {
-        EXPECT_EQ(at.H(m, 4), 0.001f) << "water: capped, then floored to a11";
+        EXPECT_EQ(at.H(m, 4), 0.01f) << "water: capped, floored to a11, then to the late 0.01";
         EXPECT_EQ(at.FPETMO(m, 4), 1.0f);
         EXPECT_FLOAT_EQ(at.FPETMO(m, 5), 0.3f);
     }

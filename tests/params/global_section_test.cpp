@@ -31,7 +31,7 @@ std::vector<std::string> section_output(const ParRun& run) {
 TEST(GlobalSection, AbsentSectionChangesNothingAndPrintsItsZeroLine) {
     ParRun run;
     run.write_par("# only a comment\n");
-    run.read();
+    run.read_sections();
     EXPECT_TRUE(has_run(run.console_lines(), {free_form("GlobalParLine - line", 0),
                                               free_form("EndGlobalParLine - line", 0),
                                               free_form("RoutingParLine - line", 0)}));
@@ -46,7 +46,7 @@ TEST(GlobalSection, EchoesEveryValueWithOrWithoutItsLabel) {
     run.write_par(global_file(":iopt,1\n:radiusinflce,25.0\n:a1,0.45\n:a1, 0.45\n:a1 0.45\n"
                               ":chnl(1),2.0\n:chnl(2),3.0\n:chnl(5),4.0\n:a12,2.0,5.0\n"
                               ":latitude,49.5\n:rlapsedlt,0.001\n:radiusinfluence,9.0\n"));
-    run.read();
+    run.read_sections();
     EXPECT_EQ(
         section_output(run),
         (std::vector<std::string>{
@@ -64,7 +64,7 @@ TEST(GlobalSection, EchoesEveryValueWithOrWithoutItsLabel) {
 TEST(GlobalSection, NoLineCountWithoutEchoLevel) {
     ParRun run;
     run.write_par(global_file(":iopt,0\n:tton,1.0\n"));
-    run.read();
+    run.read_sections();
     EXPECT_EQ(section_output(run),
               (std::vector<std::string>{free_form("EndGlobalParLine - line", 4),
                                         free_form("iopt=", 0), free_form(1.0f)}));
@@ -74,7 +74,7 @@ TEST(GlobalSection, AFailedIoptFollowedByAGoodOnePasses) {
     ParRun run;
     run.at.iopt = 0;
     run.write_par(global_file(":iopt,x\n:iopt,0\n"));
-    run.read();
+    run.read_sections();
     EXPECT_EQ(run.at.iopt, 0);
     EXPECT_TRUE(has_run(run.console_lines(), {free_form("iopt=", 0), free_form("iopt=", 0)}));
 }
@@ -82,7 +82,7 @@ TEST(GlobalSection, AFailedIoptFollowedByAGoodOnePasses) {
 TEST(GlobalSection, AFailedLastIoptTakesTheErrorPath) {
     ParRun run;
     run.write_par(global_file(":iopt,2\n:iopt,x\n:a2,1.0\n"));
-    EXPECT_EQ(run.read_until_stop(), "Program aborted in read_par_parser @ 322");
+    EXPECT_EQ(run.read_sections_until_stop(), "Program aborted in read_par_parser @ 322");
     EXPECT_EQ(
         section_output(run),
         (std::vector<std::string>{
@@ -103,7 +103,7 @@ TEST_P(GlobalFailedRead, EndsTheRunAtOnceNamingFileAndLine) {
     const FailedReadCase& c = GetParam();
     ParRun run;
     run.write_par(global_file(std::string(":iopt,1\n") + c.line + "\n:a2,1.0\n"));
-    const std::string stop = run.read_until_stop();
+    const std::string stop = run.read_sections_until_stop();
     EXPECT_NE(stop.find("basin\\creek_par.csv line 3"), std::string::npos) << stop;
     EXPECT_NE(stop.find(c.item), std::string::npos) << stop;
     const std::string console = run.console.str();
@@ -121,7 +121,7 @@ TEST(GlobalSection, ASlashKeepsTheValueAndEchoesIt) {
     ParRun run;
     run.at.a12 = 0.5f;
     run.write_par(global_file(":a12,/\n"));
-    run.read();
+    run.read_sections();
     EXPECT_EQ(run.at.a12, 0.5f);
     EXPECT_TRUE(has_run(run.console_lines(), {free_form("a12=", 0.5f)}));
 }

@@ -35,7 +35,7 @@ std::string interception(const std::string& body) {
 TEST(InterceptionSection, AbsentSectionsStillRunTheRules) {
     ParRun run;
     run.write_par(land_cover(":ftall,0.5,0.5,0.5,1.0,0.5\n"));
-    run.read();
+    run.read_sections();
     const std::vector<std::string> lines = run.console_lines();
     EXPECT_TRUE(has_run(lines, {free_form("Passed EndSnowParLine - line ", 0),
                                 free_form("EndInterceptionParLine - line ", 0),
@@ -52,7 +52,7 @@ TEST(InterceptionSection, FillsHByMonthAndEvapByClass) {
                   section_text("MonthlyEvap", ":Montly_ET_Jul,10,20,30,40,50,60\n"
                                               ":Monthly_ET_Aug,9,9,9,9,9\n"
                                               ":IntCap_Aug,9,9,9,9,9\n"));
-    run.read();
+    run.read_sections();
     const toolkit::AreaTalveros& at = run.at;
     EXPECT_EQ(at.H(3, 2), 2.0f);
     EXPECT_EQ(at.H(3, 4), 1.0e-6f) << "the water class is capped";
@@ -71,7 +71,7 @@ TEST(InterceptionSection, AShortLastLineWarnsFirstThenStops) {
     rt::assign(run.at.wetflg, "y");
     run.write_par(land_cover(":ClassName,forest,wet,wet,water,urban\n") +
                   interception(":IntCap_Jan,1,2,3,0,0\n:IntCap_Feb,1,2,2\n"));
-    EXPECT_EQ(run.read_until_stop(), "Program aborted in read_par_parser @ 509");
+    EXPECT_EQ(run.read_sections_until_stop(), "Program aborted in read_par_parser @ 509");
     EXPECT_TRUE(
         has_run(run.console_lines(),
                 {free_form("WARNING:"), free_form("Int. values for classes", 3),
@@ -86,7 +86,7 @@ TEST(InterceptionSection, AShortLastLineWarnsFirstThenStops) {
 TEST(InterceptionSection, AShortEvaporationLineStops) {
     ParRun run;
     run.write_par(section_text("MonthlyEvap", ":Montly_ET_Jan,1,2\n"));
-    EXPECT_EQ(run.read_until_stop(), "Program aborted in read_par_parser @ 593");
+    EXPECT_EQ(run.read_sections_until_stop(), "Program aborted in read_par_parser @ 593");
     EXPECT_TRUE(has_run(run.console_lines(), {free_form("EndMonthlyEvapParLine - line ", 3),
                                               free_form("error in :MonthlyEvaporatioTabble"),
                                               free_form(), "hit enter to abort the program"}));
@@ -97,7 +97,7 @@ class Param10a : public ::testing::TestWithParam<int> {};
 TEST_P(Param10a, OnlyAtEchoLevelTwo) {
     ParRun run;
     run.write_par(section_text("GlobalParameters", ":iopt," + std::to_string(GetParam()) + "\n"));
-    run.read();
+    run.read_sections();
     const std::vector<std::string> lines = run.console_lines();
     const bool printed =
         std::find(lines.begin(), lines.end(), free_form("param 10a")) != lines.end();
@@ -123,7 +123,7 @@ TEST(WetlandPair, CopiesEveryTableAndWarnsForEachDifferingMonth) {
     ParRun run;
     rt::assign(run.at.wetflg, "y");
     run.write_par(wetland_pair_file("forest,wetland,wetland,water,urban"));
-    run.read();
+    run.read_sections();
     const toolkit::AreaTalveros& at = run.at;
     EXPECT_EQ(at.DS(3), 2.0f);
     EXPECT_EQ(at.FRATIO(3), 1.5f);
@@ -158,7 +158,7 @@ TEST_P(WetlandPairSkipped, LeavesTheUpperClassAsRead) {
     ParRun run;
     rt::assign(run.at.wetflg, GetParam().wetflg);
     run.write_par(wetland_pair_file(GetParam().names));
-    run.read();
+    run.read_sections();
     EXPECT_EQ(run.at.DS(3), 3.0f);
     EXPECT_EQ(run.at.H(3, 3), 2.5f);
     EXPECT_EQ(run.console.str().find("are set equal"), std::string::npos);
@@ -177,7 +177,7 @@ TEST(WetlandPair, ThreeClassesHaveNoPairToCopy) {
     run.set_watershed(3, 2, 6, 5);
     rt::assign(run.at.wetflg, "y");
     run.write_par(land_cover(":ClassName,wetland,wetland,water\n:ds,1,2,3\n"));
-    EXPECT_EQ(run.read_until_stop(), "");
+    EXPECT_EQ(run.read_sections_until_stop(), "");
     EXPECT_EQ(run.at.DS(1), 1.0f);
     EXPECT_EQ(run.at.DS(2), 2.0f);
 }
@@ -194,7 +194,7 @@ class WaterFtall : public ::testing::TestWithParam<FtallCase> {};
 TEST_P(WaterFtall, OutsideTheRangeIsReportedWithAPause) {
     ParRun run;
     run.write_par(land_cover(std::string(":ftall,0.5,0.5,0.5,") + GetParam().value + ",0.5\n"));
-    EXPECT_EQ(run.read_until_stop(), "");
+    EXPECT_EQ(run.read_sections_until_stop(), "");
     const std::vector<std::string> report = {
         free_form(),
         free_form("Error:"),

@@ -34,7 +34,7 @@ struct ThreeClasses : ParRun {
 TEST(LandCoverSection, AbsentSectionKeepsTheDefaults) {
     ParRun run;
     run.write_par("");
-    run.read();
+    run.read_sections();
     EXPECT_TRUE(has_run(run.console_lines(), {free_form("HydrologicalParLine - line ", 0),
                                               free_form("EndHydrologicalParLine - line ", 0)}));
     for (int j = 1; j <= 5; ++j)
@@ -46,7 +46,7 @@ TEST(LandCoverSection, NamesAreEchoedCutAndPadded) {
     run.write_par(land_cover_file(":LandCoverClasses,3\n:ClassName,forest,crop_and_pasture,water\n"
                                   ":ftall,0.1,0.2,0.3,0.4\n:spore,1,2,/\n:ds 9,9,9\n:ds,1,2,3\n"
                                   ":r4xyz,4,5,6\n:fcap,1,1,1\n:fcap,2,2,2\n:Rec,7,7,7\n"));
-    run.read();
+    run.read_sections();
     const toolkit::AreaTalveros& at = run.at;
     EXPECT_EQ(at.NCLASS(1), "forest    ");
     EXPECT_EQ(at.NCLASS(2), "crop_and_p");
@@ -67,7 +67,7 @@ TEST(LandCoverSection, NamesAreEchoedCutAndPadded) {
 TEST(LandCoverSection, ShortNameLineEchoesAllClassesAndTakesTheErrorPath) {
     ThreeClasses run;
     run.write_par(land_cover_file(":ClassName,forest,crop\n"));
-    EXPECT_EQ(run.read_until_stop(), "Program aborted in read_par_parser @ 401");
+    EXPECT_EQ(run.read_sections_until_stop(), "Program aborted in read_par_parser @ 401");
     EXPECT_EQ(section_output(run),
               (std::vector<std::string>{free_form("HydrologicalParLine - line ", 1),
                                         free_form("forest    crop                "),
@@ -80,7 +80,7 @@ TEST(LandCoverSection, ShortNameLineEchoesAllClassesAndTakesTheErrorPath) {
 TEST(LandCoverSection, AGoodLineAfterAShortOneClearsTheError) {
     ThreeClasses run;
     run.write_par(land_cover_file(":ClassName,forest,crop\n:ak,1,2,3\n"));
-    run.read();
+    run.read_sections();
     EXPECT_EQ(run.at.AK(3), 3.0f);
 }
 
@@ -97,7 +97,7 @@ TEST_P(ClassCountCheck, AMismatchStopsAtOnce) {
     ParRun run;
     run.set_watershed(8, 2, 4, 4);
     run.write_par(land_cover_file(c.body));
-    EXPECT_EQ(run.read_until_stop(), "progran aborted in write_par_10 @ 348");
+    EXPECT_EQ(run.read_sections_until_stop(), "progran aborted in write_par_10 @ 348");
     EXPECT_EQ(section_output(run),
               (std::vector<std::string>{
                   free_form("HydrologicalParLine - line ", 1), free_form("WARNING:"),
@@ -120,7 +120,7 @@ TEST(LandCoverSection, WithoutACountLineNoCheckAndEveryRowReadsTheWatershedCount
     ParRun run;
     run.set_watershed(8, 2, 4, 4);
     run.write_par(land_cover_file(":ds,1,2,3,4,5,6,7,8\n"));
-    run.read();
+    run.read_sections();
     EXPECT_EQ(run.at.DS(8), 8.0f);
 }
 

@@ -29,7 +29,7 @@ std::vector<std::string> error_path(const std::string& error_line, const std::st
 TEST(OptimizationSection, AbsentSectionsLeaveEverythingZero) {
     ParRun run;
     run.write_par("");
-    run.read();
+    run.read_sections();
     EXPECT_TRUE(has_run(run.console_lines(), {free_form("EndOptimizationParLine - line ", 0),
                                               free_form("EndAPILimitsLine - line ", 0),
                                               free_form("EndHydrologicalParLimitsLine - line ", 0),
@@ -55,7 +55,7 @@ TEST_P(Switches, ReadWithTheLastLineDeciding) {
     const SwitchCase& c = GetParam();
     ParRun run;
     run.write_par(section_text("OptimizationSwitches", c.lines));
-    EXPECT_EQ(run.read_until_stop(), c.stop);
+    EXPECT_EQ(run.read_sections_until_stop(), c.stop);
     EXPECT_EQ(run.at.numa, c.numa);
     EXPECT_EQ(run.at.nper, c.nper);
     EXPECT_EQ(run.at.kc, c.kc);
@@ -81,7 +81,7 @@ TEST(ApiLimits, AFailedLastLineIsSilentAndTheNextSectionPasses) {
     ParRun run;
     run.write_par(section_text("APILimits", ":a5dlt,0.01\n:a5hgh,0.99\n:a5low,x\n") +
                   section_text("HydrologicalParLimits", ":akhgh,1,2,3,4,5\n"));
-    EXPECT_EQ(run.read_until_stop(), "");
+    EXPECT_EQ(run.read_sections_until_stop(), "");
     EXPECT_EQ(run.at.a5dlt, 0.01f);
     EXPECT_EQ(run.at.a5hgh, 0.99f);
     EXPECT_EQ(run.at.a5low, 0.0f);
@@ -99,7 +99,7 @@ TEST(LandCoverLimits, TheAk2scPairSharesTheAk2fsTablesInFileOrder) {
         const std::string fs = ":ak2fsdlt,1,1,1,1,1\n:ak2fshgh,1,1,1,1,1\n";
         const std::string sc = ":ak2scdlt,2,2,2,2,2\n:ak2schgh,2,2,2,2,2\n:ak2sclow,2,2,2,2,2\n";
         run.write_par(section_text("HydrologicalParLimits", sc_last ? fs + sc : sc + fs));
-        run.read();
+        run.read_sections();
         const float expected = sc_last ? 2.0f : 1.0f;
         EXPECT_EQ(run.at.AK2FSDLT(3), expected) << sc_last;
         EXPECT_EQ(run.at.AK2FSHGH(5), expected) << sc_last;
@@ -111,14 +111,14 @@ TEST(LandCoverLimits, AShortLineStopsUnlessASlashEndsIt) {
     ParRun run;
     run.write_par(section_text("HydrologicalParLimits", ":fratiolow,1,2,3,/\n:akdlt,1,2,3,4,5,6,7\n"
                                                         ":Akdlt,9,9,9,9,9\n"));
-    EXPECT_EQ(run.read_until_stop(), "");
+    EXPECT_EQ(run.read_sections_until_stop(), "");
     EXPECT_EQ(run.at.FRATIOLOW(3), 3.0f);
     EXPECT_EQ(run.at.FRATIOLOW(4), 0.1f);
     EXPECT_EQ(run.at.AKDLT(5), 5.0f);
 
     ParRun short_run;
     short_run.write_par(section_text("HydrologicalParLimits", ":fratiolow,1,2,3\n"));
-    EXPECT_EQ(short_run.read_until_stop(), "Program aborted in read_par_parser @ 685");
+    EXPECT_EQ(short_run.read_sections_until_stop(), "Program aborted in read_par_parser @ 685");
     EXPECT_EQ(short_run.at.FRATIOLOW(5), 0.1f);
     EXPECT_TRUE(
         has_run(short_run.console_lines(), error_path("error in HydrologicalParLimits",
@@ -133,7 +133,7 @@ TEST(SnowLimits, ReadsScalarsAndPerClassRowsInTheirOwnSections) {
                                                       ":fmdlt,9,9,9,9,9\n") +
                   section_text("SnowParLimits", ":fmdltx,1,2,3,4,5,6\n:basehgh,3,3,3,3,3\n"
                                                 ":fmadjustlow,9\n"));
-    EXPECT_EQ(run.read_until_stop(), "");
+    EXPECT_EQ(run.read_sections_until_stop(), "");
     EXPECT_EQ(run.at.fmadjustdlt, 0.5f);
     EXPECT_EQ(run.at.gladjusthgh, 2.0f);
     EXPECT_EQ(run.at.fmadjustlow, 0.0f);
@@ -157,7 +157,7 @@ TEST_P(SnowLimitErrors, TheLastLineDecides) {
     const SnowLimitStop& c = GetParam();
     ParRun run;
     run.write_par(section_text(c.section, c.lines));
-    EXPECT_EQ(run.read_until_stop(), c.stop);
+    EXPECT_EQ(run.read_sections_until_stop(), c.stop);
     if (*c.stop != '\0') {
         EXPECT_TRUE(has_run(run.console_lines(), error_path(c.error_line, c.stop)));
     }
@@ -190,7 +190,7 @@ TEST(SnowLimits, SublimationLimitsFollowTheLastSublimationLine) {
     for (const Order& o : {Order{factor + rate, 2.0f}, Order{rate + factor, 48.0f}}) {
         ParRun run;
         run.write_par(section_text("SnowParameters", o.lines) + limits);
-        run.read();
+        run.read_sections();
         for (int j = 1; j <= 5; ++j) {
             EXPECT_EQ(run.at.SUBLOW(j), o.low) << o.lines;
             EXPECT_EQ(run.at.SUBHGH(j), o.low) << o.lines;
@@ -206,7 +206,7 @@ TEST(RoutingLimits, PerRiverClassValues) {
     run.write_par(section_text("RoutingParLimits", ":pwrlow,0.5,1.5,2.5\n:flz,9,9\n"
                                                    ":thetadltx,0.1,0.2\n:kcondhgh,1\n"
                                                    ":rlakelow,1,2\n"));
-    EXPECT_EQ(run.read_until_stop(), "");
+    EXPECT_EQ(run.read_sections_until_stop(), "");
     EXPECT_EQ(run.at.PWRLOW(1), 0.5f);
     EXPECT_EQ(run.at.PWRLOW(2), 1.5f);
     EXPECT_EQ(run.at.THETADLT(2), 0.2f);
@@ -219,7 +219,7 @@ TEST(RoutingLimits, PerRiverClassValues) {
 TEST(RoutingLimits, AShortLastLineStopsWithTheTrailingBlank) {
     ParRun run;
     run.write_par(section_text("RoutingParLimits", ":rlakelow,1,2\n:kcondhgh,1\n"));
-    EXPECT_EQ(run.read_until_stop(), "Program aborted in read_par_parser @ 797");
+    EXPECT_EQ(run.read_sections_until_stop(), "Program aborted in read_par_parser @ 797");
     EXPECT_EQ(run.at.KCONDHGH(1), 1.0f);
     EXPECT_TRUE(
         has_run(run.console_lines(), error_path("error in RoutingParLimits ",
@@ -253,7 +253,7 @@ std::string globals(const std::string& smoothdist) {
 TEST(GlobalLimits, AbsentSectionDefaultsTheDeltasWithoutReportOrCheck) {
     ParRun run;
     run.write_par(globals("30.0") + ":rlapsedlt,0.5\n:rlapselow,0.5\n:EndGlobalParLimits\n");
-    run.read();
+    run.read_sections();
     const toolkit::AreaTalveros& at = run.at;
     EXPECT_EQ(at.rlapsedlt, -1.0f);
     EXPECT_EQ(at.tlapsedlt, -1.0f);
@@ -273,7 +273,7 @@ TEST(GlobalLimits, PresentSectionReadsItsTwelveValues) {
     run.write_par(section_text("GlobalParLimits", ":rlapsedlt,0.1\n:tlapsehgh,0.2\n"
                                                   ":radinfldltx 0.3\n:smoothdishgh,0.4\n"
                                                   ":smoothdist,9\n"));
-    run.read();
+    run.read_sections();
     EXPECT_EQ(run.at.rlapsedlt, 0.1f);
     EXPECT_EQ(run.at.tlapsehgh, 0.2f);
     EXPECT_EQ(run.at.radinfldlt, 0.3f);
@@ -287,7 +287,7 @@ TEST(GlobalLimits, PresentSectionReadsItsTwelveValues) {
 TEST(GlobalLimits, AStartMarkerWithoutEndReadsNothingButChecks) {
     ParRun run;
     run.write_par(globals("25.0") + ":GlobalParLimits\n:rlapsedlt,0.5\n");
-    run.read();
+    run.read_sections();
     EXPECT_EQ(run.at.rlapsedlt, 0.0f);
     std::vector<std::string> expected = {free_form("EndGlobalParLimitsLine - line ", 0)};
     expected.insert(expected.end(), kSmoothingWarning.begin(), kSmoothingWarning.end());
@@ -298,7 +298,7 @@ TEST(GlobalLimits, AStartMarkerWithoutEndReadsNothingButChecks) {
 TEST(GlobalLimits, AShortLastLineStops) {
     ParRun run;
     run.write_par(section_text("GlobalParLimits", ":smoothdislow\n"));
-    EXPECT_EQ(run.read_until_stop(), "Program aborted in read_par_parser @ 833");
+    EXPECT_EQ(run.read_sections_until_stop(), "Program aborted in read_par_parser @ 833");
     EXPECT_TRUE(has_run(run.console_lines(), {free_form("EndGlobalParLimitsLine - line ", 3),
                                               free_form("error in GlobalParLimits "), free_form(),
                                               "hit enter to abort the program",
@@ -306,7 +306,7 @@ TEST(GlobalLimits, AShortLastLineStops) {
 
     ParRun clean;
     clean.write_par(section_text("GlobalParLimits", ":smoothdislow\n:rlapsehgh,1.0\n"));
-    EXPECT_EQ(clean.read_until_stop(), "");
+    EXPECT_EQ(clean.read_sections_until_stop(), "");
 }
 
 struct SmoothingCase {
@@ -324,7 +324,7 @@ TEST_P(SmoothingCheck, WarnsAboveHalfTheRadiusAndPausesOnlyOutsideOptimisation) 
     run.write_par(globals(c.smoothdist) +
                   section_text("OptimizationSwitches", std::string(":ddsflg,") + c.ddsflg + "\n") +
                   section_text("GlobalParLimits", ""));
-    run.read();
+    run.read_sections();
     const std::vector<std::string> lines = run.console_lines();
     std::vector<std::string> warning = kSmoothingWarning;
     EXPECT_EQ(has_run(lines, warning), c.warned);

@@ -90,7 +90,8 @@ TEST(ParReader, ReadsTheCompleteFixture) {
 TEST(ParReader, EmptyFileHasNoLinesNoMarkersAndNoErrors) {
     ParRun run;
     run.write_par("");
-    run.read();
+    // Without a land-cover section no class has a conductivity: the first range check stops.
+    EXPECT_EQ(run.read_until_stop(), "program aborted in read_par_parser @ 1195");
     EXPECT_EQ(
         run.console_lines(),
         (std::vector<std::string>{
@@ -117,7 +118,8 @@ TEST(ParReader, EmptyFileHasNoLinesNoMarkersAndNoErrors) {
             free_form("EndRoutingParLimitsLine - line ", 0), free_form("WARNING:"),
             free_form("New section of GlobalParLimits not found"), free_form("in the par file."),
             free_form("rlapsedlt,tlapsedlt,radinfldlt & smoothdist"),
-            free_form("set - -1.0  <<<<<<<<<<<<<<<<<<<<<<<<<<<<<<"), free_form()}));
+            free_form("set - -1.0  <<<<<<<<<<<<<<<<<<<<<<<<<<<<<<"), free_form(),
+            free_form("ak(", 1, ")<= 0.0", 0.0f), "program aborted in read_par_parser @ 1195"}));
     EXPECT_EQ(run.at.parcomment_count, 0);
     EXPECT_EQ(run.at.iopt, 0);
     EXPECT_EQ(run.at.radinfl, 1.0e6f);
@@ -125,7 +127,7 @@ TEST(ParReader, EmptyFileHasNoLinesNoMarkersAndNoErrors) {
 
 TEST(ParReader, MissingFileStopsWithoutCreatingIt) {
     ParRun run;
-    EXPECT_EQ(run.read_until_stop(), "Program aborted in read_par_parser @ 280");
+    EXPECT_EQ(run.read_sections_until_stop(), "Program aborted in read_par_parser @ 280");
     EXPECT_EQ(run.console_lines(),
               (std::vector<std::string>{free_form(), free_form("Fatal error"),
                                         free_form("Attempting to open the par file"),
@@ -218,7 +220,7 @@ TEST(ParReader, HeaderCommentsAreTheHashLinesBeforeTheGlobalMarker) {
     ParRun run;
     run.write_par("# first\n# second\nnot a comment\n:GlobalParameters\n# after\n"
                   ":EndGlobalParameters\n");
-    run.read();
+    run.read_sections();
     EXPECT_EQ(run.at.parcomment_count, 2);
     EXPECT_EQ(run.at.PARFILECOMMENT(1), padded("# first", 72));
     EXPECT_EQ(run.at.PARFILECOMMENT(2), padded("# second", 72));
@@ -237,7 +239,7 @@ TEST(ParReader, CommentsBeyondAHundredAreReportedWithAPauseEach) {
     for (int k = 1; k <= 102; ++k)
         content += "# comment " + std::to_string(k) + "\n";
     run.write_par(content + ":GlobalParameters\n");
-    run.read();
+    run.read_sections();
     EXPECT_EQ(run.at.parcomment_count, 100);
     EXPECT_EQ(run.at.PARFILECOMMENT(100), padded("# comment 100", 72));
     const std::vector<std::string> beyond = {free_form(padded("# comment 101", 50)),
@@ -262,7 +264,7 @@ std::string lines_of_blanks(int n) {
 TEST(ParReader, AThousandLinesAreRead) {
     ParRun run;
     run.write_par(":GlobalParameters\n:iopt,1\n" + lines_of_blanks(997) + ":EndGlobalParameters\n");
-    run.read();
+    run.read_sections();
     EXPECT_EQ(run.at.iopt, 1);
     EXPECT_TRUE(
         has_run(run.console_lines(), {free_form("no of lines read in the par file =", 1000)}));
@@ -271,7 +273,8 @@ TEST(ParReader, AThousandLinesAreRead) {
 TEST(ParReader, MoreThanAThousandLinesStop) {
     ParRun run;
     run.write_par(lines_of_blanks(1001));
-    EXPECT_EQ(run.read_until_stop(), "Program aborted in read_par_parser: more than 1000 lines");
+    EXPECT_EQ(run.read_sections_until_stop(),
+              "Program aborted in read_par_parser: more than 1000 lines");
     EXPECT_TRUE(has_run(run.console_lines(),
                         {free_form(), free_form("Fatal error"),
                          free_form("file name ", padded("basin\\creek_par.csv", 40)),
@@ -296,7 +299,7 @@ TEST_P(TooFewClasses, StopRightAfterTheTables) {
     run.set_watershed(c.classcount, 2, 6, 5);
     rt::assign(run.at.wetflg, c.wetflg);
     run.write_par("");
-    const std::string stop = run.read_until_stop();
+    const std::string stop = run.read_sections_until_stop();
     if (!c.stops) {
         EXPECT_EQ(stop, "");
         return;

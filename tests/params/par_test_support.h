@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -96,6 +97,39 @@ struct ParRun {
             return s.text;
         }
         return "";
+    }
+
+    // Reads a file that holds only some sections. The checks after the sections may then stop
+    // the run (a class without conductivities, say); any other stop fails the test.
+    void read_sections() {
+        const std::string stop = read_until_stop();
+        EXPECT_TRUE(stop.empty() || is_later_check_stop(stop)) << stop;
+    }
+    // As read_until_stop, with a stop of the checks after the sections counted as no stop.
+    std::string read_sections_until_stop() {
+        const std::string stop = read_until_stop();
+        return is_later_check_stop(stop) ? "" : stop;
+    }
+    static bool is_later_check_stop(const std::string& stop) {
+        static const std::set<std::string> later_checks = {
+            "program aborted in read_par_parser @ 1195",
+            "program aborted in read_par_parser @ 1199",
+            "program aborted in read_par_parser @ 1201",
+            "program aborted in read_par_parser @ 1205",
+            "Program aborted in read_par_parser @ 1204",
+            "Program aborted in read_par_parser @ 1219",
+            "Program aborted in read_par_parser @ 1234",
+            "Program aborted in rdpar @ 715",
+            "Program aborted in rdpar @ 595",
+            "Program aborted in read_par_parser at line ~217",
+            "Program aborted in read_par_parser @ 1040",
+            "Program aborted in read_par_parser @ 1514",
+            "Program aborted in rdpar at ~1254",
+            " Please change value for AK2- must be lt 1",
+            " Please change value for AK2fs - must be lt 1",
+            "Program aborted in read_par_parser @ L1713",
+            "Program aborted in read_par_parser @ L1739"};
+        return later_checks.count(stop) == 1;
     }
 
     std::vector<std::string> console_lines() const { return split_lines(console.str()); }

@@ -24,7 +24,7 @@ struct ThreeRivers : ParRun {
 TEST(RoutingSection, AbsentSectionReportsZeroAndLeavesTheCountAlone) {
     ParRun run;
     run.write_par("");
-    run.read();
+    run.read_sections();
     EXPECT_TRUE(has_run(run.console_lines(), {free_form("RoutingParLine - line", 0),
                                               free_form("EndRoutingParLine - line", 0),
                                               free_form("HydrologicalParLine - line ", 0)}));
@@ -37,7 +37,7 @@ TEST(RoutingSection, ReadsTheTablesWithTheWatershedCount) {
     run.write_par(routing_file(":flz,0.1,0.2,0.3\n:RiverClassName,'two words',next,last\n"
                                ":pwrx 1.5 2.5\n:Theta,9,9\n :kcond,9,9\n:rlake,1,/\n"
                                ":RiverClasses,2\n:widep 12.0\n:widep,,3.0\n"));
-    run.read();
+    run.read_sections();
     const toolkit::AreaTalveros& at = run.at;
     EXPECT_EQ(at.FLZ_O(1), 0.1f);
     EXPECT_EQ(at.FLZ_O(2), 0.2f);
@@ -59,7 +59,7 @@ TEST(RoutingSection, ReadsTheTablesWithTheWatershedCount) {
 TEST(RoutingSection, NamesAreCutToTenAndAnUnquotedBlankSplitsThem) {
     ParRun run;
     run.write_par(routing_file(":RiverClassName,upland_rivers two words\n"));
-    run.read();
+    run.read_sections();
     EXPECT_EQ(run.at.RIVTYPE(1), "upland_riv");
     EXPECT_EQ(run.at.RIVTYPE(2), "two       ");
 }
@@ -67,7 +67,8 @@ TEST(RoutingSection, NamesAreCutToTenAndAnUnquotedBlankSplitsThem) {
 TEST(RoutingSection, ACountThatDiffersStopsWithoutPause) {
     ParRun run;
     run.write_par(routing_file(":flz,0.1,0.2\n:RiverClasses,3\n:pwr,7,7\n"));
-    EXPECT_EQ(run.read_until_stop(), "Fatal error: program aborted in read_par_parser @ 173");
+    EXPECT_EQ(run.read_sections_until_stop(),
+              "Fatal error: program aborted in read_par_parser @ 173");
     const std::vector<std::string> lines = run.console_lines();
     EXPECT_TRUE(
         has_run(lines, {free_form(":RiverClasses", 3), free_form(),
@@ -82,7 +83,7 @@ TEST(RoutingSection, ACountThatDiffersStopsWithoutPause) {
 TEST(RoutingSection, ACountWithADecimalPointEndsTheRunAsAFailedRead) {
     ParRun run;
     run.write_par(routing_file(":RiverClasses,2.0\n"));
-    const std::string stop = run.read_until_stop();
+    const std::string stop = run.read_sections_until_stop();
     EXPECT_NE(stop.find("basin\\creek_par.csv line 2"), std::string::npos) << stop;
     EXPECT_EQ(run.console.str().find("No of river classes"), std::string::npos);
 }
@@ -90,7 +91,7 @@ TEST(RoutingSection, ACountWithADecimalPointEndsTheRunAsAFailedRead) {
 TEST(RoutingSection, AShortLastLineTakesTheErrorPath) {
     ThreeRivers run;
     run.write_par(routing_file(":pwr,1.0,2.0\n"));
-    EXPECT_EQ(run.read_until_stop(), "Program aborted in read_par_parser @ 356");
+    EXPECT_EQ(run.read_sections_until_stop(), "Program aborted in read_par_parser @ 356");
     EXPECT_TRUE(has_run(run.console_lines(), {free_form("EndRoutingParLine - line", 3),
                                               free_form("error in :RoutingParameters"), free_form(),
                                               "hit enter to abort the program",
@@ -102,7 +103,7 @@ TEST(RoutingSection, AShortLastLineTakesTheErrorPath) {
 TEST(RoutingSection, ACompleteLineAfterTheShortOnePasses) {
     ThreeRivers run;
     run.write_par(routing_file(":pwr,1.0,2.0\n:rlake,1,2,3\n"));
-    EXPECT_EQ(run.read_until_stop(), "");
+    EXPECT_EQ(run.read_sections_until_stop(), "");
     EXPECT_EQ(run.at.RLAKE_O(3), 3.0f);
 }
 

@@ -20,7 +20,7 @@ std::string snow_file(const std::string& body) {
 TEST(SnowSection, AbsentSectionReportsZero) {
     ParRun run;
     run.write_par("");
-    run.read();
+    run.read_sections();
     EXPECT_TRUE(has_run(run.console_lines(), {free_form("EndHydrologicalParLine - line ", 0),
                                               free_form("Passed EndSnowParLine - line ", 0)}));
     EXPECT_EQ(run.at.sublimmode, 0);
@@ -32,7 +32,7 @@ TEST(SnowSection, FillsEveryTargetWithItsType) {
                             ":albedo,0.2,0.2,0.2,0.2,0.2\n:idump,1,2,3,4,5\n:nsdc,2,2,2,2,2\n"
                             ":snocap,250,0,0,0,100\n:sdcsca,1.0,0.5,1,1,1\n:sdcd,100,50,5,5,5\n"
                             ":RHO,7,7,7,7,7\n"));
-    run.read();
+    run.read_sections();
     const toolkit::AreaTalveros& at = run.at;
     EXPECT_EQ(at.FMN(3), 3.0f);
     EXPECT_EQ(at.FM(1), 0.1f) << "\":fm\" and a blank is no keyword";
@@ -64,7 +64,7 @@ TEST_P(Sublimation, TheLastLineDecidesAndRatesArePerHour) {
     const SublimationCase& c = GetParam();
     ParRun run;
     run.write_par(snow_file(c.lines));
-    EXPECT_EQ(run.read_until_stop(), "");
+    EXPECT_EQ(run.read_sections_until_stop(), "");
     EXPECT_EQ(run.at.sublimmode, c.mode);
     EXPECT_FLOAT_EQ(run.at.SUBLIM_FACTOR(1), c.factor1);
     EXPECT_FLOAT_EQ(run.at.SUBLIM_RATE(1), c.rate1);
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SnowSection, AShortSublimationRateAsLastLineConvertsThenStops) {
     ParRun run;
     run.write_par(snow_file(":sublim_factor,0.3,0.3,0.3,0.3,0.3\n:sublim_rate,48,48\n"));
-    EXPECT_EQ(run.read_until_stop(), "Program aborted in read_par_parser @ 436");
+    EXPECT_EQ(run.read_sections_until_stop(), "Program aborted in read_par_parser @ 436");
     EXPECT_EQ(run.at.SUBLIM_RATE(2), 2.0f);
     EXPECT_EQ(run.at.SUBLIM_FACTOR(5), 0.0f);
     EXPECT_TRUE(has_run(run.console_lines(), {free_form("Passed EndSnowParLine - line ", 4),
@@ -104,7 +104,7 @@ TEST(SnowSection, AShortSublimationRateAsLastLineConvertsThenStops) {
 TEST(SnowSection, AnUnreadableIntegerAsLastLineStops) {
     ParRun run;
     run.write_par(snow_file(":nsdc,1,1,1,1,1\n:nsdc,x,2,2,2,2\n"));
-    EXPECT_EQ(run.read_until_stop(), "Program aborted in read_par_parser @ 436");
+    EXPECT_EQ(run.read_sections_until_stop(), "Program aborted in read_par_parser @ 436");
     EXPECT_EQ(run.at.NSDC(1), 1);
     EXPECT_EQ(run.at.NSDC(2), 1);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -197,6 +198,39 @@ INSTANTIATE_TEST_SUITE_P(
             "LowerCaseAndMissingCommas", "( i5 i5, f4.1 )", {1, 2, 0.5f}, "    1    2 0.5\n"},
         RecordCase{"GroupWithoutDataIsFollowedToEnd", "(I5,('x'))", {1}, "    1x\n"}),
     [](const testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
+
+// Fixed fields round through a scaled integer where that is exact; to_chars of the float itself
+// is the reference, over every decimal count, ties, field edges and random bit patterns.
+std::string fixed_reference(float value, int decimals) {
+    char buf[64];
+    const char* end =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, decimals)
+            .ptr;
+    std::string text = std::string(std::signbit(value) ? "-" : "") +
+                       std::string(static_cast<const char*>(buf), end);
+    if (decimals == 0)
+        text += '.';
+    return std::string(60 - text.size(), ' ') + text + "\n";
+}
+
+TEST(FormatWrite, FixedFieldsRoundAsToChars) {
+    std::vector<float> values = {0.0f,    -0.0f,     0.5f,       1.5f,        2.5f,
+                                 0.125f,  0.375f,    -0.005f,    0.045f,      1.0e-30f,
+                                 99.995f, 999999.5f, 8388607.5f, 16777216.0f, 999999872.0f,
+                                 1.0e9f,  1.0e12f,   3.0e38f,    -123.456f,   0.1f};
+    std::uint32_t bits = 12345u;
+    for (int k = 0; k < 20000; ++k) {
+        bits = bits * 1664525u + 1013904223u;
+        const float v = std::bit_cast<float>((bits & 0x8000'0000u) | (bits >> 9 & 0x007F'FFFFu) |
+                                             ((bits % 80u + 87u) << 23)); // about 1e-12 to 1e12
+        values.push_back(v);
+    }
+    for (int decimals = 0; decimals <= 11; ++decimals) {
+        const std::string format = "(F60." + std::to_string(decimals) + ")";
+        for (const float v : values)
+            ASSERT_EQ(write(format, {v}), fixed_reference(v, decimals)) << v << " " << decimals;
+    }
+}
 
 TEST(FormatWrite, AppendsToOutput) {
     std::string out = "head\n";
