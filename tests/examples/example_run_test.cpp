@@ -159,6 +159,16 @@ float effective_radius(const GaugeSites& g) {
     return radius;
 }
 
+// An event's station table as the weighting needs it: the hourly values, the gauges and the
+// radius they make.
+struct EventInput {
+    std::vector<std::vector<double>> hours;
+    GaugeSites gauges;
+    float radius;
+    explicit EventInput(const Event& e)
+        : hours(station_values(e.table())), gauges(e.table()), radius(effective_radius(gauges)) {}
+};
+
 SquareShare share_of_square(const GaugeSites& g, const std::vector<double>& values, float radius,
                             int i, int j) {
     float near_sum = 0.0f, far_sum = 0.0f;
@@ -325,10 +335,9 @@ TEST_F(ExampleRun, EveryFrameIsTheWeightingOfItsStepsReportingGauges) {
     const std::vector<std::vector<Frame>> frames = event_frames();
     for (std::size_t e = 0; e < kEvents.size(); ++e) {
         SCOPED_TRACE(kEvents[e].date);
-        const std::vector<std::vector<double>> hours = station_values(kEvents[e].table());
-        const GaugeSites gauges(kEvents[e].table());
+        const EventInput in(kEvents[e]);
+        const auto& [hours, gauges, radius] = in;
         ASSERT_EQ(gauges.elevation.size(), gauges.count());
-        const float radius = effective_radius(gauges);
         for (const Frame& f : frames[e]) {
             const int step = step_of(f, kEvents[e]);
             SCOPED_TRACE("step " + std::to_string(step));
@@ -356,9 +365,8 @@ TEST_F(ExampleRun, EachGaugeKeepsItsSquareAndEverySquareIsReached) {
     const std::vector<std::vector<Frame>> frames = event_frames();
     for (std::size_t e = 0; e < kEvents.size(); ++e) {
         SCOPED_TRACE(kEvents[e].date);
-        const std::vector<std::vector<double>> hours = station_values(kEvents[e].table());
-        const GaugeSites gauges(kEvents[e].table());
-        const float radius = effective_radius(gauges);
+        const EventInput in(kEvents[e]);
+        const auto& [hours, gauges, radius] = in;
         EXPECT_EQ(radius, kRadius) << "the gauges stand close enough for the radius as given";
 
         // Each gauge's square: the one whose point (j, i) lies nearest to it.
