@@ -433,19 +433,21 @@ void write_parameters(const BasinPlan& plan, const std::filesystem::path& p) {
     f.line("#        classes: forest, crops, grass, water, impervious");
     f.line("#        river classes: upland channels, lowland main stem");
     f.line(":GlobalParameters");
+    const std::string radius = fmt::format("{:.1f}", plan.radius_km);
+    const std::string smooth = fmt::format("{:.1f}", plan.smoothing_km);
     const std::vector<std::pair<std::string_view, std::string_view>> globals = {
-        {":iopt", "0"},         {":itype", "0"},          {":itrace", "0"},
-        {":a1", "1.000"},       {":a2", "0.001"},         {":a3", "0.100"},
-        {":a4", "0.030"},       {":a5", "0.985"},         {":a6", "900.0"},
-        {":a7", "0.900"},       {":a8", "0.100"},         {":a9", "0.333"},
-        {":a10", "1.000"},      {":a11", "0.100"},        {":a12", "2.000"},
-        {":fmadjust", "0.0"},   {":fmalow", "0.0"},       {":fmahigh", "0.0"},
-        {":gladjust", "0.0"},   {":rlapse", "0.0005"},    {":tlapse", "0.0065"},
-        {":elvref", "250.0"},   {":rainsnowtemp", "1.0"}, {":radiusinflce", "25.0"},
-        {":smoothdist", "5.0"}, {":flgevp2", "1.0"},      {":albe", "0.110"},
-        {":tempa2", "50.0"},    {":tempa3", "50.0"},      {":tton", "0.0"},
-        {":lat", "43.3"},       {":chnl(1)", "1.0"},      {":chnl(2)", "1.0"},
-        {":chnl(3)", "1.0"},    {":chnl(4)", "1.0"},      {":chnl(5)", "1.0"},
+        {":iopt", "0"},          {":itype", "0"},          {":itrace", "0"},
+        {":a1", "1.000"},        {":a2", "0.001"},         {":a3", "0.100"},
+        {":a4", "0.030"},        {":a5", "0.985"},         {":a6", "900.0"},
+        {":a7", "0.900"},        {":a8", "0.100"},         {":a9", "0.333"},
+        {":a10", "1.000"},       {":a11", "0.100"},        {":a12", "2.000"},
+        {":fmadjust", "0.0"},    {":fmalow", "0.0"},       {":fmahigh", "0.0"},
+        {":gladjust", "0.0"},    {":rlapse", "0.0005"},    {":tlapse", "0.0065"},
+        {":elvref", "250.0"},    {":rainsnowtemp", "1.0"}, {":radiusinflce", radius},
+        {":smoothdist", smooth}, {":flgevp2", "1.0"},      {":albe", "0.110"},
+        {":tempa2", "50.0"},     {":tempa3", "50.0"},      {":tton", "0.0"},
+        {":lat", "43.3"},        {":chnl(1)", "1.0"},      {":chnl(2)", "1.0"},
+        {":chnl(3)", "1.0"},     {":chnl(4)", "1.0"},      {":chnl(5)", "1.0"},
     };
     for (const auto& [k, v] : globals)
         f.line(fmt::format("{:<18}{:>11},", fmt::format("{},", k), v));
@@ -608,11 +610,11 @@ void write_parameters(const BasinPlan& plan, const std::filesystem::path& p) {
     f.line("#");
 
     f.line(":GlobalParLimits");
-    for (const auto& [stem, lo, hi] :
-         std::vector<std::tuple<std::string_view, double, double>>{{"rlapse", 0.0, 0.001},
-                                                                   {"tlapse", 0.004, 0.008},
-                                                                   {"radinfl", 10.0, 50.0},
-                                                                   {"smoothdis", 0.0, 10.0}}) {
+    for (const auto& [stem, lo, hi] : std::vector<std::tuple<std::string_view, double, double>>{
+             {"rlapse", 0.0, 0.001},
+             {"tlapse", 0.004, 0.008},
+             {"radinfl", plan.radius_low_km, plan.radius_high_km},
+             {"smoothdis", plan.smoothing_low_km, plan.smoothing_high_km}}) {
         f.line(values_line(fmt::format(":{}dlt", stem), {fmt::format("{:.4f}", (hi - lo) / 10.0)}));
         f.line(values_line(fmt::format(":{}low", stem), {fmt::format("{:.4f}", lo)}));
         f.line(values_line(fmt::format(":{}hgh", stem), {fmt::format("{:.4f}", hi)}));
@@ -799,6 +801,15 @@ BasinPlan example_basin_spec() {
     s.gauge_names = {"Ashgrove", "Birchdale", "Cedarvale", "Dunmore",
                      "Elmbrook", "Fernhill",  "Glenrock"};
     s.seed = 20230612;
+    // The gauges stand 4 to 5 km from their nearest neighbours, so a radius of 7 km reaches every
+    // square from a few gauges while the far ones drop out, and the storms' paths show in the
+    // maps. A small smoothing distance leaves each gauge's nearest square its own value.
+    s.radius_km = 7.0;
+    s.radius_low_km = 5.0;
+    s.radius_high_km = 15.0;
+    s.smoothing_km = 0.3;
+    s.smoothing_low_km = 0.0;
+    s.smoothing_high_km = 2.0;
     // A storm crossing from the west over a dry morning, then a small shower from the south.
     EventSpec june{2023, 6, 12, 0, 48, {}, {}};
     june.storms = {{6.0, 9.0, 16.0, 20.0, -0.3, 0.3, 1.3, 0.7, 0.35, 8.0},

@@ -43,6 +43,10 @@ struct BasinPlan {
     std::vector<std::string> gauge_names; // one gauge per name, at most 12 characters each
     std::uint64_t seed;
     std::vector<EventSpec> events;
+    // The parameter file's interpolation, in km: the radius of influence and the smoothing
+    // distance, with the optimiser's lower and upper limits of each.
+    double radius_km = 25.0, radius_low_km = 10.0, radius_high_km = 50.0;
+    double smoothing_km = 5.0, smoothing_low_km = 0.0, smoothing_high_km = 10.0;
 };
 
 // The example basin of examples/basin: 12 x 15 cells of 1 km, seven gauges, three events.

@@ -162,8 +162,12 @@ TEST(ExampleBasin, EveryInputReaderTakesItsFilesWithoutAWarning) {
     EXPECT_EQ(at.iopt, 0);
     EXPECT_EQ(at.ddsflg, 0);
     EXPECT_EQ(at.rlapse, 0.0005f);
-    EXPECT_EQ(at.radinfl, 25.0f);
-    EXPECT_EQ(at.smoothdist, 5.0f);
+    EXPECT_EQ(at.radinfl, 7.0f);
+    EXPECT_EQ(at.smoothdist, 0.3f);
+    EXPECT_LE(at.radinfllow, at.radinfl);
+    EXPECT_GE(at.radinflhgh, at.radinfl);
+    EXPECT_LE(at.smoothdislow, at.smoothdist);
+    EXPECT_GE(at.smoothdishgh, at.smoothdist);
     EXPECT_EQ(at.a12, 2.0f);
 
     std::int32_t ixr = 0, iyr = 0, mode = 2;

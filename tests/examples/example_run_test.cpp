@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -34,8 +35,11 @@ struct Event {
 const std::vector<Event> kEvents = {{2023, 6, 12, 0, 48, "20230612"},
                                     {2023, 7, 4, 12, 36, "20230704"},
                                     {2023, 8, 22, 0, 72, "20230822"}};
-// The example's lapse rate per metre.
-constexpr double kLapse = 0.0005;
+// The example's grid and parameter file: origin and cell side in metres, the lapse rate per
+// metre, the radius of influence and the smoothing distance in cells (km on cells of 1 km).
+constexpr float kXOrigin = 500000.0f, kYOrigin = 4800000.0f, kCellSide = 1000.0f;
+constexpr float kLapse = 0.0005f;
+constexpr float kRadius = 7.0f, kSmoothing = 0.3f;
 
 // A grid as a file shows it, cell (i, j) at (i - 1) * cols + j - 1, row 1 the southern one.
 using Grid = std::vector<double>;
@@ -100,20 +104,96 @@ int step_of(const Frame& f, const Event& e) {
     return static_cast<int>((date - start).count()) * 24 + ((f.hour - e.hour) % 24 + 24) % 24 + 1;
 }
 
-std::vector<double> station_elevations(const std::string& table) {
+// One row of a station table's column metadata (":ColumnLocationX", ":Elevation", ...).
+std::vector<float> column_row(const std::string& table, const std::string& wanted) {
     std::istringstream in(testing_support::read_file(table));
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream items(line);
         std::string keyword;
-        if (items >> keyword && keyword == ":Elevation") {
-            std::vector<double> elevations;
-            for (double v; items >> v;)
-                elevations.push_back(v);
-            return elevations;
+        if (items >> keyword && keyword == wanted) {
+            std::vector<float> row;
+            for (float v; items >> v;)
+                row.push_back(v);
+            return row;
         }
     }
     return {};
+}
+
+// The example's gauges in grid units (0 at the grid's west and south edges, one unit a cell)
+// with their elevations, as the station tables give them.
+struct GaugeSites {
+    std::vector<float> x, y, elevation;
+    explicit GaugeSites(const std::string& table)
+        : x(column_row(table, ":ColumnLocationX")), y(column_row(table, ":ColumnLocationY")),
+          elevation(column_row(table, ":Elevation")) {
+        for (float& v : x)
+            v = (v - kXOrigin) / kCellSide;
+        for (float& v : y)
+            v = (v - kYOrigin) / kCellSide;
+    }
+    std::size_t count() const { return x.size(); }
+};
+
+// The square of row i, column j as a step's reporting gauges make it, worked out here on its own:
+// the square stands for the point (j, i); a gauge counts for it when its distance plus the
+// smoothing lies within the radius (raised to every gauge's nearest-neighbour distance + 2) + 2
+// cells; gauges within 0.99 cells share the square alone, otherwise every gauge that counts gets
+// an equal share. Gauges give their sea-level values, and the square's elevation raises the sum.
+struct SquareShare {
+    float sea_level = 0.0f; // the shared sea-level value, 0 when no gauge counts
+    int counted = 0;        // reporting gauges that count for the square
+    int near = 0;           // of these, the gauges within 0.99 cells
+};
+
+float effective_radius(const GaugeSites& g) {
+    float radius = kRadius;
+    for (std::size_t n = 0; n < g.count(); ++n) {
+        float nearest = 1.0e32f;
+        for (std::size_t m = 0; m < g.count(); ++m)
+            if (m != n)
+                nearest = std::min(nearest, std::hypot(g.x[n] - g.x[m], g.y[n] - g.y[m]));
+        radius = std::max(radius, nearest + 2.0f);
+    }
+    return radius;
+}
+
+// An event's station table as the weighting needs it: the hourly values, the gauges and the
+// radius they make.
+struct EventInput {
+    std::vector<std::vector<double>> hours;
+    GaugeSites gauges;
+    float radius;
+    explicit EventInput(const Event& e)
+        : hours(station_values(e.table())), gauges(e.table()), radius(effective_radius(gauges)) {}
+};
+
+SquareShare share_of_square(const GaugeSites& g, const std::vector<double>& values, float radius,
+                            int i, int j) {
+    float near_sum = 0.0f, far_sum = 0.0f;
+    SquareShare s;
+    for (std::size_t n = 0; n < g.count(); ++n) {
+        if (values[n] < 0.0)
+            continue;
+        const float sea_level = static_cast<float>(values[n]) / (g.elevation[n] * kLapse + 1.0f);
+        const float xa = g.x[n] - static_cast<float>(j), yb = g.y[n] - static_cast<float>(i);
+        const float distance = std::sqrt(xa * xa + yb * yb) + kSmoothing;
+        if (distance > radius + 2.0f)
+            continue;
+        ++s.counted;
+        if (distance <= 0.99f) {
+            ++s.near;
+            near_sum += sea_level;
+        } else {
+            far_sum += sea_level;
+        }
+    }
+    if (s.near > 0)
+        s.sea_level = near_sum / static_cast<float>(s.near);
+    else if (s.counted > 0)
+        s.sea_level = far_sum / static_cast<float>(s.counted);
+    return s;
 }
 
 struct ExampleRun : shed_testing::ShedFixture {
@@ -248,38 +328,95 @@ TEST_F(ExampleRun, ClimatologyFramesAreTheMeansOfTheEventsSteps) {
     }
 }
 
-// With its gauges inside a grid of 12 x 15 km, a radius of influence of 25 km reaches every
-// square from every gauge, and a smoothing distance of 5 km keeps every gauge farther than a cell
-// from every square's point: each square takes the plain mean of the step's reporting gauges,
-// reduced to sea level, raised again with the square's elevation. Squares outside the watershed
-// (elevation 0.0) therefore all show the sea-level mean, those inside it scaled by their elevation.
-TEST_F(ExampleRun, EveryFrameIsTheReportingGaugesMeanRaisedByTheSquaresElevation) {
+// Each frame is its step's reporting gauges spread over the grid, square by square, and raised
+// by the square's elevation inside the watershed (outside it the elevation is 0.0).
+TEST_F(ExampleRun, EveryFrameIsTheWeightingOfItsStepsReportingGauges) {
     ASSERT_EQ(status, 0) << console;
     const std::vector<std::vector<Frame>> frames = event_frames();
     for (std::size_t e = 0; e < kEvents.size(); ++e) {
         SCOPED_TRACE(kEvents[e].date);
-        const std::vector<std::vector<double>> hours = station_values(kEvents[e].table());
-        const std::vector<double> elevations = station_elevations(kEvents[e].table());
+        const EventInput in(kEvents[e]);
+        const auto& [hours, gauges, radius] = in;
+        ASSERT_EQ(gauges.elevation.size(), gauges.count());
         for (const Frame& f : frames[e]) {
             const int step = step_of(f, kEvents[e]);
             SCOPED_TRACE("step " + std::to_string(step));
             const std::vector<double>& values = hours[static_cast<std::size_t>(step - 1)];
-            ASSERT_EQ(values.size(), elevations.size());
-            double sum = 0.0;
-            int reporting = 0;
-            for (std::size_t g = 0; g < values.size(); ++g) {
-                if (values[g] >= 0.0) {
-                    sum += values[g] / (elevations[g] * kLapse + 1.0);
-                    ++reporting;
-                }
-            }
-            const double sea_level = reporting > 0 ? sum / reporting : 0.0;
+            ASSERT_EQ(values.size(), gauges.count());
             for (int i = 1; i <= rows; ++i)
-                for (int j = 1; j <= cols; ++j)
+                for (int j = 1; j <= cols; ++j) {
+                    const float factor = static_cast<float>(elevation(i, j)) * kLapse + 1.0f;
+                    const float expected =
+                        share_of_square(gauges, values, radius, i, j).sea_level * factor;
                     EXPECT_NEAR(f.values[static_cast<std::size_t>((i - 1) * cols + j - 1)],
-                                sea_level * (elevation(i, j) * kLapse + 1.0), 0.0051)
+                                expected, 0.0051)
                         << "row " << i << " column " << j;
+                }
         }
+    }
+}
+
+// The example shows what the weighting does: each gauge stands near the point of its own square,
+// which shows the gauge's own value whenever it reports; far gauges drop out of a square, and yet
+// every square of the grid is reached whichever gauges are out, so no square of any event stays
+// dry, and the totals differ across the grid by more than the elevations explain.
+TEST_F(ExampleRun, EachGaugeKeepsItsSquareAndEverySquareIsReached) {
+    ASSERT_EQ(status, 0) << console;
+    const std::vector<std::vector<Frame>> frames = event_frames();
+    for (std::size_t e = 0; e < kEvents.size(); ++e) {
+        SCOPED_TRACE(kEvents[e].date);
+        const EventInput in(kEvents[e]);
+        const auto& [hours, gauges, radius] = in;
+        EXPECT_EQ(radius, kRadius) << "the gauges stand close enough for the radius as given";
+
+        // Each gauge's square: the one whose point (j, i) lies nearest to it.
+        std::vector<std::size_t> own_square(gauges.count());
+        for (std::size_t n = 0; n < gauges.count(); ++n) {
+            const int j = static_cast<int>(std::lround(gauges.x[n]));
+            const int i = static_cast<int>(std::lround(gauges.y[n]));
+            ASSERT_LE(std::hypot(gauges.x[n] - j, gauges.y[n] - i) + kSmoothing, 0.99f);
+            own_square[n] = static_cast<std::size_t>((i - 1) * cols + j - 1);
+            for (const Frame& f : frames[e]) {
+                const double value = hours[static_cast<std::size_t>(step_of(f, kEvents[e]) - 1)][n];
+                if (value < 0.0)
+                    continue;
+                EXPECT_NEAR(f.values[own_square[n]],
+                            value / (gauges.elevation[n] * kLapse + 1.0) *
+                                (elevation(i, j) * kLapse + 1.0),
+                            0.0051)
+                    << "gauge " << n + 1 << " at step " << step_of(f, kEvents[e]);
+            }
+        }
+
+        bool some_gauge_dropped = false;
+        for (std::size_t h = 0; h < hours.size(); ++h) {
+            SCOPED_TRACE("hour " + std::to_string(h + 1));
+            const int reporting = static_cast<int>(
+                std::count_if(hours[h].begin(), hours[h].end(), [](double v) { return v >= 0.0; }));
+            for (int i = 1; i <= rows; ++i)
+                for (int j = 1; j <= cols; ++j) {
+                    const SquareShare s = share_of_square(gauges, hours[h], radius, i, j);
+                    ASSERT_GT(s.counted, 0) << "row " << i << " column " << j;
+                    some_gauge_dropped = some_gauge_dropped || s.counted < reporting;
+                }
+        }
+        EXPECT_TRUE(some_gauge_dropped);
+    }
+
+    const std::vector<Grid> summaries = event_summaries(file("debug/pluvex_info.txt"), rows, cols);
+    ASSERT_EQ(summaries.size(), kEvents.size());
+    for (std::size_t e = 0; e < kEvents.size(); ++e) {
+        SCOPED_TRACE(kEvents[e].date);
+        double low = 1.0e30, high = 0.0;
+        for (int i = 1; i <= rows; ++i)
+            for (int j = 1; j <= cols; ++j) {
+                const double total = summaries[e][static_cast<std::size_t>((i - 1) * cols + j - 1)];
+                EXPECT_GT(total, 0.0) << "row " << i << " column " << j;
+                const double sea_level = total / (elevation(i, j) * kLapse + 1.0);
+                low = std::min(low, sea_level);
+                high = std::max(high, sea_level);
+            }
+        EXPECT_GT(high, 1.3 * low) << "a map that shows the gauges and the storms";
     }
 }
 
