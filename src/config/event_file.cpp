@@ -1,5 +1,7 @@
 #include "config/event_file.h"
 
+#include <cstdint>
+
 #include "config/event_rules.h"
 #include "rt/io.h"
 #include "rt/text.h"
@@ -70,12 +72,11 @@ bool open_event_file(rt::Io& io, const toolkit::AreaTalveros& at) {
     io.stop(" Stopped in read_evt @ 577");
 }
 
-[[noreturn]] void stop_on_short_list(rt::Io& io, const toolkit::AreaTalveros& at,
-                                     std::int32_t entry) {
+[[noreturn]] void stop_on_short_list(rt::Io& io, std::int32_t entry, std::int32_t count) {
     io.put(rt::kConsole, "Error reading file no ", entry, " in rdevt");
     io.put(rt::kConsole, "possible cause: number of files listed ");
     io.put(rt::kConsole, "in the event file is shorter");
-    io.put(rt::kConsole, "than the specified ", at.ni - 1);
+    io.put(rt::kConsole, "than the specified ", count);
     io.put(rt::kConsole);
     io.stop("Program abortedin rdevt @ 460");
 }
@@ -94,6 +95,11 @@ void read_list_of_events(rt::Io& io, toolkit::AreaTalveros& at, const EventParam
         at.nch = 0;
 
     if (at.nch > 0) {
+        // Every name takes a line of its own: a count beyond the lines left is a short list,
+        // refused before anything is allocated for it (and before nch + 1 can overflow).
+        const std::uint64_t lines = io.records_left(kEventUnit);
+        if (static_cast<std::uint64_t>(at.nch) > lines)
+            stop_on_short_list(io, static_cast<std::int32_t>(lines + 2), at.nch);
         at.ni = at.nch + 1;
         // A later count line of the same file may ask for more names than the first one did.
         if (!at.EVENT_FLN.allocated() || at.EVENT_FLN.extent(1) < static_cast<std::size_t>(at.ni)) {
@@ -103,7 +109,7 @@ void read_list_of_events(rt::Io& io, toolkit::AreaTalveros& at, const EventParam
         std::string name(kListedNameLength, ' ');
         for (std::int32_t j = 2; j <= at.ni; ++j) {
             if (io.read_record(kEventUnit, name) != rt::kReadOk)
-                stop_on_short_list(io, at, j);
+                stop_on_short_list(io, j, at.nch);
             rt::assign(at.EVENT_FLN(j), name);
             if (at.numa < 1)
                 io.write_line(toolkit::kInfoLog, name);

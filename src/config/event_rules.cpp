@@ -2,8 +2,12 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
+
+#include <fmt/format.h>
 
 #include "rt/format.h"
 #include "rt/io.h"
@@ -20,7 +24,10 @@ using CopyFlag = std::string FirstEventCopies::*;
 
 // ---- flag tables ----
 
+// The table rows are built with constructors, which clang before 16 needs for the
+// parenthesised form.
 struct SameFlag {
+    constexpr SameFlag(std::string EventParam::*e, ModuleFlag m) : event(e), module(m) {}
     std::string EventParam::*event;
     ModuleFlag module;
 };
@@ -45,6 +52,7 @@ constexpr std::array kModuleFlags = {
 static_assert(kModuleFlags.size() == 34);
 
 struct KeptFlag {
+    constexpr KeptFlag(ModuleFlag m, CopyFlag c) : module(m), copy(c) {}
     ModuleFlag module;
     CopyFlag copy;
 };
@@ -102,6 +110,8 @@ constexpr std::array<FoldedCopyFlag, 7> kFoldedCopyFlags = {{
 // ---- echo tables ----
 
 struct RecordFlagEcho {
+    constexpr RecordFlagEcho(std::string_view n, std::size_t w, std::string EventParam::*f)
+        : name(n), width(w), flag(f) {}
     std::string_view name;
     std::size_t width;
     std::string EventParam::*flag;
@@ -419,6 +429,18 @@ void echo_values_in_force(rt::Io& io, const toolkit::AreaTalveros& at, const Eve
     io.put(toolkit::kInfoLog, hash_line);
 }
 
+// Hours of data as a whole number, fractions dropped. A value beyond the integer range cannot
+// be counted in hours, so the run stops rather than go on with a meaningless count.
+std::int32_t whole_hours(rt::Io& io, const toolkit::AreaTalveros& at, std::string_view keyword,
+                         float hours) {
+    const double t = std::trunc(static_cast<double>(hours));
+    if (!(t >= std::numeric_limits<std::int32_t>::min() &&
+          t <= std::numeric_limits<std::int32_t>::max()))
+        io.stop(fmt::format("Error in event file {}: {} {} is beyond the hours that can be counted",
+                            rt::trimmed(at.FLN(kEventFileSlot)), keyword, hours));
+    return static_cast<std::int32_t>(t);
+}
+
 } // namespace
 
 void hand_over_event(rt::Io& io, toolkit::AreaTalveros& at, EventState& state, float& conv,
@@ -441,8 +463,8 @@ void hand_over_event(rt::Io& io, toolkit::AreaTalveros& at, EventState& state, f
     SMC5.fill(ev.intSoilMoisture);
     conv = ev.rainConvFactor;
     scale = ev.eventPrecipScaleFactor;
-    nhr = static_cast<std::int32_t>(ev.hoursRainData);
-    nhf = static_cast<std::int32_t>(ev.hoursFlowData);
+    nhr = whole_hours(io, at, ":hoursRainData", ev.hoursRainData);
+    nhf = whole_hours(io, at, ":hoursFlowData", ev.hoursFlowData);
     at.precipScaleFactor = ev.precipScaleFactor;
     at.eventSnowScaleFactor = ev.eventSnowScaleFactor;
     at.snowScaleFactor = ev.snowScaleFactor;

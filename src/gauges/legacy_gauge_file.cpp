@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "gauges/gauge_limits.h"
 #include "rt/format.h"
 #include "rt/io.h"
 #include "rt/list_read.h"
@@ -29,6 +32,7 @@ constexpr std::size_t kLabelLength = 20;
 constexpr float kNoData = -1.0f;
 constexpr std::string_view kGaugeListName = "met_station_coordinates.xyz";
 constexpr std::string_view kEndOfDataStop = " program aborted in rdrag @zxc";
+constexpr std::uint64_t kValuesPerDataLine = 1200; // the repeat count of the data line format
 
 // The forms of the file, as its first line tells them.
 enum class Form { Label, FixedColumn };
@@ -232,6 +236,25 @@ void read_label_header(rt::Io& io, Call& call, std::string& label) {
     header_line(io, kOptional, label);
 }
 
+// Every name, coordinate and value of the gauges needs at least a character and a separator: a
+// header that announces more than the rest of the file can hold is refused before the station
+// arrays and the value table are sized for it.
+void check_label_counts_fit(rt::Io& io, const Call& call) {
+    const std::int32_t deltat = call.at.deltat;
+    if (deltat > kLongestStep) {
+        io.put(rt::kConsole, "deltat longer than a year - must be", kLongestStep, " or less");
+        io.stop("Program aborted in rdrag: deltat beyond a year");
+    }
+    const std::uint64_t gauges = gauge_count(call.ng);
+    const std::uint64_t steps = gauge_count(call.nhours / deltat);
+    const std::uint64_t chars = io.chars_left(kUnit);
+    if (rt::can_hold_values(chars, gauges * (3 + steps)))
+        return;
+    io.stop(fmt::format("Error reading {}: {} gauges over {} hours in steps of {} are more names, "
+                        "coordinates and values than the {} characters after the header can hold",
+                        io.unit_name(kUnit), call.ng, call.nhours, deltat, chars));
+}
+
 // STA_ELV is sized for the file's gauges; a label-form file gives no elevations.
 void size_station_elevations(rt::Io& io, AreaTalveros& at, std::int32_t ng) {
     const bool again = at.STA_ELV.allocated();
@@ -257,6 +280,7 @@ void read_label_form(rt::Io& io, Call& call) {
         io.put(rt::kConsole, "deltat not specified - must be > 1");
         io.stop("Program aborted in rdrag @ 165");
     }
+    check_label_counts_fit(io, call);
     io.put(rt::kConsole, "iall =", at.iall);
     toolkit::allocate_legacy_station_arrays(
         io, at, call.ng, "***Allocation of AREA16A arrays failed in rdrag @ 179***");
@@ -292,6 +316,23 @@ void require_old_format_description(rt::Io& io, const AreaTalveros& at) {
            " is placed on the grid of an old-format precipitation-grid description, but ",
            rt::trimmed(at.FLN(kGridDescriptionSlot)), " is not one");
     io.stop("program aborted in rdrag: the fixed-column gauge file needs an old-format pdl file");
+}
+
+// Every gauge has a line of its own and every hour at least one (1200 values to a line): counts
+// that need more lines than the file has left are refused before anything is sized for them. The
+// soil moisture line is not counted, so that a file that lacks it meets the end of its data with
+// the message that names that cause.
+void check_fixed_counts_fit(rt::Io& io, const Call& call) {
+    const std::uint64_t gauges = gauge_count(call.ng);
+    if (gauges == 0)
+        return;
+    const std::uint64_t lines_per_hour = (gauges + kValuesPerDataLine - 1) / kValuesPerDataLine;
+    const std::uint64_t lines = io.records_left(kUnit);
+    if (gauges + gauge_count(call.nhours) * lines_per_hour <= lines)
+        return;
+    io.stop(fmt::format("Error reading {}: {} gauges and {} hours need more than the {} lines "
+                        "after the counts",
+                        io.unit_name(kUnit), call.ng, call.nhours, lines));
 }
 
 // Reads all station lines again in the short layout (northing, easting, name).
@@ -358,6 +399,7 @@ void read_fixed_column_form(rt::Io& io, Call& call) {
 
     io.getf_or_stop(kUnit, "(2I5,F5.0)", call.ng, call.nhours, call.conv);
     io.putf(kInfoLog, "(2I5,F5.2)", call.ng, call.nhours, call.conv);
+    check_fixed_counts_fit(io, call);
     toolkit::allocate_legacy_station_arrays(
         io, at, call.ng, "***Allocation of AREA16A arrays failed in rdrag @296***");
     toolkit::ensure_extent(io, at.RRAIN, "***Allocation of AREA16A arrays failed in rdrag @302***",

@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "gauges/gauge_limits.h"
 #include "gauges/station_statistics.h"
 #include "rt/format.h"
 #include "rt/io.h"
@@ -104,6 +107,25 @@ void check_header_values(rt::Io& io, const std::string& fln, float factor, std::
         io.put(rt::kConsole, "ERROR: :DeltaT must be 1 or more in ", rt::trimmed(fln), deltat);
         io.stop("Program aborted in read_rag_ef: DeltaT below 1");
     }
+    if (deltat > kLongestStep) {
+        io.put(rt::kConsole, "ERROR: :DeltaT must be", kLongestStep, " hours (a year) or less in ",
+               rt::trimmed(fln), deltat);
+        io.stop("Program aborted in read_rag_ef: DeltaT beyond a year");
+    }
+}
+
+// Each data line must hold a value for every station, at least a character and a separator
+// each: a table whose lines cannot hold them is refused before the value table is sized.
+void check_values_fit(rt::Io& io, std::int32_t unit, std::int32_t ng, std::int32_t lines) {
+    if (ng < 1 || lines < 1)
+        return;
+    const std::uint64_t chars = io.chars_left(unit);
+    const auto values = static_cast<std::uint64_t>(ng) * static_cast<std::uint64_t>(lines);
+    if (rt::can_hold_values(chars, values))
+        return;
+    io.stop(fmt::format("Error reading {}: {} data lines of {} stations are more values than the "
+                        "{} characters after the header can hold",
+                        io.unit_name(unit), lines, ng, chars));
 }
 
 // RRAIN and the work arrays; they are reused while this table fits the sizes they were last
@@ -302,6 +324,7 @@ void READ_RAG_EF(rt::Io& io, toolkit::AreaTalveros& at, StationTableState& state
     io.put(rt::kConsole, "UnitConversion=", factor);
     io.put(rt::kConsole);
     check_header_values(io, fln, factor, at.deltat);
+    check_values_fit(io, unit, ng, nhours / at.deltat);
 
     fit_value_table(io, at, state, ng, nhours);
     fit_station_descriptors(io, at, state, ng);

@@ -89,6 +89,13 @@ struct Io::Unit : RecordSource {
 
     std::size_t record_count() const { return starts.size() - 1; }
 
+    // The file and, where a record was read, the line a failed read was at.
+    std::string place(int status) const {
+        if (status == kReadEnd || pos == 0)
+            return name;
+        return fmt::format("{}, line {}", name, pos);
+    }
+
     std::string_view record(std::size_t k) const {
         const std::size_t b = starts[k];
         const std::size_t e = std::min(starts[k + 1], content.size());
@@ -247,8 +254,27 @@ bool Io::at_eof(int unit) {
     return u->pos >= u->record_count();
 }
 
-int Io::read_record(int unit, std::string& buffer) {
+Io::Unit* Io::reading(int unit) {
     Unit* u = find(unit);
+    if (u != nullptr)
+        last_read_unit_ = unit;
+    return u;
+}
+
+std::string Io::place_of(int unit, int status) const {
+    const Unit* u = find(unit);
+    return u != nullptr ? u->place(status) : fmt::format("unit {}", unit);
+}
+
+std::string Io::last_record_place() const {
+    const Unit* u = find(last_read_unit_);
+    if (u == nullptr || u->pos == 0)
+        return {};
+    return fmt::format(" (line {} of {})", u->pos, u->name);
+}
+
+int Io::read_record(int unit, std::string& buffer) {
+    Unit* u = reading(unit);
     if (u == nullptr)
         return kStatusNotReadable;
     std::string_view rec;
@@ -260,14 +286,26 @@ int Io::read_record(int unit, std::string& buffer) {
 
 void Io::read_record_or_stop(int unit, std::string& buffer) {
     if (const int st = read_record(unit, buffer); st != kReadOk) {
-        const Unit* u = find(unit);
-        const std::string source = u != nullptr ? u->name : fmt::format("unit {}", unit);
-        stop_on_read(st, source, 1, "");
+        stop_on_read(st, place_of(unit, st), 1, "");
     }
 }
 
 RecordSource* Io::reader(int unit) {
-    return find(unit);
+    return reading(unit);
+}
+
+std::uint64_t Io::chars_left(int unit) {
+    Unit* u = find(unit);
+    if (u == nullptr || u->load() != 0 || u->pos >= u->record_count())
+        return 0;
+    return u->content.size() - u->starts[u->pos];
+}
+
+std::uint64_t Io::records_left(int unit) {
+    Unit* u = find(unit);
+    if (u == nullptr || u->load() != 0 || u->pos >= u->record_count())
+        return 0;
+    return u->record_count() - u->pos;
 }
 
 Io::Unit& Io::unit_for_writing(int unit) {
@@ -314,20 +352,20 @@ void Io::append(int unit, std::string_view text, std::string_view end) {
 }
 
 int Io::read_list(int unit, std::span<const ReadTarget> targets) {
-    Unit* u = find(unit);
+    Unit* u = reading(unit);
     if (u == nullptr)
         return kStatusNotReadable;
     return list_read(*u, targets);
 }
 
 void Io::read_list_or_stop(int unit, std::span<const ReadTarget> targets) {
-    Unit* u = find(unit);
+    Unit* u = reading(unit);
     if (u == nullptr)
         stop_on_read(kStatusNotReadable, fmt::format("unit {}", unit), 1, "");
     ListReadError err;
     const int st = list_read(*u, targets, &err);
     if (st != kReadOk)
-        stop_on_read(st, u->name, err.item, err.text);
+        stop_on_read(st, u->place(st), err.item, err.text);
 }
 
 int Io::read_text(std::string_view text, std::span<const ReadTarget> targets) {
@@ -340,7 +378,8 @@ void Io::read_text_or_stop(std::string_view text, std::span<const ReadTarget> ta
     ListReadError err;
     const int st = list_read(src, targets, &err);
     if (st != kReadOk)
-        stop_on_read(st, fmt::format("the text \"{}\"", trimmed(text)), err.item, err.text);
+        stop_on_read(st, fmt::format("the text \"{}\"{}", trimmed(text), last_record_place()),
+                     err.item, err.text);
 }
 
 void Io::read_source_or_stop(RecordSource& source, std::span<const ReadTarget> targets) {
@@ -353,6 +392,8 @@ void Io::read_source_or_stop(RecordSource& source, std::span<const ReadTarget> t
 void Io::stop_on_read(int status, std::string_view source, int item, std::string_view item_text) {
     if (status == kReadEnd)
         stop(fmt::format("Error reading {}: end of data before item {}", source, item));
+    if (status == kReadBad && item_text.empty())
+        stop(fmt::format("Error reading {}: item {} cannot be read", source, item));
     if (status == kReadBad)
         stop(fmt::format("Error reading {}: item {} \"{}\" cannot be read", source, item,
                          item_text));
@@ -373,7 +414,7 @@ void Io::write_formatted(int unit, const Format& format, std::span<const WriteAr
 
 int Io::read_formatted(int unit, const Format& format, std::span<const ReadTarget> targets,
                        int* failed_item) {
-    Unit* u = find(unit);
+    Unit* u = reading(unit);
     if (u == nullptr)
         return kStatusNotReadable;
     return format_read(*u, format, targets, failed_item);

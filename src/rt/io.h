@@ -43,6 +43,12 @@ std::string file_system_path(std::string_view name);
 // True when the name is an existing regular file.
 bool file_exists(std::string_view name);
 
+// Whether `chars` characters can hold `values` values that each need at least one character and
+// a separator after it (the last may end the file).
+constexpr bool can_hold_values(std::uint64_t chars, std::uint64_t values) {
+    return values <= (chars + 1) / 2;
+}
+
 class Io {
   public:
     Io(std::ostream& console, std::istream& keyboard);
@@ -72,6 +78,11 @@ class Io {
     void read_record_or_stop(int unit, std::string& buffer);
     // The unit as a record source for formatted and free-form reads (nullptr when not readable).
     RecordSource* reader(int unit);
+    // Characters and records left to read on the unit, from its next record to the end of the
+    // file (0 when the unit cannot be read): what a count that the file announces is held to,
+    // before anything is allocated for it.
+    std::uint64_t chars_left(int unit);
+    std::uint64_t records_left(int unit);
 
     // Appends text made of whole lines (each ended by '\n') to a unit or to the console.
     // A unit never opened writes the default file "fort.N".
@@ -130,7 +141,7 @@ class Io {
         int item = 0;
         const int st = read_formatted(unit, Format(format), targets(t...), &item);
         if (st != kReadOk)
-            stop_on_read(st, unit_name(unit), item, "");
+            stop_on_read(st, place_of(unit, st), item, "");
     }
 
     // ---- console ----
@@ -154,11 +165,16 @@ class Io {
     void append(int unit, std::string_view text, std::string_view end);
     [[noreturn]] void stop_on_read(int status, std::string_view source, int item,
                                    std::string_view item_text);
+    Unit* reading(int unit);
+    std::string place_of(int unit, int status) const;
+    std::string last_record_place() const;
 
     std::ostream& console_;
     std::istream& keyboard_;
     std::map<int, std::unique_ptr<Unit>> units_;
     std::set<int> default_units_started_;
+    // The unit read last: a text read in memory comes from its last record, which messages name.
+    int last_read_unit_ = kConsole;
 };
 
 } // namespace rt

@@ -1,6 +1,8 @@
 #include "rt/text.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace rt {
 
@@ -17,8 +19,27 @@ void assign(std::string& dst, std::string_view src) {
     std::fill(dst.begin() + static_cast<std::ptrdiff_t>(n), dst.end(), ' ');
 }
 
+namespace {
+
+constexpr std::size_t kBlankBlock = 256;
+constexpr std::array<char, kBlankBlock> blank_block() {
+    std::array<char, kBlankBlock> block{};
+    block.fill(' ');
+    return block;
+}
+constexpr std::array<char, kBlankBlock> kBlanks = blank_block();
+
+} // namespace
+
+// Fixed-length texts are mostly padding (table lines are 32768 characters long), so blanks are
+// passed over a block and then eight at a time before the last few are looked at one by one.
 std::size_t trim_len(std::string_view s) {
     std::size_t n = s.size();
+    while (n >= kBlankBlock &&
+           std::memcmp(s.data() + n - kBlankBlock, kBlanks.data(), kBlankBlock) == 0)
+        n -= kBlankBlock;
+    while (n >= 8 && std::memcmp(s.data() + n - 8, kBlanks.data(), 8) == 0)
+        n -= 8;
     while (n > 0 && s[n - 1] == ' ')
         --n;
     return n;
@@ -33,6 +54,9 @@ bool eq_padded(std::string_view a, std::string_view b) {
 }
 
 void adjust_left(std::string& s) {
+    // A blank text is found from its end by the fast trim, not by a walk over all its padding.
+    if (s.empty() || s[0] != ' ' || trim_len(s) == 0)
+        return;
     const std::size_t first = s.find_first_not_of(' ');
     if (first == std::string::npos || first == 0)
         return;

@@ -1,5 +1,7 @@
 #include "shed/shed_front.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -109,6 +111,10 @@ void check_watershed_counts(rt::Io& io, const AreaTalveros& at, std::int32_t att
     };
     if (at.naa > at.na)
         refuse(fmt::format("NumGridsInBasin {} is greater than TotalNumOfGrids {}", at.naa, at.na));
+    // Grid squares are counted in 32-bit integers, as the value block's size is.
+    if (static_cast<std::int64_t>(at.xcount) * at.ycount > std::numeric_limits<std::int32_t>::max())
+        refuse(fmt::format("xCount {} by yCount {} is more grid squares than can be counted",
+                           at.xcount, at.ycount));
     if (at.na > std::numeric_limits<std::int16_t>::max())
         refuse(fmt::format("TotalNumOfGrids {} is above {}, the largest cell number", at.na,
                            std::numeric_limits<std::int16_t>::max()));
@@ -119,6 +125,18 @@ void check_watershed_counts(rt::Io& io, const AreaTalveros& at, std::int32_t att
     if (attcount < at.classcount)
         refuse(fmt::format("{} attributes declared, fewer than ClassCount {}", attcount,
                            at.classcount));
+}
+
+void check_cell_records_fit(rt::Io& io, const AreaTalveros& at, std::int32_t unit,
+                            std::string_view file_name) {
+    constexpr std::int64_t kValuesBeforeFractions = 14;
+    const std::int64_t cells = std::max<std::int32_t>(at.na, 1);
+    const std::int64_t values = cells * (kValuesBeforeFractions + std::max(at.classcount, 0));
+    const std::uint64_t chars = io.chars_left(unit);
+    if (static_cast<std::uint64_t>(values) > (chars + 1) / 2)
+        io.stop(fmt::format("Error in watershed file {}: {} cells with {} classes need more than "
+                            "the {} characters after the header",
+                            file_name, at.na, at.classcount, chars));
 }
 
 void check_debug_cell(rt::Io& io, const AreaTalveros& at) {

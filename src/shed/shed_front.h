@@ -58,11 +58,18 @@ void read_watershed_header(rt::Io& io, const toolkit::AreaTalveros& at, toolkit:
 // reader keeps for itself.
 ShedFrontValues copy_watershed_header(toolkit::AreaTalveros& at, const toolkit::ShedParam& header);
 
-// Refuses counts that would take the readers outside their arrays: more basin cells than cells,
-// more cells than the 16-bit cell-number grid can number and, in the grid-attribute form, a
+// Refuses counts that would take the readers outside their arrays: more grid squares than a
+// 32-bit integer counts, more basin cells than cells, more cells than the 16-bit cell-number
+// grid can number and, in the grid-attribute form, a
 // negative class count or fewer attributes than classes.
 void check_watershed_counts(rt::Io& io, const toolkit::AreaTalveros& at, std::int32_t attcount,
                             std::string_view file_name, ShedForm form);
+
+// Record-per-cell form: every cell's record holds its values and one fraction per class, each
+// needing at least a character and a separator, so counts the rest of the file cannot hold
+// (taking at least one cell) are refused before anything is allocated for them.
+void check_cell_records_fit(rt::Io& io, const toolkit::AreaTalveros& at, std::int32_t unit,
+                            std::string_view file_name);
 
 // Refuses a debug cell above the basin cells.
 void check_debug_cell(rt::Io& io, const toolkit::AreaTalveros& at);

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "rt/records.h"
+#include "rt/text.h"
 
 namespace toolkit {
 
@@ -14,19 +15,50 @@ namespace {
 
 constexpr std::size_t kProbeLength = 12;
 
-// One free-form read of a row's values, asking for a status that is not examined: a row cut
-// short by an unreadable value, a slash or the end of the file leaves the rest of its cells as
-// they were, and the next row starts on the next line. A row of no columns still takes a line.
-void read_row(rt::Io& io, int unit, std::vector<rt::ReadTarget>& targets, rt::Array1<float>& VAL,
-              std::int64_t first, std::string& skipped) {
+// One free-form read of a row's values, asking for a status: a row cut short by an unreadable
+// value or a slash leaves the rest of its cells as they were, and the next row starts on the next
+// line. A row of no columns still takes a line. Returns the read's status.
+int read_row(rt::Io& io, int unit, std::vector<rt::ReadTarget>& targets, rt::Array1<float>& VAL,
+             std::int64_t first, std::string& skipped) {
     if (targets.empty()) {
         io.read_record(unit, skipped);
-        return;
+        return rt::kReadOk;
     }
     float* row = &VAL(first);
     for (std::size_t c = 0; c < targets.size(); ++c)
         targets[c] = row + c;
-    io.read_list(unit, targets);
+    return io.read_list(unit, targets);
+}
+
+// Every announced value needs at least one character and a separator after it (the last one
+// may end the file) and every row starts a line: a header that announces more than the rest of
+// the file can hold is refused before anything is allocated for it.
+void refuse_counts_beyond_file(rt::Io& io, const R2CParam& header, std::int64_t n,
+                               std::int32_t xCount, std::int32_t yCount, int unit) {
+    const std::int64_t attributes = header.ensim.attCount;
+    if (attributes <= 0)
+        return;
+    const std::uint64_t chars = io.chars_left(unit);
+    const std::uint64_t most_values = (chars + 1) / 2;
+    const bool too_many_values = n > 0 && static_cast<std::uint64_t>(n) >
+                                              most_values / static_cast<std::uint64_t>(attributes);
+    if (too_many_values)
+        io.stop(fmt::format("Error reading {}: the header announces {} attributes of {} x {} "
+                            "values, more than the {} characters after it can hold",
+                            io.unit_name(unit), attributes, xCount, yCount, chars));
+    const std::uint64_t lines = io.records_left(unit);
+    if (yCount > 0 &&
+        static_cast<std::uint64_t>(yCount) * static_cast<std::uint64_t>(attributes) > lines)
+        io.stop(fmt::format("Error reading {}: the header announces {} attributes of {} rows, "
+                            "more than the {} lines after it",
+                            io.unit_name(unit), attributes, yCount, lines));
+}
+
+[[noreturn]] void stop_on_short_block(rt::Io& io, const R2CParam& header, std::int32_t i,
+                                      std::int32_t r, std::int32_t yCount, int unit) {
+    io.stop(fmt::format("Error reading {}: the values of attribute {} ({}) end in row {} of {}",
+                        io.unit_name(unit), i, rt::trimmed(header.ensim.ATTLIST(i).name), r,
+                        yCount));
 }
 
 } // namespace
@@ -40,8 +72,13 @@ void LOADATTRIBUTEDATA(rt::Io& io, R2CParam& header, std::int32_t xCount, std::i
     io.read_record_or_stop(unit, LINE);
     const bool separators = LINE[0] == '#';
     io.backspace(unit);
+    refuse_counts_beyond_file(io, header, n, xCount, yCount, unit);
+    if (header.ensim.attCount <= 0)
+        return;
 
-    std::vector<rt::ReadTarget> targets(static_cast<std::size_t>(std::max(xCount, 0)));
+    // Without rows no value is read, and the column count is then bounded by nothing.
+    std::vector<rt::ReadTarget> targets(yCount > 0 ? static_cast<std::size_t>(std::max(xCount, 0))
+                                                   : 0);
     std::string skipped(1, ' ');
     for (std::int32_t i = 1; i <= header.ensim.attCount; ++i) {
         rt::Array1<float>& VAL = header.ensim.ATTLIST(i).VAL;
@@ -50,8 +87,9 @@ void LOADATTRIBUTEDATA(rt::Io& io, R2CParam& header, std::int32_t xCount, std::i
         if (separators)
             io.list_or_stop(unit, LINE);
         for (std::int32_t r = 1; r <= yCount; ++r)
-            read_row(io, unit, targets, VAL, static_cast<std::int64_t>(r - 1) * xCount + 1,
-                     skipped);
+            if (read_row(io, unit, targets, VAL, static_cast<std::int64_t>(r - 1) * xCount + 1,
+                         skipped) == rt::kReadEnd)
+                stop_on_short_block(io, header, i, r, yCount, unit);
     }
 }
 

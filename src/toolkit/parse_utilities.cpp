@@ -12,7 +12,6 @@ using rt::is_blank_char;
 
 constexpr std::size_t kRootValueLength = 4096;
 
-
 // The line as the splitting routines see it: cut to their work length, leading blanks and tabs
 // dropped, trailing blanks and tabs dropped.
 std::string_view work_view(std::string_view line) {
@@ -20,9 +19,14 @@ std::string_view work_view(std::string_view line) {
     std::size_t b = 0;
     while (b < line.size() && is_blank_char(line[b]))
         ++b;
+    // Trailing blanks go by the fast trim, a tab among them one at a time.
     std::size_t e = line.size();
-    while (e > b && is_blank_char(line[e - 1]))
+    while (e > b) {
+        e = b + rt::trim_len(line.substr(b, e - b));
+        if (e == b || line[e - 1] != '\t')
+            break;
         --e;
+    }
     return line.substr(b, e - b);
 }
 

@@ -152,6 +152,18 @@ TEST(EventFileReader, AShortListStops) {
     EXPECT_TRUE(matches(console, " than the specified\\s+2\n\n"));
 }
 
+// A count that the lines left cannot hold is a short list found before anything is allocated for
+// it; the largest count must not overflow the number of events.
+TEST(EventFileReader, ACountBeyondTheFileIsAShortList) {
+    EventRun run;
+    testing_support::write_file("event.evt", ":noeventstofollow 2147483647\n#\nevent/e2.evt\n");
+    EXPECT_EQ(run.read_until_stop("event.evt"), "Program abortedin rdevt @ 460");
+    EXPECT_TRUE(matches(run.console.str(), "Error reading file no\\s+3\\s* in rdevt"));
+    EXPECT_TRUE(matches(run.console.str(), " than the specified\\s+2147483647\n"));
+    EXPECT_EQ(run.at.ni, 1);
+    EXPECT_FALSE(run.at.EVENT_FLN.allocated());
+}
+
 TEST(EventFileReader, ListedNamesKeepTheirFirstThirtyCharactersAsTheyStand) {
     EventRun run;
     const std::string long_name = "event/" + std::string(30, 'l') + ".evt";

@@ -109,6 +109,44 @@ TEST(EventRules, AnOffsetOfOneHundredthCountsAsNone) {
     EXPECT_FALSE(contains(run.warnings_log(), "temps"));
 }
 
+// Hours of data drop their fractions; hours beyond the integer range stop the run.
+struct HoursCase {
+    const char* line;
+    std::int32_t nhr, nhf;
+    const char* stop;
+};
+
+void PrintTo(const HoursCase& c, std::ostream* os) {
+    const std::string line = c.line;
+    *os << line.substr(0, line.find('\n'));
+}
+
+class HoursOfData : public ::testing::TestWithParam<HoursCase> {};
+
+TEST_P(HoursOfData, AreWholeHoursWithinTheIntegerRange) {
+    const HoursCase& c = GetParam();
+    EventRun run;
+    write_file("event.evt", c.line);
+    EXPECT_EQ(run.read_until_stop("event.evt"), c.stop);
+    if (std::string(c.stop).empty()) {
+        EXPECT_EQ(run.nhr, c.nhr);
+        EXPECT_EQ(run.nhf, c.nhf);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EventRules, HoursOfData,
+    ::testing::Values(
+        HoursCase{":hoursraindata 47.9\n:hoursflowdata -0.5\n", 47, 0, ""},
+        HoursCase{":hoursraindata 2147483520\n", 2147483520, 0, ""},
+        HoursCase{
+            ":hoursraindata 3e9\n", 0, 0,
+            "Error in event file event.evt: :hoursRainData 3000000000 is beyond the hours that "
+            "can be counted"},
+        HoursCase{":hoursflowdata -1e39\n", 0, 0,
+                  "Error in event file event.evt: :hoursFlowData -inf is beyond the hours that "
+                  "can be counted"}));
+
 // ---- flags kept from the first event ----
 
 TEST(EventRules, LaterEventsTakeTheFirstEventsFlags) {

@@ -165,6 +165,29 @@ TEST_F(LegacyRun, MissingSoilMoistureLineMeetsTheEndOfTheFile) {
                      " program aborted in rdrag @zxc"}));
 }
 
+// A line for every gauge and for every hour must follow the counts before anything is sized
+// for them; the soil moisture line is not counted.
+TEST_F(LegacyRun, CountsBeyondTheLinesStopBeforeSizing) {
+    old_metric_description();
+    const std::string stations = " 5001  301 ONE\n 5002  302 TWO\n";
+    struct Case {
+        std::string counts, announced;
+    };
+    for (const Case& c : {Case{"99999    1  1.0", "99999 gauges and 1 hours"},
+                          Case{"    299999  1.0", "2 gauges and 99999 hours"}}) {
+        SCOPED_TRACE(c.counts);
+        fresh_logs();
+        gauge_file("counts.rag", "title\n" + c.counts + "\n" + stations + "     1.0     2.0\n");
+        EXPECT_EQ(stop_of(), "Error reading counts.rag: " + c.announced +
+                                 " need more than the 3 lines after the counts");
+        EXPECT_FALSE(at.RRAIN.allocated());
+    }
+    // Two gauges and one hour fit the same three lines: the missing soil moisture line is met
+    // at the end of the data.
+    gauge_file("counts.rag", "title\n    2    1  1.0\n" + stations + "     1.0     2.0\n");
+    EXPECT_EQ(stop_of(), " program aborted in rdrag @zxc");
+}
+
 TEST_F(LegacyRun, UnreadableSoilMoistureStops) {
     old_metric_description();
     gauge_file("soil.rag", "title\n    1    1  1.0\n 5001  301 ONE\nwet\n     1.0\n");

@@ -175,13 +175,41 @@ TEST_F(LegacyRun, StepLengthBelowOneStops) {
 
 TEST_F(LegacyRun, NamesEndingEarlyStopAtTheGaugeWhereTheReadStopped) {
     std::string text = label_file(5, "DeltaT 1", "");
-    text = text.substr(0, text.find("G1 ")) + "G1 G2\n";
+    // Blanks between the names keep the file long enough for the gauges it announces.
+    text = text.substr(0, text.find("G1 ")) + "G1" + std::string(60, ' ') + "G2\n";
     gauge_file("names.rag", text);
     EXPECT_EQ(stop_of(), " program aborted in pluvex @ 166");
     const auto console = console_lines();
     ASSERT_GE(console.size(), 3u);
     EXPECT_EQ(console[console.size() - 3], "  error reading precip station name n= 3");
     EXPECT_EQ(console[console.size() - 2], " G1          G2          " + std::string(36, ' '));
+}
+
+// Counts are held to what the rest of the file can hold before anything is sized for them:
+// 3 names, 3 coordinates each way and 2 steps of values for every gauge.
+TEST_F(LegacyRun, CountsBeyondTheFileStopBeforeSizing) {
+    struct Case {
+        std::string from, to, stop;
+    };
+    const std::vector<Case> cases = {
+        {"NoOfGauges 2\n", "NoOfGauges 2147483647\n",
+         "Error reading counts.rag: 2147483647 gauges over 2 hours in steps of 1 are more names, "
+         "coordinates and values than the 47 characters after the header can hold"},
+        {"NoOfHours 2\n", "NoOfHours 2000000000\n",
+         "Error reading counts.rag: 2 gauges over 2000000000 hours in steps of 1 are more names, "
+         "coordinates and values than the 47 characters after the header can hold"},
+        {"DeltaT 1\n", "DeltaT 8785\n", "Program aborted in rdrag: deltat beyond a year"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        fresh_logs();
+        std::string text = label_file(2, "DeltaT 1", "1.0 2.0\n3.0 4.0\n");
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        gauge_file("counts.rag", text);
+        EXPECT_EQ(stop_of(), c.stop);
+        EXPECT_FALSE(at.RRAIN.allocated());
+    }
+    EXPECT_EQ(console_lines().end()[-2], " deltat longer than a year - must be 8784 or less");
 }
 
 TEST_F(LegacyRun, UnreadableCoordinatesStopWithTheirOwnTexts) {

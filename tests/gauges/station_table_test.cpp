@@ -215,6 +215,16 @@ std::vector<StopCase> stop_cases() {
          "Program aborted in read_rag_ef: too many hours of data",
          free_form("ERROR: more hours of data than can be counted in ", "huge.tb0") +
              free_form("DeltaT=", 2000000000, " data lines=", 2)},
+        {"step longer than a year", "year.tb0",
+         table_header("A", ":DeltaT 8785\n:UnitConversion 1\n") + "1\n",
+         "Program aborted in read_rag_ef: DeltaT beyond a year",
+         free_form("ERROR: :DeltaT must be", 8784, " hours (a year) or less in ", "year.tb0",
+                   8785)},
+        // Refused before the value table is sized: 3 lines of 2 values need 11 characters.
+        {"values beyond the file", "few.tb0", kHeaderOfTwo + "1\n2\n3\n",
+         "Error reading few.tb0: 3 data lines of 2 stations are more values than the 6 "
+         "characters after the header can hold",
+         ""},
         {"too many values", "wide.tb0", kHeaderOfTwo + "1 2\n1 2 3\n",
          "Program aborted in read_rag @ 276",
          free_form("Error:") + free_form("No of columns of data ", 3) +

@@ -126,12 +126,13 @@ TEST_F(ReadStaticR2C, SecondReadReplacesTheGrid) {
     EXPECT_EQ(row(1, 1), (std::vector<float>{999.0f, 220.0f, 230.0f, 240.0f}));
 }
 
+// Without ":endHeader" the first data line ends the header, so the block is a row short: a grid
+// cut short is never taken for a whole one.
 TEST_F(ReadStaticR2C, WithoutEndHeaderTheFirstDataLineIsLost) {
     write_grid(replaced(grid, ":endHeader\n", ""));
-    read();
-    EXPECT_EQ(row(1, 1), (std::vector<float>{310.5f, 320.0f, 330.0f, 340.0f}));
-    EXPECT_EQ(row(3, 1), (std::vector<float>{1.0f, 2.0f, 3.0f, 4.0f}));
-    EXPECT_EQ(row(3, 2), (std::vector<float>(4, 0.0f)));
+    EXPECT_EQ(stop_text_of([&] { read(); }),
+              "Error reading basin\\elv_max.r2c: the header announces 2 "
+              "attributes of 3 rows, more than the 5 lines after it");
 }
 
 TEST_F(ReadStaticR2C, EchoLevelAddsTheFinishedLine) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "par_watershed.h"
 #include "params/par_reader.h"
 #include "rt/format.h"
 #include "rt/io.h"
@@ -58,12 +59,7 @@ struct ParRun {
         rt::assign(at.FLN(1), "basin\\creek_shd.r2c");
         rt::assign(at.FLN(kParSlot), kParName);
         set_watershed(5, 2, 6, 5);
-        for (std::string* flag : {&at.wetflg, &at.trcflg, &at.snwflg})
-            rt::assign(*flag, "n");
-        rt::assign(at.smrflg, "y");
-        at.rlapse = 0.0f;
-        at.radinfl = 1.0e6f;
-        at.smoothdist = 0.0f;
+        params_testing::set_driver_values(at);
         std::filesystem::create_directories("debug");
         EXPECT_EQ(io.open(toolkit::kInfoLog, "debug\\pluvex_info.txt", rt::OpenMode::Replace), 0);
     }
@@ -71,32 +67,7 @@ struct ParRun {
     // The counts and arrays of the watershed reader and the driver's snow tables.
     void set_watershed(std::int32_t classes, std::int32_t rivers, std::int32_t na,
                        std::int32_t naa) {
-        at.classcount = classes;
-        at.nrvr = rivers;
-        at.na = na;
-        at.naa = naa;
-        at.xcount = 3;
-        at.ycount = 2;
-        at.xorigin = -115.0f;
-        at.yorigin = 50.0f;
-        at.xdelta = 0.5f;
-        at.ydelta = 0.5f;
-        at.al = 1000.0f;
-        rt::assign(at.COORDSYS1, "LATLONG");
-        for (auto* cells : {&at.IBN, &at.YYY, &at.XXX})
-            cells->allocate(na);
-        for (auto* cells : {&at.FLZ, &at.PWR, &at.R1N, &at.R2N, &at.MNDR, &at.AA2, &at.AA3, &at.AA4,
-                            &at.THETA, &at.WIDEP, &at.KCOND, &at.POOL, &at.RLAKE, &at.ELEV})
-            cells->allocate(na);
-        for (std::int32_t n = 1; n <= na; ++n) {
-            at.IBN(n) = n % 2 == 0 ? 2 : 1;
-            at.YYY(n) = (n - 1) / at.xcount + 1;
-            at.XXX(n) = (n - 1) % at.xcount + 1;
-        }
-        for (auto* per_class : {&at.POT, &at.POTFS, &at.SNOCAP})
-            per_class->allocate(classes);
-        at.IDUMP.allocate(classes);
-        at.NSDC.allocate(classes);
+        params_testing::set_watershed(at, classes, rivers, na, naa);
     }
 
     // Puts the complete fixture where slot 2 names it.

@@ -171,6 +171,36 @@ TEST_F(IoFixture, FailedReadWithoutStatusNamesTheFileAndItem) {
     EXPECT_EQ(a, 1);
 }
 
+// A failed read without a status names the file and the line, also when the text it read was
+// taken from a file's line first (as the keyword parsers do).
+TEST_F(IoFixture, FailedReadWithoutStatusNamesTheLine) {
+    const auto stop_text = [](auto f) {
+        try {
+            f();
+        } catch (const rt::Stop& s) {
+            return s.text;
+        }
+        return std::string("no stop");
+    };
+    write_file("grid.r2c", ":xcount 3\n:ycount 2x\n1 2\n");
+    ASSERT_EQ(io.open(7, "grid.r2c", rt::OpenMode::Old), 0);
+    std::string line(20, ' ');
+    io.read_record(7, line);
+    io.read_record(7, line);
+    std::int32_t n = 0;
+    EXPECT_EQ(stop_text([&] { io.text_or_stop("2x", n); }),
+              "Error reading the text \"2x\" (line 2 of grid.r2c): item 1 \"2x\" cannot be read");
+    ASSERT_EQ(io.open(7, "grid.r2c", rt::OpenMode::Old), 0);
+    std::int32_t a = 0, b = 0, c = 0;
+    EXPECT_EQ(stop_text([&] { io.list_or_stop(7, a, b, c); }),
+              "Error reading grid.r2c, line 1: item 1 \":xcount\" cannot be read");
+    ASSERT_EQ(io.open(7, "grid.r2c", rt::OpenMode::Old), 0);
+    EXPECT_EQ(stop_text([&] { io.getf_or_stop(7, "(/,I5)", a); }),
+              "Error reading grid.r2c, line 2: item 1 cannot be read");
+    EXPECT_EQ(stop_text([&] { io.text_or_stop("x", n); }),
+              "Error reading the text \"x\": item 1 \"x\" cannot be read");
+}
+
 TEST_F(IoFixture, FreeFormReadFromAUnitContinuesOnTheNextRecord) {
     write_file("rows.txt", "1 2\n3 4 99\n5\n");
     ASSERT_EQ(io.open(7, "rows.txt", rt::OpenMode::Old), 0);

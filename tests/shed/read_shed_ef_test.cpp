@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "shed/read_shed_ef.h"
 #include "shed_test_support.h"
@@ -136,6 +138,38 @@ TEST_F(ReadShedEf, GridWithoutClassesStillReadsTheCells) {
     EXPECT_EQ(at.ELEV(2), 10.0f);
     EXPECT_EQ(at.ACLASS.size(), 0u);
     EXPECT_EQ(at.POT.size(), 0u);
+}
+
+// Hostile headers end in a stop that names the file, before anything is allocated for what the
+// header merely claims; a value block cut short is no longer taken for a whole one.
+TEST_F(ReadShedEf, ClaimsTheFileCannotHoldStop) {
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string stop;
+    };
+    const std::string head = ":AttributeName 1 rank\n:TotalNumOfGrids 2\n:NumGridsInBasin 2\n";
+    const std::vector<Case> cases = {
+        {"columns beyond memory", head + ":xCount 2147483647\n:yCount 1\n:EndHeader\n1\n",
+         "Error reading basin\\hostile_shd.r2c: the header announces 1 attributes of 2147483647 x "
+         "1 values, more than the 2 characters after it can hold"},
+        {"rows beyond the file", head + ":xCount 2\n:yCount 100000000\n:EndHeader\n1 2\n",
+         "Error reading basin\\hostile_shd.r2c: the header announces 1 attributes of 2 x "
+         "100000000 values, more than the 4 characters after it can hold"},
+        {"block cut short", head + ":xCount 2\n:yCount 2\n:EndHeader\n1 2\n1       \n",
+         "Error reading basin\\hostile_shd.r2c: the values of attribute 1 (rank) end in row 2 of "
+         "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fresh_run();
+        state = shed::ShedEfState{};
+        testing_support::write_file("basin/hostile_shd.r2c", c.text);
+        set_fln(1, "basin\\hostile_shd.r2c");
+        EXPECT_EQ(shed_testing::stop_text_of([&] { shed::READ_SHED_EF(io, at, state, 31, 1); }),
+                  c.stop);
+        EXPECT_FALSE(at.S.allocated());
+    }
 }
 
 } // namespace

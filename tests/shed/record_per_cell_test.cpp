@@ -221,6 +221,21 @@ TEST_F(RecordPerCellTest, RdshedNamesAMissingFileInItsOwnWords) {
     EXPECT_EQ(console_lines(), expected);
 }
 
+// Every record holds a fraction per class: a class count that the records after the header cannot
+// hold is refused before the per-cell arrays are allocated for it.
+TEST_F(RecordPerCellTest, RdshedRefusesMoreClassesThanTheRecordsHold) {
+    testing_support::write_file("basin/huge.shd",
+                                ":xCount 1\n:yCount 1\n:ClassCount 2000000000\n"
+                                ":TotalNumOfGrids 1\n:NumGridsInBasin 1\n:EndHeader\n"
+                                "title\nheadings\n1 0 1 1 1 1 1 1 1 1 1 1 0 1 0.5\n");
+    rt::assign(at.FLN(1), "basin\\huge.shd");
+    shed::RdshedState state;
+    EXPECT_EQ(shed_testing::stop_text_of([&] { shed::RDSHED(io, at, state, 31, 1); }),
+              "Error in watershed file basin\\huge.shd: 1 cells with 2000000000 classes need more "
+              "than the 47 characters after the header");
+    EXPECT_FALSE(at.ACLASS.allocated());
+}
+
 TEST_F(RecordPerCellTest, TextLinesAreEchoedAtFortyCharacters) {
     set_cells(0, 0, 1);
     open_data("short\n" + std::string(50, 'x') + "\n");

@@ -86,10 +86,10 @@ TEST_F(AttributeData, CellsTheBlockDoesNotSupplyStayZero) {
     header.ensim.ATTLIST(1).VAL.fill(-9.0f);
     ASSERT_TRUE(header.ensim.ATTLIST(2).VAL.allocate(6));
     header.ensim.ATTLIST(2).VAL.fill(-9.0f);
-    open_block("1 x 3\n4 / 6\n7 8 9\n", 2);
+    open_block("1 x 3\n4 / 6\n7 8 9\n10 x\n", 2);
     LOADATTRIBUTEDATA(io, header, 3, 2, kUnit);
     EXPECT_EQ(values(1), (std::vector<float>{1, 0, 0, 4, 0, 0}));
-    EXPECT_EQ(values(2), (std::vector<float>{7, 8, 9, 0, 0, 0}));
+    EXPECT_EQ(values(2), (std::vector<float>{7, 8, 9, 10, 0, 0}));
     EXPECT_EQ(console.str(), "");
 }
 
@@ -106,9 +106,60 @@ TEST_F(AttributeData, NothingAfterTheHeaderEndsTheRun) {
 }
 
 TEST_F(AttributeData, MissingSeparatorEndsTheRun) {
-    open_block("#\n1 2\n", 2);
+    open_block("#\n1 2 3 4 5 6\n", 2);
     EXPECT_THROW(LOADATTRIBUTEDATA(io, header, 2, 1, kUnit), rt::Stop);
     EXPECT_EQ(values(1), (std::vector<float>{1, 2}));
+}
+
+// A block that is cut short, or a header announcing more than the file can hold, stops the run
+// with the file's name; a count far beyond the file is refused before anything is allocated.
+struct ShortBlock {
+    const char* block;
+    std::int32_t attributes, xCount, yCount;
+    const char* stop;
+};
+
+void PrintTo(const ShortBlock& c, std::ostream* os) {
+    *os << c.attributes << " attributes of " << c.xCount << " x " << c.yCount;
+}
+
+class ShortBlocks : public AttributeData, public ::testing::WithParamInterface<ShortBlock> {};
+
+TEST_P(ShortBlocks, StopWithTheFileName) {
+    const ShortBlock& c = GetParam();
+    open_block(c.block, c.attributes);
+    header.ensim.ATTLIST(1).name = rt::fixed("rank", 64);
+    header.ensim.ATTLIST(2).name = rt::fixed("elev", 64);
+    try {
+        LOADATTRIBUTEDATA(io, header, c.xCount, c.yCount, kUnit);
+        ADD_FAILURE() << "the run did not stop";
+    } catch (const rt::Stop& stop) {
+        EXPECT_EQ(stop.text, c.stop);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AttributeData, ShortBlocks,
+    ::testing::Values(
+        ShortBlock{"1 2\n3 4\n5      6\n\n", 2, 2, 2,
+                   "Error reading grid.r2c: the values of attribute 2 (elev) end in row 2 of 2"},
+        ShortBlock{"1 2\n3    \n", 1, 2, 2,
+                   "Error reading grid.r2c: the values of attribute 1 (rank) end in row 2 of 2"},
+        ShortBlock{"7\n", 1, 2147483647, 1,
+                   "Error reading grid.r2c: the header announces 1 attributes of 2147483647 x 1 "
+                   "values, more than the 2 characters after it can hold"},
+        ShortBlock{"1 2 3 4 5 6 7 8\n", 1, 1, 100000000,
+                   "Error reading grid.r2c: the header announces 1 attributes of 1 x 100000000 "
+                   "values, more than the 16 characters after it can hold"},
+        ShortBlock{"1 2 3 4 5 6 7 8\n", 1, 2, 2,
+                   "Error reading grid.r2c: the header announces 1 attributes of 2 rows, more than "
+                   "the 1 lines after it"}));
+
+TEST_F(AttributeData, NoRowsReadNothingWhateverTheColumns) {
+    open_block("1\n", 1);
+    LOADATTRIBUTEDATA(io, header, 2147483647, 0, kUnit);
+    EXPECT_EQ(header.ensim.ATTLIST(1).VAL.size(), 0u);
+    EXPECT_EQ(next_line(), "1");
 }
 
 TEST_F(AttributeData, NoColumnsPassesOverOneLinePerRow) {

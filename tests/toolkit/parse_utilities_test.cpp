@@ -87,6 +87,21 @@ TEST(Countwords, CountsRunsOfNonBlanks) {
     EXPECT_EQ(toolkit::COUNTWORDS(" one "), 1);
 }
 
+// Trailing blanks and tabs in any mix, over a line far longer than its words, as table lines
+// are: the rest after the word never keeps a trailing blank or tab.
+TEST(Splitline, TrailingBlanksAndTabsInAnyMixAreDropped) {
+    const std::string tails[] = {" \t", "\t ", "\t\t  \t",
+                                 std::string(20, ' ') + "\t" + std::string(40, ' ')};
+    for (const std::string& tail : tails) {
+        const std::string line = "  :name  value x" + tail + std::string(1000, ' ');
+        std::string word(20, ' '), rest(30, ' ');
+        EXPECT_EQ(SPLITLINE(line, word, rest), 2);
+        EXPECT_EQ(rest, rt::fixed("value x", 30));
+        EXPECT_EQ(toolkit::COUNTWORDS(line), 3);
+        EXPECT_EQ(toolkit::COUNTWORDS(tail + std::string(100, ' ')), 0);
+    }
+}
+
 TEST(ExtractFileNameRoot, LastWordOnceSlashesAreBlanks) {
     struct Case {
         const char* value;
