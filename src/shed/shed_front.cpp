@@ -133,7 +133,7 @@ void check_cell_records_fit(rt::Io& io, const AreaTalveros& at, std::int32_t uni
     const std::int64_t cells = std::max<std::int32_t>(at.na, 1);
     const std::int64_t values = cells * (kValuesBeforeFractions + std::max(at.classcount, 0));
     const std::uint64_t chars = io.chars_left(unit);
-    if (static_cast<std::uint64_t>(values) > (chars + 1) / 2)
+    if (!rt::can_hold_values(chars, static_cast<std::uint64_t>(values)))
         io.stop(fmt::format("Error in watershed file {}: {} cells with {} classes need more than "
                             "the {} characters after the header",
                             file_name, at.na, at.classcount, chars));
