@@ -108,7 +108,8 @@ template <class T, int Rank> class Array {
     }
 
     std::size_t size() const { return data_.size(); }
-    std::size_t extent(int dim) const { return ext_[dim - 1]; }
+    // An array has no extent along a dimension beyond its rank: 0, like an unallocated one.
+    std::size_t extent(int dim) const { return dim >= 1 && dim <= Rank ? ext_[dim - 1] : 0; }
 
     T& operator()(std::int64_t i) requires(Rank == 1) { return data_[index(i)]; }
     const T& operator()(std::int64_t i) const requires(Rank == 1) { return data_[index(i)]; }
