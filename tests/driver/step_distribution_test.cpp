@@ -68,7 +68,9 @@ TEST_F(Reweighting, AChangeOfTheReportingSetInEitherDirectionWeighsAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         run.console.str("");
-        d = driver::DriverState{};
+        // A named fresh state: g++ -O3 takes the strings of a temporary one for uninitialised.
+        driver::DriverState fresh;
+        d = std::move(fresh);
         at.RRAIN.deallocate();
         set_two_gauges(6, {1.0f, 1.0f, 1.0f}, c.second);
         run_step(6);
