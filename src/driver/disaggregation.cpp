@@ -111,15 +111,9 @@ void start_split(AreaTalveros& at, DriverState& d) {
     at.OUTARRAY.fill(0.0f);
 }
 
-// Before the frame calendar has saved any day-start date in the run (its month is then still
-// 0), the step's own date stays rather than a date of year 0.
-void stamp_hour(AreaTalveros& at, const DriverState& d, std::int32_t nhdt) {
-    at.hour_now = (d.NH - at.deltat) % 24 + nhdt - 1;
-    if (at.hour_now > 24 - at.deltat && d.month_daystart != 0) {
-        at.year_now = at.year_daystart;
-        at.month_now = d.month_daystart;
-        at.day_now = d.day_daystart;
-    }
+// Hour nhdt of the step is the clock time of that hour, counted on from the step's first hour.
+void stamp_hour(AreaTalveros& at, DriverState& d, std::int32_t nhdt) {
+    set_event_frame_date(at, d, d.NH - at.deltat + nhdt - 1);
 }
 
 } // namespace

@@ -110,10 +110,9 @@ struct DriverState {
     rt::Array3<float> OUTARRAY6;       // (row, column, slot) six-hour sums of a split step
     rt::Array1<std::int32_t> DATAFLAG; // per gauge: at least one value in the event
     std::int32_t ng_alloc = 0, nhg_alloc = 0;
-    std::int32_t month_daystart = 0, day_daystart = 0;
 
     // ---- frame calendar values ----
-    std::int32_t day_of_year = 0; // day of the year of the frame date being worked out
+    std::int32_t day_of_year = 0; // day of the year of the current frame date
     // ---- end of frame calendar values ----
 
     // ---- kept states of the subsystems the driver calls ----
@@ -132,13 +131,6 @@ struct DriverState {
 
     // ==== event work arrays, gauge values, output header, frame calendar ====
     interp::WeightState weights; // the gauge weights W and the weighting's work arrays
-    // Year tables of the frame calendar, rebuilt at every event: the days of each year from the
-    // event's start year on (the first counted from the start day), and the event day on which
-    // each ends. They reach past the event's last day, and over at least 21 years.
-    rt::Array1<std::int32_t> NO_DAYS_YEAR, CUMM_DAYS_YEAR_END;
-    std::int32_t start_day_of_year = 0; // day of the year of the event's start day
-    std::int32_t event_day = 0;         // day of the current step, the start day being day 1
-    std::int32_t year_index = 0;        // years from the start year to the step's year
     // ==== end of event work arrays, gauge values, output header, frame calendar ====
 };
 

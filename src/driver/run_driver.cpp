@@ -58,7 +58,7 @@ void run_data_steps(rt::Io& io, AreaTalveros& at, DriverState& d) {
     const std::int32_t passes = data_step_count(d.NHG, step);
     for (std::int32_t pass = 1; pass <= passes; ++pass) {
         d.NH = pass * step;
-        step_date(io, at, d);
+        step_date(at, d);
         distribute_step(io, at, d);
         if (d.disflg == "y")
             disaggregate_step(io, at, d);
@@ -84,7 +84,7 @@ void run_event(rt::Io& io, AreaTalveros& at, DriverState& d) {
     event_work_arrays(io, at, d);
     prepare_gauge_values(io, at, d);
     event_output_header(io, at, d);
-    event_calendar_setup(io, at, d);
+    event_calendar_setup(io, at);
     run_data_steps(io, at, d);
     end_of_event_summary(io, at, d);
 }

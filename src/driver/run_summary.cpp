@@ -73,17 +73,7 @@ void write_climatology(rt::Io& io, AreaTalveros& at, DriverState& d) {
 // Days are counted on from 2020-01-01 through the following years, so steps past the end of
 // 2020 get real dates rather than a day of the year that no month holds.
 void climatology_frame_date(AreaTalveros& at, DriverState& d, std::int32_t k) {
-    at.year_now = kClimateYear;
-    d.day_of_year = k + 1;
-    while (d.day_of_year > days_in_year(at.year_now)) {
-        d.day_of_year -= days_in_year(at.year_now);
-        ++at.year_now;
-    }
-    const MonthStartTable& table = month_start_table(at.year_now);
-    find_month(table, d.day_of_year, at.month_found);
-    at.month_now = at.month_found;
-    at.day_now = d.day_of_year - table(at.month_found) + 1;
-    at.hour_now = 0;
+    set_frame_date(at, d, date_after_hours({kClimateYear, 1, 1, 0}, 24 * std::int64_t{k}));
 }
 
 void run_summary_files(rt::Io& io, AreaTalveros& at, DriverState& d) {

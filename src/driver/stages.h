@@ -68,8 +68,9 @@ bool gauge_coordinates_in_grid_cells(const AreaTalveros& at, const DriverState& 
 // The output file's header, the event sums reset and the conversion check.
 void event_output_header(rt::Io& io, AreaTalveros& at, DriverState& d);
 
-// The event's year tables that turn a data step's hour count into a frame date.
-void event_calendar_setup(rt::Io& io, AreaTalveros& at, DriverState& d);
+// The calendar lines of the event's set-up ("days in year 1 =", and the following years' "no
+// days " lines when echoes are on); leaves the frame date at the start year and month.
+void event_calendar_setup(rt::Io& io, AreaTalveros& at);
 
 // ---- every data step ----
 
@@ -77,8 +78,33 @@ void event_calendar_setup(rt::Io& io, AreaTalveros& at, DriverState& d);
 // for a step length below 1.
 std::int32_t data_step_count(std::int32_t NHG, std::int32_t deltat);
 
-// The frame date of the step that ends at hour NH.
-void step_date(rt::Io& io, AreaTalveros& at, DriverState& d);
+// ---- frame dates ----
+
+// A moment on the program's calendar, where every year divisible by 4 is a leap year: a month
+// 1 to 12, a day of that month, an hour counted from the day's midnight.
+struct CalendarStart {
+    std::int32_t year, month, day, hour;
+};
+
+// A frame's date and clock hour (0 to 23), with its day of the year (1 = 1 January).
+struct FrameDate {
+    std::int32_t year = 0, month = 0, day = 0, hour = 0;
+    std::int32_t day_of_year = 0;
+};
+
+// The date and clock hour `hours` hours after `start`.
+FrameDate date_after_hours(const CalendarStart& start, std::int64_t hours);
+
+// Makes `date` the frame date the writer stamps (`year_now`, `month_now`, `day_now`,
+// `hour_now`), and the day of the year and month found that the progress line and the
+// climatology read.
+void set_frame_date(AreaTalveros& at, DriverState& d, const FrameDate& date);
+
+// The frame date `hours_from_start` hours after the current event's start.
+void set_event_frame_date(AreaTalveros& at, DriverState& d, std::int64_t hours_from_start);
+
+// The frame date of the step that ends at hour NH: the clock time of the step's first hour.
+void step_date(AreaTalveros& at, DriverState& d);
 
 // The step's gauge values distributed onto the grid, adjusted for elevation, added to the
 // climatology sums; decides whether the step is split into hours.

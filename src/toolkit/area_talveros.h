@@ -249,7 +249,6 @@ struct AreaTalveros {
     std::int32_t jday = 0;          // day of the year of the event's netCDF time origin
     Array2<float> PSUM, PMIN;       // (row, column) event total and event maximum
     std::int32_t six_hour_slot = 0; // six-hour record that the current split hour adds to
-    std::int32_t year_daystart = 0; // year of the day-start date kept by the frame calendar
 
     // ==== end of distribution driver ====
 };

@@ -1,6 +1,6 @@
 // A hand-made event for the data-step stages: a small grid whose cells are all in the watershed,
 // gauges with a value per data step, the driver's grids allocated as the event work arrays
-// allocate them, and a run of the steps with the frame date set by hand.
+// allocate them, and a run of the steps dated by the frame calendar from the event's start.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -37,7 +37,12 @@ struct DataSteps : ::testing::Test {
     driver::DriverState& d = run.d;
 
     // rows x cols cells, every one in the watershed; the work arrays as the event allocates them.
+    // The event starts 2020-03-01 at 00:00.
     void set_grid(std::int32_t rows, std::int32_t cols, std::int32_t ng) {
+        at.year1 = 2020;
+        at.mo1 = 3;
+        at.day1 = 1;
+        at.hour1 = 0;
         at.ycount = rows;
         at.xcount = cols;
         d.IYR = rows;
@@ -90,13 +95,10 @@ struct DataSteps : ::testing::Test {
         }
     }
 
-    // One pass of the hour loop for the step ending at NH, dated 2020-03-01 at its first hour.
+    // One pass of the hour loop for the step ending at NH.
     void run_step(std::int32_t NH) {
         d.NH = NH;
-        at.year_now = 2020;
-        at.month_now = 3;
-        at.day_now = 1;
-        at.hour_now = (NH - at.deltat) % 24;
+        driver::step_date(at, d);
         driver::distribute_step(run.io, at, d);
         if (d.disflg == "y")
             driver::disaggregate_step(run.io, at, d);

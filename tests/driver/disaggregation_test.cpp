@@ -120,31 +120,24 @@ TEST_F(Split, ALaterStepWhoseCellsFitUnderTheThresholdWritesOnlyItsFirstHour) {
     EXPECT_EQ(frames()[0].values, (std::vector<float>{0.5f, 0.0f, 1.0f}));
 }
 
-TEST_F(Split, HoursAreStampedFromTheStepsFirstHourWithoutTheStartHour) {
+// The event starts 2020-03-01 at hour 6: the split hours follow the step's first hour.
+TEST_F(Split, EachHourIsStampedWithItsClockTime) {
     set_amounts(6, 1.0f, {12.0f});
     at.hour1 = 6;
-    at.year_now = 2020;
-    at.month_now = 3;
-    at.day_now = 1;
-    at.hour_now = 6; // the step date, whose hour the split does not keep
     split(6);
     std::vector<std::string> stamps;
     for (const auto& f : frames())
         stamps.push_back(f.stamp);
     EXPECT_EQ(stamps, (std::vector<std::string>{
-                          "\"2020/03/01 00:00:00.000\"", "\"2020/03/01 01:00:00.000\"",
-                          "\"2020/03/01 02:00:00.000\"", "\"2020/03/01 03:00:00.000\"",
-                          "\"2020/03/01 04:00:00.000\"", "\"2020/03/01 05:00:00.000\""}));
+                          "\"2020/03/01 06:00:00.000\"", "\"2020/03/01 07:00:00.000\"",
+                          "\"2020/03/01 08:00:00.000\"", "\"2020/03/01 09:00:00.000\"",
+                          "\"2020/03/01 10:00:00.000\"", "\"2020/03/01 11:00:00.000\""}));
 }
 
-TEST_F(Split, HoursLateInTheDayTakeTheSavedDayStartDate) {
+// The date turns at midnight within the step, and the frame date left behind is the last hour's,
+// with its day of the year.
+TEST_F(Split, HoursPastMidnightTakeTheNextDay) {
     set_amounts(5, 1.0f, {10.0f});
-    at.year_now = 2020;
-    at.month_now = 3;
-    at.day_now = 2; // the step date
-    at.year_daystart = 2020;
-    d.month_daystart = 3;
-    d.day_daystart = 1;
     split(25);
     std::vector<std::string> stamps;
     for (const auto& f : frames())
@@ -152,18 +145,11 @@ TEST_F(Split, HoursLateInTheDayTakeTheSavedDayStartDate) {
     EXPECT_EQ(stamps, (std::vector<std::string>{
                           "\"2020/03/01 20:00:00.000\"", "\"2020/03/01 21:00:00.000\"",
                           "\"2020/03/01 22:00:00.000\"", "\"2020/03/01 23:00:00.000\"",
-                          "\"2020/03/01 24:00:00.000\""}));
-    EXPECT_EQ(at.hour_now, 24);
-}
-
-TEST_F(Split, BeforeAnyDayStartDateTheStepKeepsItsOwnDate) {
-    set_amounts(5, 1.0f, {10.0f});
-    at.year_now = 2020;
-    at.month_now = 3;
-    at.day_now = 2;
-    split(25);
-    ASSERT_EQ(frames().size(), 5u);
-    EXPECT_EQ(frames()[0].stamp, "\"2020/03/02 20:00:00.000\"");
+                          "\"2020/03/02 00:00:00.000\""}));
+    EXPECT_EQ(at.hour_now, 0);
+    EXPECT_EQ(at.day_now, 2);
+    EXPECT_EQ(at.month_found, 3);
+    EXPECT_EQ(d.day_of_year, 62);
 }
 
 TEST_F(Split, EveryHourLeavesATraceLine) {

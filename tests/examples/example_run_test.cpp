@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -95,13 +96,38 @@ std::vector<Grid> event_summaries(const std::string& info, int rows, int cols) {
     return sums;
 }
 
-// The event step (1 for the first) that a frame belongs to: the date advances every 24 hours
-// from the start, and the hour is the clock hour of the step's first hour.
+// The event step (1 for the first) that a frame belongs to: a frame carries the clock time of its
+// step's first hour.
 int step_of(const Frame& f, const Event& e) {
     using namespace std::chrono;
     const sys_days start = year{e.year} / e.month / e.day;
     const sys_days date = year{f.year} / f.month / f.day;
-    return static_cast<int>((date - start).count()) * 24 + ((f.hour - e.hour) % 24 + 24) % 24 + 1;
+    return static_cast<int>((date - start).count()) * 24 + f.hour - e.hour + 1;
+}
+
+// The stamp of a frame `elapsed` hours after the event's start, as the r2c frame line writes it.
+std::string stamp_after(const Event& e, int elapsed) {
+    using namespace std::chrono;
+    const sys_time<hours> time = sys_days{year{e.year} / e.month / e.day} + hours{e.hour + elapsed};
+    const sys_days day = floor<days>(time);
+    const year_month_day date{day};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d/%02u/%02u %02d:00:00.000", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>((time - day).count()));
+    return text;
+}
+
+// The stamps of a file's frames, in file order.
+std::vector<std::string> frame_stamps(const std::string& text) {
+    std::vector<std::string> stamps;
+    std::istringstream in(after_header(text));
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(":Frame", 0) == 0) {
+            const std::size_t open = line.find('"');
+            stamps.push_back(line.substr(open + 1, line.rfind('"') - open - 1));
+        }
+    return stamps;
 }
 
 // One row of a station table's column metadata (":ColumnLocationX", ":Elevation", ...).
@@ -265,6 +291,31 @@ TEST_F(ExampleRun, EndsNormallyWithEveryOutputAndNoPause) {
     }
     EXPECT_EQ(r2c_frames(file("model/climate_pcp.r2c"), rows, cols).size(),
               static_cast<std::size_t>(kEvents.back().steps));
+}
+
+// Event 2 starts 2023-07-04 at 12:00: its first step and every wet one are written, each stamped
+// with the clock time of its hour, in increasing order across midnight; its dry hours are not.
+TEST_F(ExampleRun, EventTwoIsStampedWithTheClockTimeOfEachStep) {
+    ASSERT_EQ(status, 0) << console;
+    const Event& e = kEvents[1];
+    const std::vector<std::vector<double>> hours = station_values(e.table());
+    ASSERT_EQ(static_cast<int>(hours.size()), e.steps);
+    std::vector<std::string> expected;
+    for (int s = 0; s < e.steps; ++s) {
+        const std::vector<double>& values = hours[static_cast<std::size_t>(s)];
+        if (s == 0 || std::any_of(values.begin(), values.end(), [](double v) { return v > 0.0; }))
+            expected.push_back(stamp_after(e, s));
+    }
+    const std::vector<std::string> stamps = frame_stamps(file("radcl/20230704_met.r2c"));
+    EXPECT_EQ(stamps, expected);
+    ASSERT_FALSE(stamps.empty());
+    EXPECT_EQ(stamps.front(), "2023/07/04 12:00:00.000");
+    EXPECT_TRUE(std::is_sorted(stamps.begin(), stamps.end())) << "fixed-width stamps sort by time";
+    EXPECT_EQ(std::adjacent_find(stamps.begin(), stamps.end()), stamps.end());
+    const auto midnight = std::find(stamps.begin(), stamps.end(), "2023/07/04 23:00:00.000");
+    ASSERT_NE(midnight, stamps.end());
+    ASSERT_NE(midnight + 1, stamps.end());
+    EXPECT_EQ(*(midnight + 1), "2023/07/05 08:00:00.000") << "the night's hours are dry";
 }
 
 // No step of the example is split and no value reaches the frames' cap of 999.9, so an event's
