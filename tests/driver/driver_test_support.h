@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
 #include <vector>
 
 #include "driver/driver_state.h"
@@ -126,9 +127,9 @@ class BasinRun {
     // The same (no arguments) under resource limits set in the program's own process, which
     // also reports its peak memory.
     ProgramResult run_limited(const std::vector<testing_support::ResourceLimit>& limits) {
-        const testing_support::ChildResult child =
-            testing_support::run_child(basin_, PLUVEX_BINARY, {}, console_, limits);
-        return {child.status, testing_support::read_file(console_), child.max_rss_kb};
+        testing_support::ChildResult child =
+            testing_support::run_child(basin_, PLUVEX_BINARY, {}, limits);
+        return {child.status, std::move(child.console), child.max_rss_kb};
     }
 
   private:

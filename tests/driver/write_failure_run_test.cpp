@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -44,6 +45,10 @@ struct WriteFaultCase {
     const char* kept_file = "";       // a file closed complete before or at the stop ...
     std::string kept_ending = "";     // ... and how it ends
 };
+
+void PrintTo(const WriteFaultCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class WriteFaults : public testing::TestWithParam<WriteFaultCase> {};
 

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -49,6 +50,10 @@ struct FailurePoint {
     const char* label;
     std::function<void(rt::Io&)> call; // meets unit 40's failure
 };
+
+void PrintTo(const FailurePoint& point, std::ostream* out) {
+    *out << point.label;
+}
 
 class WriteFailurePoints : public WriteFailureTest,
                            public ::testing::WithParamInterface<FailurePoint> {};

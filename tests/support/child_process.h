@@ -1,5 +1,5 @@
 // Runs a program as a child process under resource limits set in the child before it starts,
-// and reports its exit status and its peak memory.
+// and reports its exit status, its console and its peak memory.
 #pragma once
 
 #include <fcntl.h>
@@ -21,18 +21,21 @@ struct ResourceLimit {
 
 struct ChildResult {
     int status = -1;      // exit status; -1 when the child did not exit (a signal ended it)
+    std::string console;  // standard output and error
     long max_rss_kb = -1; // the child's peak resident memory
 };
 
-// Runs `program` with `args` in `folder`, no keyboard, its console (standard output and error)
-// written to `console`.
+// Runs `program` with `args` in `folder` without a keyboard. Its console comes through a pipe,
+// which no file-size limit cuts.
 inline ChildResult run_child(const std::filesystem::path& folder, const std::string& program,
                              const std::vector<std::string>& args,
-                             const std::filesystem::path& console,
                              const std::vector<ResourceLimit>& limits = {}) {
+    ChildResult result;
+    int console[2];
+    if (::pipe(console) != 0)
+        return result;
     // Everything the child needs is made before the fork: after it, only system calls.
     const std::string folder_text = folder.string();
-    const std::string console_text = console.string();
     std::vector<std::string> words = {program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -43,10 +46,11 @@ inline ChildResult run_child(const std::filesystem::path& folder, const std::str
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int in = ::open("/dev/null", O_RDONLY);
-        const int out = ::open(console_text.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || ::chdir(folder_text.c_str()) != 0 || ::dup2(in, 0) < 0 ||
-            ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0)
+        if (in < 0 || ::chdir(folder_text.c_str()) != 0 || ::dup2(in, 0) < 0 ||
+            ::dup2(console[1], 1) < 0 || ::dup2(console[1], 2) < 0)
             ::_exit(127);
+        ::close(console[0]);
+        ::close(console[1]);
         for (const ResourceLimit& limit : limits) {
             const rlimit value{limit.value, limit.value};
             if (::setrlimit(limit.resource, &value) != 0)
@@ -55,7 +59,15 @@ inline ChildResult run_child(const std::filesystem::path& folder, const std::str
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
-    ChildResult result;
+    ::close(console[1]);
+    char block[4096];
+    for (ssize_t n; (n = ::read(console[0], block, sizeof block)) != 0;) {
+        if (n > 0)
+            result.console.append(block, static_cast<std::size_t>(n));
+        else if (errno != EINTR)
+            break;
+    }
+    ::close(console[0]);
     if (pid < 0)
         return result;
     int raw = 0;
