@@ -28,7 +28,6 @@ constexpr std::int32_t kParameterUnit = 32;
 constexpr std::int32_t kDescriptionOnly = 2; // INPGRD reads the grid description and stops there
 constexpr std::int32_t kElevationUnit = 499;
 constexpr std::int32_t kElevationSlot = 499;
-constexpr std::int32_t kClimatologySteps = 366;
 constexpr std::string_view kElevationFile = "basin\\elv_max.r2c";
 
 void read_watershed(rt::Io& io, AreaTalveros& at, DriverState& d) {
@@ -52,9 +51,11 @@ void allocate_snow_tables(rt::Io& io, AreaTalveros& at) {
 }
 
 // The cell count is taken in 64 bits: a product beyond the 32-bit integers is a grid too large
-// to allocate, not a negative count.
+// to allocate, not a negative count. The sums get no step yet: the data steps add the columns
+// their events reach (a year's worth for every cell of a large grid would be many gigabytes of
+// address space that a short event never uses).
 void allocate_climatology(rt::Io& io, DriverState& d, std::int64_t cells) {
-    if (!d.PCLIMATE.allocate(std::max<std::int64_t>(cells, 0), kClimatologySteps))
+    if (!d.PCLIMATE.allocate(std::max<std::int64_t>(cells, 0), 0))
         io.stop("Error with allocation of Pclimate array in pluvex @ 280");
 }
 

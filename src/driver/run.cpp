@@ -1,5 +1,6 @@
 #include "driver/run.h"
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -23,8 +24,12 @@ int run_pluvex(rt::Io& io, std::span<const std::string_view> args) {
     } catch (const rt::Stop& stop) {
         return stop.status;
     } catch (const std::exception& fault) {
-        // Anything else that ends the run early still leaves every file complete.
-        io.close_all();
+        // Anything else that ends the run early still leaves every file complete; a file that
+        // cannot be completed is reported by its own stop first.
+        try {
+            io.close_all();
+        } catch (const rt::Stop&) {
+        }
         io.put(rt::kConsole, "Fatal error: ", std::string_view(fault.what()));
         return 1;
     }
@@ -34,6 +39,9 @@ int main_program(int argc, char** argv) {
     std::vector<std::string_view> args;
     for (int k = 1; k < argc; ++k)
         args.emplace_back(argv[k]);
+    // A file-size limit then makes the write fail with its error, reported like a full disk,
+    // rather than killing the process with the files half written.
+    std::signal(SIGXFSZ, SIG_IGN);
     rt::Io io(std::cout, std::cin);
     return run_pluvex(io, args);
 }

@@ -116,6 +116,8 @@ void run_events(rt::Io& io, AreaTalveros& at, DriverState& d) {
     run_summary_files(io, at, d);
     print_lines(io, kAdvice);
     print_lines(io, kDisclaimer);
+    // The ending is normal only once every file is written and closed whole.
+    io.close_all();
     io.put(rt::kConsole, "Normal Ending");
 }
 

@@ -41,13 +41,15 @@ void write_run_total(rt::Io& io, AreaTalveros& at, DriverState& d) {
     io.put(rt::kConsole, "Wrote: ", std::string_view(at.FLN(kRunTotalSlot)).substr(0, 60));
 }
 
-// The mean of every event's k-th step: cells numbered row by row from row 1.
+// The mean of every event's k-th step: cells numbered row by row from row 1. The sums hold a
+// column for every step an event reached; a step beyond them has summed nothing.
 void fill_climate_frame(AreaTalveros& at, const DriverState& d, std::int32_t k) {
     const auto events = static_cast<float>(at.ni);
     const auto columns = static_cast<std::int64_t>(d.IXR);
+    const bool summed = k <= static_cast<std::int64_t>(d.PCLIMATE.extent(2));
     for_each_cell_in_tiles(d.IYR, d.IXR, [&](std::int32_t i, std::int32_t j) {
         const std::int64_t l = static_cast<std::int64_t>(i) * columns + j + 1;
-        at.OUTARRAY(i + 1, j + 1) = d.PCLIMATE(l, k) / events;
+        at.OUTARRAY(i + 1, j + 1) = summed ? d.PCLIMATE(l, k) / events : 0.0f;
     });
 }
 

@@ -32,7 +32,8 @@ std::span<const std::string_view> banner_lines();
 
 // ---- every event ----
 
-// The whole run after start-up: every event, then the run summary and the closing lines.
+// The whole run after start-up: every event, then the run summary and the closing lines; every
+// file is closed (a failure stops the run) before "Normal Ending".
 void run_events(rt::Io& io, AreaTalveros& at, DriverState& d);
 
 // Sets the frame calendar's working month to the event's start month; a month outside 1 to 12

@@ -93,9 +93,10 @@ void adjust_for_elevation(AreaTalveros& at, const DriverState& d) {
     }
 }
 
-// The climatology sums take a column per step number. An event longer than the columns held
-// gets more (its sums kept) rather than writing past them; the cells are those of the
-// precipitation grid.
+// The climatology sums take a column per step number, added as the events need them: an event
+// longer than the columns held gets room for all its steps at the first step beyond them (the
+// sums kept), so the columns grow once per longer event, never step by step; the cells are those of
+// the precipitation grid.
 void ensure_climatology_room(rt::Io& io, DriverState& d, std::int64_t cells, std::int32_t steps) {
     const auto have_cells = static_cast<std::int64_t>(d.PCLIMATE.extent(1));
     const auto have_steps = static_cast<std::int64_t>(d.PCLIMATE.extent(2));

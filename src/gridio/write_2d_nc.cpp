@@ -92,10 +92,12 @@ class WriterCall {
     }
 
   private:
-    void check(int status) {
+    // `reported`: the failure has its console line already.
+    void check(int status, bool reported = false) {
         if (status == 0)
             return;
-        io_.put(rt::kConsole, std::string_view(netcdf_error_text(status)));
+        if (!reported)
+            io_.put(rt::kConsole, std::string_view(netcdf_error_text(status)));
         if (!member_.extension_hint.empty()) {
             io_.put(rt::kConsole, "If error = permission denied");
             io_.put(rt::kConsole, member_.extension_hint);
@@ -104,6 +106,17 @@ class WriterCall {
             io_.put(rt::kConsole, "in the event file - should be .nc");
         }
         stop(member_.stop_text);
+    }
+
+    // A call that writes to the file once it exists. The library hands the system's error numbers
+    // on as they are (positive, its own are negative): such a failure is a failed write of the
+    // file, named as every other file's is.
+    void check_written(int status) {
+        const bool system_error = status > 0;
+        if (system_error)
+            io_.write_line(rt::kConsole,
+                           rt::write_failure_line(rt::trimmed(st_.FILE_NAME), status));
+        check(status, system_error);
     }
 
     // Closes this writer's file first, so the records already written stay readable.
@@ -158,13 +171,13 @@ class WriterCall {
         check(f.def_float_var("time", {st_.time_dimid}, st_.time_id));
         check(f.put_text_attribute(st_.time_id, "units", kTimeUnits));
         io_.put(kTraceLog, "step 800");
-        check(f.enddef());
+        check_written(f.enddef());
         io_.put(kTraceLog, "step 900");
         const std::size_t origin[] = {0};
         const std::size_t y_extent[] = {lats.size()};
         const std::size_t x_extent[] = {lons.size()};
-        check(f.put_floats(st_.y_varid, origin, y_extent, lats.data()));
-        check(f.put_floats(st_.x_varid, origin, x_extent, lons.data()));
+        check_written(f.put_floats(st_.y_varid, origin, y_extent, lats.data()));
+        check_written(f.put_floats(st_.x_varid, origin, x_extent, lons.data()));
         io_.put(kTraceLog, "step 1000");
 
         st_.count = {1, 1, 1, 1};
@@ -214,7 +227,7 @@ class WriterCall {
         const std::size_t start[] = {static_cast<std::size_t>(k - 1), 0, 0, 0};
         const std::size_t count[] = {1, 1, static_cast<std::size_t>(ycount),
                                      static_cast<std::size_t>(xcount)};
-        check(st_.file.put_floats(st_.temp_varid, start, count, st_.TEMP_OUT.data()));
+        check_written(st_.file.put_floats(st_.temp_varid, start, count, st_.TEMP_OUT.data()));
         io_.put(kTraceLog, "step 1200", nrecs);
     }
 
@@ -237,7 +250,7 @@ class WriterCall {
                 minutes(std::int64_t{st_.start_time} + std::int64_t{n - 1} * step_minutes);
             const std::size_t start[] = {static_cast<std::size_t>(n - 1)};
             const std::size_t count[] = {1};
-            check(st_.file.put_ints(st_.time_id, start, count, &value));
+            check_written(st_.file.put_ints(st_.time_id, start, count, &value));
         }
         st_.time_counter = n;
         io_.put(kTraceLog, "step 1040");
@@ -245,7 +258,7 @@ class WriterCall {
             for (int unit : {kWarningsLog, rt::kConsole})
                 io_.put(unit, k, nrecs, at_.id, at_.ni);
         io_.put(kTraceLog, "step 1050 ncid,k,nrecs", st_.file.id(), k, nrecs);
-        check(st_.file.close());
+        check_written(st_.file.close());
         st_.first_call = true;
         const std::string_view name40 = first(st_.FILE_NAME, 40);
         for (int unit : {rt::kConsole, kWarningsLog})

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <istream>
 #include <ostream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -21,13 +24,32 @@ namespace {
 
 constexpr std::size_t kFlushThreshold = 1 << 18;
 constexpr int kStatusNotReadable = 5001;
+constexpr std::string_view kWriteStopText = "Program aborted: a file could not be written";
 
 bool is_directory(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Writes every byte, going on after a partial write; on failure returns the system's error
+// number (a file-size limit gives EFBIG once the signal it raises is ignored).
+int write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 && errno != 0 ? errno : EIO;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
 } // namespace
+
+std::string write_failure_line(std::string_view name, int error) {
+    return fmt::format("Error writing {}: {}", name, std::strerror(error));
+}
 
 std::string file_system_path(std::string_view name) {
     std::string path(trimmed(name));
@@ -53,13 +75,14 @@ struct Io::Unit : RecordSource {
     std::size_t pos = 0;             // index of the next record to read
     bool past_end = false;           // a read has met the end of the file
 
-    std::FILE* out = nullptr;
+    int fd = -1; // the file while it is written
     std::string pending;
     bool append_on_write = false;
 
+    bool writing() const { return fd >= 0; }
+
+    // Io ends the writing before any read, so the file read is the file written.
     int load() {
-        if (out != nullptr)
-            finish_writing();
         if (loaded)
             return 0;
         std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -119,52 +142,74 @@ struct Io::Unit : RecordSource {
     }
     std::string_view source_name() const override { return name; }
 
-    // Opens the file for writing at the current position: records before it are kept.
+    // Opens the file for writing at the current position: records before it are kept, written
+    // again with the first lines.
     int start_writing() {
-        if (out != nullptr)
+        if (writing())
             return 0;
+        constexpr mode_t kCreateMode = 0666;
         if (append_on_write) {
-            out = std::fopen(path.c_str(), "ab");
+            fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kCreateMode);
         } else {
             std::size_t keep = 0;
             if (loaded && pos > 0)
                 keep = pos >= record_count() ? content.size() : starts[pos];
-            std::string kept = content.substr(0, keep);
-            out = std::fopen(path.c_str(), "wb");
-            if (out != nullptr && !kept.empty())
-                std::fwrite(kept.data(), 1, kept.size(), out);
+            pending.insert(0, content, 0, keep);
+            fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kCreateMode);
         }
+        const int error = errno;
         loaded = false;
+        content.clear();
         append_on_write = true; // later writes after a rewind-free reopen continue
-        return out == nullptr ? (errno != 0 ? errno : kStatusNotReadable) : 0;
-    }
-
-    void flush() {
-        if (out != nullptr && !pending.empty()) {
-            std::fwrite(pending.data(), 1, pending.size(), out);
+        if (!writing()) {
             pending.clear();
+            return error != 0 ? error : kStatusNotReadable;
         }
-        if (out != nullptr)
-            std::fflush(out);
+        return 0;
     }
 
-    void finish_writing() {
-        flush();
-        if (out != nullptr)
-            std::fclose(out);
-        out = nullptr;
+    // Sends the collected lines to the file; returns 0 or the system's error number.
+    int flush() {
+        if (!writing() || pending.empty())
+            return 0;
+        const int error = write_all(fd, pending);
+        pending.clear();
+        return error;
+    }
+
+    // Flushes and closes the file; returns 0 or the error number of the first step that failed.
+    int finish_writing() {
+        if (!writing())
+            return 0;
+        int error = flush();
+        if (::close(fd) != 0 && error == 0)
+            error = errno;
+        fd = -1;
         loaded = false;
         pos = 0;
         past_end = false;
+        return error;
     }
 
-    ~Unit() override { finish_writing(); }
+    // Closes the file after a failed write, dropping what was not written: nothing more of it
+    // can be trusted to reach the file, and its failure is reported once.
+    void abandon() {
+        pending.clear();
+        if (writing())
+            ::close(fd);
+        fd = -1;
+    }
+
+    // A unit closed by Io has finished writing already: this only covers the end of an Io
+    // that a stop or an exception leaves behind, where no failure can be reported any more.
+    ~Unit() override { static_cast<void>(finish_writing()); }
 };
 
 Io::Io(std::ostream& console, std::istream& keyboard) : console_(console), keyboard_(keyboard) {}
 
 Io::~Io() {
-    close_all();
+    units_.clear();
+    console_.flush();
 }
 
 Io::Unit* Io::find(int unit) {
@@ -207,6 +252,7 @@ void Io::close(int unit, bool remove) {
     auto it = units_.find(unit);
     if (it == units_.end())
         return;
+    end_writing(*it->second);
     const std::string path = it->second->path;
     units_.erase(it);
     if (remove)
@@ -224,8 +270,7 @@ std::string_view Io::unit_name(int unit) const {
 
 void Io::rewind(int unit) {
     if (Unit* u = find(unit)) {
-        if (u->out != nullptr)
-            u->finish_writing();
+        end_writing(*u);
         u->pos = 0;
         u->past_end = false;
         u->append_on_write = false;
@@ -234,8 +279,8 @@ void Io::rewind(int unit) {
 
 void Io::backspace(int unit) {
     if (Unit* u = find(unit)) {
-        if (u->out != nullptr) {
-            u->finish_writing();
+        if (u->writing()) {
+            end_writing(*u);
             u->load();
             u->pos = u->record_count();
         }
@@ -248,14 +293,21 @@ void Io::backspace(int unit) {
 }
 
 bool Io::at_eof(int unit) {
-    Unit* u = find(unit);
+    Unit* u = readable(unit);
     if (u == nullptr || u->load() != 0)
         return true;
     return u->pos >= u->record_count();
 }
 
-Io::Unit* Io::reading(int unit) {
+Io::Unit* Io::readable(int unit) {
     Unit* u = find(unit);
+    if (u != nullptr)
+        end_writing(*u);
+    return u;
+}
+
+Io::Unit* Io::reading(int unit) {
+    Unit* u = readable(unit);
     if (u != nullptr)
         last_read_unit_ = unit;
     return u;
@@ -295,14 +347,14 @@ RecordSource* Io::reader(int unit) {
 }
 
 std::uint64_t Io::chars_left(int unit) {
-    Unit* u = find(unit);
+    Unit* u = readable(unit);
     if (u == nullptr || u->load() != 0 || u->pos >= u->record_count())
         return 0;
     return u->content.size() - u->starts[u->pos];
 }
 
 std::uint64_t Io::records_left(int unit) {
-    Unit* u = find(unit);
+    Unit* u = readable(unit);
     if (u == nullptr || u->load() != 0 || u->pos >= u->record_count())
         return 0;
     return u->record_count() - u->pos;
@@ -341,14 +393,15 @@ void Io::write_line(int unit, std::string_view line) {
 
 void Io::append(int unit, std::string_view text, std::string_view end) {
     Unit& u = unit_for_writing(unit);
-    if (u.out == nullptr && u.start_writing() != 0) {
+    if (!u.writing() && u.start_writing() != 0) {
         const std::string name = u.name;
         stop(fmt::format("Error writing to unit {}: file {} cannot be written", unit, name));
     }
     u.pending.append(text);
     u.pending.append(end);
     if (u.pending.size() >= kFlushThreshold)
-        u.flush();
+        if (const int error = u.flush(); error != 0)
+            stop_on_write(u, error);
 }
 
 int Io::read_list(int unit, std::span<const ReadTarget> targets) {
@@ -429,19 +482,38 @@ void Io::pause(std::string_view prompt) {
 
 void Io::stop(std::string_view text) {
     const std::string message(text);
-    close_all();
+    // Every unit is closed, also after one fails: a failure here is one more line before the
+    // stop text, never a second stop.
+    for (auto& [number, u] : units_)
+        if (const int error = u->finish_writing(); error != 0)
+            console_ << write_failure_line(u->name, error) << '\n';
+    units_.clear();
     console_ << message << '\n';
     console_.flush();
     throw Stop{message, 1};
 }
 
+void Io::end_writing(Unit& u) {
+    if (const int error = u.finish_writing(); error != 0)
+        stop_on_write(u, error);
+}
+
+void Io::stop_on_write(Unit& u, int error) {
+    console_ << write_failure_line(u.name, error) << '\n';
+    u.abandon();
+    stop(kWriteStopText);
+}
+
 void Io::flush_all() {
     for (auto& [number, u] : units_)
-        u->flush();
+        if (const int error = u->flush(); error != 0)
+            stop_on_write(*u, error);
     console_.flush();
 }
 
 void Io::close_all() {
+    for (auto& [number, u] : units_)
+        end_writing(*u);
     units_.clear();
     console_.flush();
 }

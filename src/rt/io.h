@@ -43,6 +43,10 @@ std::string file_system_path(std::string_view name);
 // True when the name is an existing regular file.
 bool file_exists(std::string_view name);
 
+// The console line of a failed write, flush or close: the file's name as the program knows it
+// and the system's reason for the error number.
+std::string write_failure_line(std::string_view name, int error);
+
 // Whether `chars` characters can hold `values` values that each need at least one character and
 // a separator after it (the last may end the file).
 constexpr bool can_hold_values(std::uint64_t chars, std::uint64_t values) {
@@ -61,6 +65,7 @@ class Io {
     // (the system error number) when the file cannot be opened.
     int open(int unit, std::string_view name, OpenMode mode);
     // Flushes and closes; `remove` deletes the file afterwards. Closing a closed unit does nothing.
+    // Every write, flush and close is checked: one that fails stops the run (see stop_on_write).
     void close(int unit, bool remove = false);
     bool is_open(int unit) const;
     // The name the unit was opened with ("fort.N" for a default unit), or "" when not open.
@@ -147,11 +152,13 @@ class Io {
     // ---- console ----
     // Prints the prompt, waits for Enter; end of input counts as Enter.
     void pause(std::string_view prompt);
-    // Flushes and closes every unit, prints the text and raises Stop.
+    // Flushes and closes every unit, prints the text and raises Stop. A unit that cannot be
+    // written whole adds its failure line before the text; every other unit is still closed.
     [[noreturn]] void stop(std::string_view text);
     // Flushes every unit and the console.
     void flush_all();
-    // Flushes and closes every unit.
+    // Flushes and closes every unit. The run's last step before a normal ending: a file that
+    // cannot be written whole stops it instead.
     void close_all();
 
   private:
@@ -162,6 +169,12 @@ class Io {
     Unit* find(int unit);
     const Unit* find(int unit) const;
     Unit& unit_for_writing(int unit);
+    // Finishes a unit's writing before it is read, rewound or closed.
+    void end_writing(Unit& u);
+    // A failed write, flush or close: the console line naming the file and the system's reason,
+    // then a stop that closes every other unit. The failed file is closed without more writes.
+    [[noreturn]] void stop_on_write(Unit& u, int error);
+    Unit* readable(int unit);
     void append(int unit, std::string_view text, std::string_view end);
     [[noreturn]] void stop_on_read(int status, std::string_view source, int item,
                                    std::string_view item_text);

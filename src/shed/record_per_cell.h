@@ -28,8 +28,9 @@ void RDSHED(rt::Io& io, toolkit::AreaTalveros& at, RdshedState& state, std::int3
 // The two steps of RDSHED between its cell arrays and its model arrays:
 
 // Reads the cell part of a record-per-cell watershed file, open on `unit` just after its header,
-// into `S` and the per-cell arrays: echoes the records on the information log, reports the debug
-// cell and normalises the class fractions of the basin cells with warnings on the warnings log.
+// into `S` (which must hold zeros) and the per-cell arrays: echoes the records on the information
+// log, reports the debug cell and normalises the class fractions of the basin cells with warnings
+// on the warnings log.
 void read_cell_records(rt::Io& io, toolkit::AreaTalveros& at, std::int32_t unit);
 
 // Checks the slopes and takes their roots, scales the elevations, checks the river-class count

@@ -154,7 +154,6 @@ void read_cell_records(rt::Io& io, AreaTalveros& at, std::int32_t unit) {
     io.put(kInfoLog, "shd file stuff:");
     echo_text_lines(io, unit);
     io.put(rt::kConsole, "na =", at.na);
-    at.S.fill(0);
     read_and_place_records(io, at, unit);
     report_debug_cell(io, at);
     normalise_basin_fractions(io, at);

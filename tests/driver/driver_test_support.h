@@ -10,9 +10,12 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
+#include <vector>
 
 #include "driver/driver_state.h"
 #include "rt/io.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "toolkit/area_talveros.h"
 
@@ -39,6 +42,7 @@ inline bool contains_in_order(const std::string& text, std::initializer_list<std
 struct ProgramResult {
     int status = -1;
     std::string console;
+    long max_rss_kb = -1; // peak memory, from run_limited only
 };
 
 // A basin working folder "basin" inside a fresh temporary folder; the console goes to a file
@@ -118,6 +122,14 @@ class BasinRun {
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         result.console = testing_support::read_file(console_);
         return result;
+    }
+
+    // The same (no arguments) under resource limits set in the program's own process, which
+    // also reports its peak memory.
+    ProgramResult run_limited(const std::vector<testing_support::ResourceLimit>& limits) {
+        testing_support::ChildResult child =
+            testing_support::run_child(basin_, PLUVEX_BINARY, {}, limits);
+        return {child.status, std::move(child.console), child.max_rss_kb};
     }
 
   private:

@@ -86,7 +86,9 @@ TEST(FirstEvent, ReadsTheWatershedTheParametersAndThePrecipitationGrid) {
     EXPECT_EQ(run.d.IXR, 4);
     EXPECT_EQ(run.d.IYR, 3);
     EXPECT_EQ(run.d.PCLIMATE.extent(1), 12u);
-    EXPECT_EQ(run.d.PCLIMATE.extent(2), 366u);
+    // The steps come with the events: the set-up sizes the cells only.
+    EXPECT_TRUE(run.d.PCLIMATE.allocated());
+    EXPECT_EQ(run.d.PCLIMATE.extent(2), 0u);
     EXPECT_FALSE(run.d.ELV_MAX_FLAG);
     EXPECT_FLOAT_EQ(run.d.ELEV_GRID(1, 2), 212.5f);
     EXPECT_FLOAT_EQ(run.d.ELEV_GRID(3, 1), 250.0f);
@@ -334,7 +336,7 @@ TEST(FirstEvent, AnOldFormatDescriptionOfALargerGridWarnsAndSizesTheClimatologyS
                                         " than the watershed grid\n\n"))
         << run.console.str();
     EXPECT_EQ(run.d.PCLIMATE.extent(1), 176u);
-    EXPECT_EQ(run.d.PCLIMATE.extent(2), 366u);
+    EXPECT_EQ(run.d.PCLIMATE.extent(2), 0u);
     EXPECT_EQ(run.d.ELEV_GRID.extent(1), 3u);
     EXPECT_EQ(run.d.ELEV_GRID.extent(2), 4u);
 }

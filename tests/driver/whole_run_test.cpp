@@ -164,6 +164,25 @@ TEST(WholeRun, RunTotalAndClimatologyCombineTheEventsStepByStep) {
                          ":SourceFile                             multiple_events"));
 }
 
+// A first event of one daily step (24 everywhere), a second of two (day 1: Alder 24, Birch 48,
+// the other cells 36): the sums grow by the second event's extra step and keep the first's.
+// Frame 1 is the mean of both first days, frame 2 half of event 2's second day.
+TEST(WholeRun, ALongerSecondEventExtendsTheClimatology) {
+    WholeRun basin;
+    basin.set_event_value("event/event.evt", ":pointprecip", "raing\\20200227_dly.tb0");
+    const auto result = basin.run();
+    ASSERT_EQ(result.status, 0) << result.console;
+    EXPECT_EQ(after_header(basin.file("model/climate_pcp.r2c")),
+              frame(1, "2020/01/02 00",
+                    "  24.00  30.00  30.00  30.00\n"
+                    "  30.00  30.00  30.00  30.00\n"
+                    "  30.00  30.00  30.00  36.00\n") +
+                  frame(2, "2020/01/03 00",
+                        "   6.00  12.00  12.00  12.00\n"
+                        "  12.00  18.00  12.00  12.00\n"
+                        "  12.00  12.00  12.00  12.00\n"));
+}
+
 // The list holds the last event's gauges with a value, by their numbers in the table, with the
 // coordinates as read: Dogwood (2) never reports.
 TEST(WholeRun, TheStationListNamesTheLastEventsReportingGauges) {

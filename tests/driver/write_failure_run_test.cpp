@@ -1,0 +1,130 @@
+// Whole runs of the built program on the whole-run basin (tests/data/driver/whole_run) in which
+// one output cannot be written: a file linked to /dev/full (every write refused with "No space
+// left on device") or a file-size limit set in the program's process. Each run stops with exit
+// status 1 and a line naming the file and the system's reason, never with "Normal Ending", and
+// the files written before the failure are closed complete.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+#include "driver/driver_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using driver_testing::BasinRun;
+using driver_testing::contains;
+
+constexpr const char* kWriteStop = "Program aborted: a file could not be written\n";
+
+struct WholeRunBasin : BasinRun {
+    WholeRunBasin() : BasinRun(true, "whole_run") {}
+
+    void link_to_full(const std::string& file) { fs::create_symlink("/dev/full", basin() / file); }
+
+    // Event 1 alone, with daily steps written as a netCDF time series.
+    void netcdf_first_event_only() {
+        set_event_value("event/event.evt", ":noeventstofollow", "0");
+        set_event_value("event/event.evt", ":netcdfoutflg", "y");
+        set_event_value("event/event.evt", ":pointprecip", "raing\\20200227_dly.tb0");
+        set_event_value("event/event.evt", ":griddedrainfile", "radcl\\20200227_met.nc");
+    }
+};
+
+struct WriteFaultCase {
+    const char* label;
+    std::function<void(WholeRunBasin&)> fault;
+    std::vector<testing_support::ResourceLimit> limits;
+    std::vector<std::string> console; // parts of the console, in this order
+    const char* kept_file = "";       // a file closed complete before or at the stop ...
+    std::string kept_ending = "";     // ... and how it ends
+};
+
+void PrintTo(const WriteFaultCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class WriteFaults : public testing::TestWithParam<WriteFaultCase> {};
+
+TEST_P(WriteFaults, StopWithTheFileAndTheReasonNamedAndExitStatusOne) {
+    const WriteFaultCase& c = GetParam();
+    WholeRunBasin basin;
+    c.fault(basin);
+    const driver_testing::ProgramResult result = basin.run_limited(c.limits);
+    EXPECT_EQ(result.status, 1) << result.console;
+    EXPECT_FALSE(contains(result.console, "Normal Ending")) << result.console;
+    std::size_t at = 0;
+    for (const std::string& part : c.console) {
+        at = result.console.find(part, at);
+        ASSERT_NE(at, std::string::npos) << "not found in order: " << part << "\n"
+                                         << result.console;
+    }
+    if (*c.kept_file != '\0') {
+        EXPECT_TRUE(basin.file(c.kept_file).ends_with(c.kept_ending)) << basin.file(c.kept_file);
+    }
+}
+
+const std::string kEvent1Maxima = " Hour= -999                    Maximum rainfall:\n"
+                                  "     8.     8.     8.    12.\n"
+                                  "     8.     9.     8.     8.\n"
+                                  "     3.     8.     8.     8.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    WholeRun, WriteFaults,
+    testing::Values(
+        // Closed at the end of event 1; the information log keeps everything up to then.
+        WriteFaultCase{
+            "event_output_on_a_full_disk",
+            [](WholeRunBasin& b) { b.link_to_full("radcl/20200227_met.r2c"); },
+            {},
+            {"Error writing radcl\\20200227_met.r2c: No space left on device\n", kWriteStop},
+            "debug/pluvex_info.txt",
+            kEvent1Maxima},
+        // Closed by the end of the run, before "Normal Ending" would be printed.
+        WriteFaultCase{
+            "debug_log_on_a_full_disk",
+            [](WholeRunBasin& b) { b.link_to_full("debug/pluvex_info.txt"); },
+            {},
+            {"Error writing debug\\pluvex_info.txt: No space left on device\n", kWriteStop},
+            "model/climate_pcp.r2c",
+            ":EndFrame\n"},
+        // The climatology file stays open until the end of the run.
+        WriteFaultCase{"climatology_on_a_full_disk",
+                       [](WholeRunBasin& b) { b.link_to_full("model/climate_pcp.r2c"); },
+                       {},
+                       {" Wrote: model\\climate_pcp.r2c",
+                        "Error writing model\\climate_pcp.r2c: No space left on device\n",
+                        kWriteStop},
+                       "debug/pluvex_sum.r2c",
+                       "        71.        71.        71.        87.\n"},
+        // The library writes the file's header as it creates it: the creation fails.
+        WriteFaultCase{"netcdf_output_on_a_full_disk",
+                       [](WholeRunBasin& b) {
+                           b.netcdf_first_event_only();
+                           b.link_to_full("radcl/20200227_met.nc");
+                       },
+                       {},
+                       {" No space left on device\n", "radcl\\20200227_met.nc",
+                        "Aborted in generic write_2D\n"}},
+        // Event 1's output (1931 bytes) is the first file closed beyond the limit.
+        WriteFaultCase{"file_size_limit",
+                       [](WholeRunBasin&) {},
+                       {{RLIMIT_FSIZE, 1800}},
+                       {"Error writing radcl\\20200227_met.r2c: File too large\n", kWriteStop}},
+        // The header fits; the records and the time axis, written as the file is closed, do not.
+        WriteFaultCase{"netcdf_file_size_limit",
+                       [](WholeRunBasin& b) { b.netcdf_first_event_only(); },
+                       {{RLIMIT_FSIZE, 600}},
+                       {"Error writing radcl\\20200227_met.nc: File too large\n",
+                        "Aborted in generic write_2D\n"}}),
+    [](const testing::TestParamInfo<WriteFaultCase>& info) {
+        return std::string(info.param.label);
+    });
+
+} // namespace

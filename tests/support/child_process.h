@@ -1,0 +1,82 @@
+// Runs a program as a child process under resource limits set in the child before it starts,
+// and reports its exit status, its console and its peak memory.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct ResourceLimit {
+    int resource; // RLIMIT_FSIZE, RLIMIT_AS, ...
+    rlim_t value; // soft and hard limit
+};
+
+struct ChildResult {
+    int status = -1;      // exit status; -1 when the child did not exit (a signal ended it)
+    std::string console;  // standard output and error
+    long max_rss_kb = -1; // the child's peak resident memory
+};
+
+// Runs `program` with `args` in `folder` without a keyboard. Its console comes through a pipe,
+// which no file-size limit cuts.
+inline ChildResult run_child(const std::filesystem::path& folder, const std::string& program,
+                             const std::vector<std::string>& args,
+                             const std::vector<ResourceLimit>& limits = {}) {
+    ChildResult result;
+    int console[2];
+    if (::pipe(console) != 0)
+        return result;
+    // Everything the child needs is made before the fork: after it, only system calls.
+    const std::string folder_text = folder.string();
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int in = ::open("/dev/null", O_RDONLY);
+        if (in < 0 || ::chdir(folder_text.c_str()) != 0 || ::dup2(in, 0) < 0 ||
+            ::dup2(console[1], 1) < 0 || ::dup2(console[1], 2) < 0)
+            ::_exit(127);
+        ::close(console[0]);
+        ::close(console[1]);
+        for (const ResourceLimit& limit : limits) {
+            const rlimit value{limit.value, limit.value};
+            if (::setrlimit(limit.resource, &value) != 0)
+                ::_exit(127);
+        }
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(console[1]);
+    char block[4096];
+    for (ssize_t n; (n = ::read(console[0], block, sizeof block)) != 0;) {
+        if (n > 0)
+            result.console.append(block, static_cast<std::size_t>(n));
+        else if (errno != EINTR)
+            break;
+    }
+    ::close(console[0]);
+    if (pid < 0)
+        return result;
+    int raw = 0;
+    rusage usage{};
+    while (::wait4(pid, &raw, 0, &usage) < 0 && errno == EINTR) {
+    }
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.max_rss_kb = usage.ru_maxrss;
+    return result;
+}
+
+} // namespace testing_support
