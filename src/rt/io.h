@@ -42,6 +42,13 @@ std::string file_system_path(std::string_view name);
 
 // True when the name is an existing regular file.
 bool file_exists(std::string_view name);
+// 0 when the name is an existing regular file, else the system's error number for it (EISDIR
+// for a folder): what a "not found" message can give as its reason.
+int file_status(std::string_view name);
+
+// The line that gives the system's reason why `name` could not be opened, from an open's status
+// or file_status: "Error opening debug\pluvex_info.txt: Permission denied".
+std::string open_failure_line(std::string_view name, int status);
 
 // Whether `chars` characters can hold `values` values that each need at least one character and
 // a separator after it (the last may end the file).
@@ -60,6 +67,8 @@ class Io {
     // Opens `name` on `unit` (closing what the unit held). Returns 0, or a positive status
     // (the system error number) when the file cannot be opened.
     int open(int unit, std::string_view name, OpenMode mode);
+    // open_failure_line for the last open that failed (the status of the last open).
+    std::string open_failure(std::string_view name) const;
     // Flushes and closes; `remove` deletes the file afterwards. Closing a closed unit does nothing.
     void close(int unit, bool remove = false);
     bool is_open(int unit) const;
@@ -161,6 +170,7 @@ class Io {
     }
     Unit* find(int unit);
     const Unit* find(int unit) const;
+    int open_unit(int unit, std::string_view name, OpenMode mode);
     Unit& unit_for_writing(int unit);
     void append(int unit, std::string_view text, std::string_view end);
     [[noreturn]] void stop_on_read(int status, std::string_view source, int item,
@@ -175,6 +185,7 @@ class Io {
     std::set<int> default_units_started_;
     // The unit read last: a text read in memory comes from its last record, which messages name.
     int last_read_unit_ = kConsole;
+    int last_open_status_ = 0;
 };
 
 } // namespace rt

@@ -180,6 +180,20 @@ TEST(EventFileReader, ACountOfZeroListsNothing) {
     EXPECT_EQ(run.at.year1, 2020);
 }
 
+// A count below 0 would list nothing and leave the run at this event without a word, in the first
+// event file or a later one.
+TEST(EventFileReader, ACountBelowZeroStopsNamingTheFileAndTheCount) {
+    for (const std::int32_t id : {1, 2}) {
+        SCOPED_TRACE(id);
+        EventRun run;
+        write_file("event/neg.evt", ":year 2021\n:noeventstofollow -1\n#\nevent/e2.evt\n");
+        EXPECT_EQ(run.read_until_stop("event\\neg.evt", id),
+                  "Error in event file event\\neg.evt: :noeventstofollow -1 is below 0");
+        EXPECT_EQ(run.at.ni, 1);
+        EXPECT_FALSE(run.at.EVENT_FLN.allocated());
+    }
+}
+
 TEST(EventFileReader, ACountOnTheLastLineEndsTheRun) {
     EventRun run;
     write_file("event.evt", ":year 2021\n:noeventstofollow 1\n");
@@ -240,8 +254,9 @@ TEST(EventFileReader, AStrictKeywordWithoutAValueStops) {
     EventRun run;
     run.copy_fixture("failures");
     EXPECT_EQ(run.read_until_stop("missing_value.evt"), " Stopped in read_evt @ 577");
-    const std::string file_line = "ERROR parsing " + rt::fixed("missing_value.evt", 256) + "\n";
-    const std::string echo_line = "   in line: " + rt::fixed(":kenueflg", 4096) + "\n";
+    // Both lines without the blanks that pad the file name and the line.
+    const std::string file_line = "ERROR parsing missing_value.evt\n";
+    const std::string echo_line = "   in line: :kenueflg\n";
     EXPECT_EQ(run.console.str(), file_line + echo_line + " Stopped in read_evt @ 577\n");
     EXPECT_EQ(testing_support::read_file("fort.98"),
               file_line + echo_line + " Error: Stopped in read_evt @ 577\n");

@@ -234,8 +234,8 @@ TEST_F(ReadStaticR2C, RefusedKeywordStopsWithFileAndLine) {
     EXPECT_EQ(stop_text_of([&] { read(); }), " Stopped in read_gsm_ef");
     const std::string out = console.str();
     const std::string parsing =
-        "ERROR parsing " + rt::fixed("basin\\elv_max.r2c", 256) + "\n" +
-        "   in line: " + rt::fixed(":FileType tb0  ASCII  EnSim 1.0", 4096) + "\n" +
+        std::string("ERROR parsing basin\\elv_max.r2c\n") +
+        "   in line: :FileType tb0  ASCII  EnSim 1.0\n" +
         " Stopped in read_gsm_ef\n";
     ASSERT_GE(out.size(), parsing.size());
     EXPECT_EQ(out.substr(out.size() - parsing.size()), parsing);

@@ -185,6 +185,22 @@ TEST_F(ShedFront, StopsWithTheirTexts) {
          ":ClassCount -1\n:EndHeader\nx\n",
          file + "ClassCount -1 is negative",
          {}},
+        // A grid needs a column and a row, in both forms of the file.
+        {"no columns",
+         ShedForm::GridAttribute,
+         ":xCount 0\n:yCount 3\n:EndHeader\nx\n",
+         file + "xCount 0 is below 1",
+         {}},
+        {"rows below 1",
+         ShedForm::RecordPerCell,
+         ":xCount 3\n:yCount -2\n:TotalNumOfGrids 1\n:EndHeader\nx\n",
+         file + "yCount -2 is below 1",
+         {}},
+        {"no grid counts",
+         ShedForm::RecordPerCell,
+         ":TotalNumOfGrids 1\n:NumGridsInBasin 1\n:EndHeader\nx\n",
+         file + "xCount 0 is below 1",
+         {}},
     };
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -212,7 +228,8 @@ TEST_F(ShedFront, RecordPerCellFormTakesFewerAttributesThanClasses) {
 TEST_F(ShedFront, ParseErrorNamesTheWholeTableEntryAndLine) {
     EXPECT_EQ(stop_text_of([&] { run(header_with("  :YCount   \n")); }),
               " Stopped in read_shed_ef");
-    EXPECT_NE(console.str().find("ERROR parsing " + at.FLN(1)), std::string::npos);
+    EXPECT_NE(console.str().find("ERROR parsing " + std::string(rt::trimmed(at.FLN(1))) + "\n"),
+              std::string::npos);
     EXPECT_NE(console.str().find("   in line: :YCount"), std::string::npos);
 }
 
