@@ -231,9 +231,9 @@ struct DataLine {
 void put_data_line(rt::Io& io, const DataLine& line) {
     constexpr std::size_t kShownLength = 200;
     const std::string_view text = rt::trimmed(line.text.substr(0, kShownLength));
-    io.write_line(rt::kConsole, fmt::format("Data line {} of {}:{}{}", line.number,
-                                            rt::trimmed(line.file_name), text.empty() ? "" : " ",
-                                            text));
+    io.write_line(rt::kConsole,
+                  fmt::format("Data line {} of {}:{}{}", line.number, rt::trimmed(line.file_name),
+                              text.empty() ? "" : " ", text));
 }
 
 [[noreturn]] void stop_on_word_count(rt::Io& io, std::int32_t words, std::int32_t ng,
@@ -272,8 +272,8 @@ void put_data_line(rt::Io& io, const DataLine& line) {
 }
 
 // One free-form read per data line straight into RRAIN(1..ng, h).
-void read_data_lines(rt::Io& io, toolkit::AreaTalveros& at, std::string_view fln,
-                     std::int32_t unit, std::int32_t ng, std::int32_t nhours) {
+void read_data_lines(rt::Io& io, toolkit::AreaTalveros& at, std::string_view fln, std::int32_t unit,
+                     std::int32_t ng, std::int32_t nhours) {
     rt::RecordSource& table = *io.reader(unit);
     std::vector<rt::ReadTarget> targets(static_cast<std::size_t>(ng));
     const std::int32_t steps = nhours / at.deltat;

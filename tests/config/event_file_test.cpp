@@ -293,7 +293,8 @@ TEST(EventFileReader, AMissingFirstEventFileStops) {
                                       rt::fixed("event/event.evt", 40) + "\n"));
     EXPECT_TRUE(contains(console, " but it is not found (in this location)\n"));
     EXPECT_TRUE(matches(console, " in read_evt @ 188  unit=\\s*99\n"));
-    EXPECT_TRUE(contains(console, " Possibel cause: Not in proper working directory\n\n"));
+    EXPECT_TRUE(contains(console, " Possibel cause: Not in proper working directory\n"
+                                  "Error opening event/event.evt: No such file or directory\n\n"));
     EXPECT_FALSE(contains(console, "Continuing"));
 }
 
@@ -338,7 +339,8 @@ TEST(EventFileReader, AnUnreadableFileStops) {
     EXPECT_EQ(run.read_until_stop(locked, 2), " program terminated in rdevt");
     const std::string console = run.console.str();
     EXPECT_FALSE(contains(console, "Opened event file " + rt::fixed(locked, 40)));
-    EXPECT_TRUE(matches(console, " iostat=\\s*[1-9][0-9]*\n\n program terminated in rdevt"));
+    EXPECT_TRUE(matches(console, " iostat=\\s*[1-9][0-9]*\nError opening " + locked +
+                                     ": Permission denied\n\n program terminated in rdevt"));
     const std::string notice = " error opening unit 99, file name= " + rt::fixed(locked, 30);
     EXPECT_TRUE(contains(testing_support::read_file("fort.63"), notice + "\n"));
     EXPECT_TRUE(contains(testing_support::read_file("info.txt"), notice + "\n"));

@@ -91,21 +91,26 @@ TEST_P(UnsoundInput, StopsNamingTheFileAndTheFault) {
 }
 
 const FaultCase kFaults[] = {
-    {"parameter_beyond_float", "basin",
+    {"parameter_beyond_float",
+     "basin",
      [](BasinRun& b) { replace(b, "basin/creek_par.csv", ":rlapse,0.0002,", ":rlapse,1e39,"); },
      {"Error reading basin\\creek_par.csv line 25: item 2 \"1e39\" cannot be read\n"}},
-    {"grid_origin_beyond_float", "basin",
+    {"grid_origin_beyond_float",
+     "basin",
      [](BasinRun& b) {
          replace(b, "basin/creek.pdl", "xOrigin              500000.0",
                  "xOrigin              1e39");
      },
-     {" Problems reading line 9 in file: basin\\creek.pdl\n", "Program aborted in inpgrd @ 1356\n"}},
-    {"station_location_beyond_float", "basin",
+     {" Problems reading line 9 in file: basin\\creek.pdl\n",
+      "Program aborted in inpgrd @ 1356\n"}},
+    {"station_location_beyond_float",
+     "basin",
      [](BasinRun& b) {
          replace(b, "raing/20200101_rag.tb0", "500500.0   503500.0", "500500.0   -1e39");
      },
      {"item 2 \"-1e39\" cannot be read\n"}},
-    {"station_value_beyond_float", "whole_run",
+    {"station_value_beyond_float",
+     "whole_run",
      [](BasinRun& b) {
          first_event_only(b);
          replace(b, "raing/20200227_rag.tb0", "     0.0    -1.0     0.0     0.0",
@@ -114,7 +119,8 @@ const FaultCase kFaults[] = {
      {" problems reading the precip at hour  2\n",
       "Data line 2 of raing\\20200227_rag.tb0:      0.0    -1.0     1e39     0.0\n",
       "Program aborted in read_rag_ef @ 368\n"}},
-    {"station_line_short", "whole_run",
+    {"station_line_short",
+     "whole_run",
      [](BasinRun& b) {
          first_event_only(b);
          replace(b, "raing/20200227_rag.tb0", "     2.0    -1.0    -1.0     4.0",
@@ -122,7 +128,8 @@ const FaultCase kFaults[] = {
      },
      {" in data line  3\n", "Data line 3 of raing\\20200227_rag.tb0:      2.0    -1.0    -1.0\n",
       "Program aborted in read_rag @ 276\n"}},
-    {"station_table_factor_below_0", "whole_run",
+    {"station_table_factor_below_0",
+     "whole_run",
      [](BasinRun& b) {
          first_event_only(b);
          replace(b, "raing/20200227_rag.tb0", ":UnitConversion          1.0",
@@ -130,23 +137,28 @@ const FaultCase kFaults[] = {
      },
      {"UnitConversion = -1 in raing\\20200227_rag.tb0\n",
       "Program aborted in read_rag_ef @ 144\n"}},
-    {"legacy_factor_below_0", "whole_run",
+    {"legacy_factor_below_0",
+     "whole_run",
      [](BasinRun& b) {
          legacy_gauges(b);
          replace(b, "raing/20200227_fixed.rag", "    2    2  1.0", "    2    2-0.5");
      },
      {"UnitConversion = -0.5 in raing\\20200227_fixed.rag\n",
       "program aborted in rdrag: UnitConversion below 0.0\n"}},
-    {"events_to_follow_below_0", "whole_run",
+    {"events_to_follow_below_0",
+     "whole_run",
      [](BasinRun& b) { b.set_event_value("event/event.evt", ":noeventstofollow", "-1"); },
      {"Error in event file event/event.evt: :noeventstofollow -1 is below 0\n"}},
-    {"watershed_without_columns", "whole_run",
+    {"watershed_without_columns",
+     "whole_run",
      [](BasinRun& b) {
          replace(b, "basin/tiny_shd.r2c", ":xCount                  4",
                  ":xCount                  0");
      },
      {"Error in watershed file basin\\tiny_shd.r2c: xCount 0 is below 1\n"}},
-    {"no_debug_folder", "whole_run", [](BasinRun& b) { fs::remove_all(b.basin() / "debug"); },
+    {"no_debug_folder",
+     "whole_run",
+     [](BasinRun& b) { fs::remove_all(b.basin() / "debug"); },
      {" Please create bsnm\\debug and try again\n",
       "Error opening debug\\pluvex_cumm.txt: No such file or directory\n",
       "Program aborted in pluvex @ 110\n"}},

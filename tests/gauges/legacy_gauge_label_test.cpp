@@ -253,11 +253,12 @@ TEST_F(LegacyRun, MissingFileStopsWithAdvice) {
     rt::assign(at.FLN(5), "raing\\missing.rag");
     EXPECT_EQ(stop_of(), "program aborted in rdrag @ 57");
     const auto console = console_lines();
-    ASSERT_EQ(console.size(), 11u);
+    ASSERT_EQ(console.size(), 12u);
     EXPECT_EQ(console[1], " Fatal error");
     EXPECT_EQ(console[2], " file " + shown_name("raing\\missing.rag") + " not found");
     EXPECT_EQ(console[3], " file name should be something like: raing\\yyyymmdd.rag");
     EXPECT_EQ(console[8], " and make reference to it in the event.evt file");
+    EXPECT_EQ(console[9], "Error opening raing\\missing.rag: No such file or directory");
 }
 
 TEST_F(LegacyRun, FolderInPlaceOfTheFileCannotBeOpened) {
@@ -265,6 +266,7 @@ TEST_F(LegacyRun, FolderInPlaceOfTheFileCannotBeOpened) {
     rt::assign(at.FLN(5), "dir.rag");
     // A folder does not count as an existing file.
     EXPECT_EQ(stop_of(), "program aborted in rdrag @ 57");
+    EXPECT_EQ(console_lines().at(9), "Error opening dir.rag: Is a directory");
 }
 
 // Data kinds without gauge data: their notices, then the run stops, since nothing was loaded.

@@ -262,13 +262,11 @@ std::vector<StopCase> stop_cases() {
          free_form("last values read:") + "     1.000     2.000\n" + "     0.000     0.000\n" +
              "Data line 2 of huge_value.tb0: 1e39 4\n" + free_form()},
         {"negative value beyond the largest float", "low_value.tb0",
-         kHeaderOfTwo + "1 2\n3 -3.5e38\n",
-         "Program aborted in read_rag_ef @ 368",
+         kHeaderOfTwo + "1 2\n3 -3.5e38\n", "Program aborted in read_rag_ef @ 368",
          free_form(" and column", 2, "  ng=", 2) +
              free_form("Weird hidden characters in the file will             do this") +
-             free_form("last values read:") + "     1.000     2.000\n" +
-             "     3.000     0.000\n" + "Data line 2 of low_value.tb0: 3 -3.5e38\n" +
-             free_form()},
+             free_form("last values read:") + "     1.000     2.000\n" + "     3.000     0.000\n" +
+             "Data line 2 of low_value.tb0: 3 -3.5e38\n" + free_form()},
         column_list_case("short name list", "short.tb0",
                          ":ColumnName A\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n",
                          ":columnname", 1),

@@ -239,8 +239,9 @@ TEST_F(ShedFront, MissingFile) {
     const std::string tail = free_form() + free_form("Fatal error") +
                              free_form("basin\\******_shd.r2c file not found") +
                              free_form("not found. Please check the event\\event.evt file") +
-                             free_form("for correct keyword and/or file name") + free_form() +
-                             "Program aborted in read_shd_ef @ 1301\n";
+                             free_form("for correct keyword and/or file name") +
+                             "Error opening basin\\none_shd.r2c: No such file or directory\n" +
+                             free_form() + "Program aborted in read_shd_ef @ 1301\n";
     EXPECT_TRUE(console.str().ends_with(tail)) << console.str();
 
     console.str("");
@@ -252,8 +253,9 @@ TEST_F(ShedFront, MissingFile) {
     EXPECT_EQ(console.str(), free_form() + free_form("Fatal error") +
                                  free_form("File not found ", at.FLN(1).substr(0, 50)) +
                                  free_form("not found. Please check the event\\event.evt file") +
-                                 free_form("for correct keyword and/or file name") + free_form() +
-                                 "Program aborted in read_shd_ef @ 1301\n");
+                                 free_form("for correct keyword and/or file name") +
+                                 "Error opening basin\\none_shd.r2c: No such file or directory\n" +
+                                 free_form() + "Program aborted in read_shd_ef @ 1301\n");
 }
 
 TEST_F(ShedFront, LineListIsAllocatedOncePerRunInTheFirstEvent) {

@@ -162,8 +162,7 @@ TEST_F(HeaderLoop, RefusedValueNamesTheFileAndTheLine) {
     HeaderWalk w = walk(false, 40);
     EXPECT_EQ(stop_text("#x\n\t:XCount\n:endheader\n", w), " Stopped in read_shed_ef");
     const std::string expected = "ERROR parsing " + std::string(rt::trimmed(kFileName)) + "\n" +
-                                 "   in line: :XCount\n" +
-                                 " Stopped in read_shed_ef\n";
+                                 "   in line: :XCount\n" + " Stopped in read_shed_ef\n";
     EXPECT_EQ(console.str(), expected);
     ASSERT_EQ(calls.size(), 1u);
 }

@@ -143,10 +143,9 @@ TEST_P(StationTableRefusals, StopNamingTheFileAndTheLine) {
         EXPECT_EQ(s.text, kStopText);
     }
     std::string shown = console.str();
-    const std::string expected_tail =
-        std::string("ERROR parsing bad.tb0\n") +
-        "   in line: " + std::string(rt::trimmed(bad)) + "\n" +
-        std::string(kStopText) + "\n";
+    const std::string expected_tail = std::string("ERROR parsing bad.tb0\n") +
+                                      "   in line: " + std::string(rt::trimmed(bad)) + "\n" +
+                                      std::string(kStopText) + "\n";
     ASSERT_GE(shown.size(), expected_tail.size());
     EXPECT_EQ(shown.substr(shown.size() - expected_tail.size()), expected_tail);
 }
