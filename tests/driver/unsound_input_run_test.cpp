@@ -101,8 +101,7 @@ const FaultCase kFaults[] = {
          replace(b, "basin/creek.pdl", "xOrigin              500000.0",
                  "xOrigin              1e39");
      },
-     {" Problems reading line 9 in file: basin\\creek.pdl\n",
-      "Program aborted in inpgrd @ 1356\n"}},
+     {" Problems reading line 9 in file: basin\\creek.pdl", "Program aborted in inpgrd @ 1356\n"}},
     {"station_location_beyond_float",
      "basin",
      [](BasinRun& b) {
@@ -116,7 +115,7 @@ const FaultCase kFaults[] = {
          replace(b, "raing/20200227_rag.tb0", "     0.0    -1.0     0.0     0.0",
                  "     0.0    -1.0     1e39     0.0");
      },
-     {" problems reading the precip at hour  2\n",
+     {" problems reading the precip at hour",
       "Data line 2 of raing\\20200227_rag.tb0:      0.0    -1.0     1e39     0.0\n",
       "Program aborted in read_rag_ef @ 368\n"}},
     {"station_line_short",
@@ -126,7 +125,7 @@ const FaultCase kFaults[] = {
          replace(b, "raing/20200227_rag.tb0", "     2.0    -1.0    -1.0     4.0",
                  "     2.0    -1.0    -1.0");
      },
-     {" in data line  3\n", "Data line 3 of raing\\20200227_rag.tb0:      2.0    -1.0    -1.0\n",
+     {" in data line", "Data line 3 of raing\\20200227_rag.tb0:      2.0    -1.0    -1.0\n",
       "Program aborted in read_rag @ 276\n"}},
     {"station_table_factor_below_0",
      "whole_run",

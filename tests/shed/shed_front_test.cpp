@@ -142,7 +142,7 @@ TEST_F(ShedFront, StopsWithTheirTexts) {
           free_form("DebugGridNumber < NumGridsInBasin") + free_form(8, 7) + free_form()}},
         {"debug cell without basin cells",
          ShedForm::RecordPerCell,
-         ":xCount 1\n:TotalNumOfGrids 1\n:DebugGridNo 1\n:EndHeader\nx\n",
+         ":xCount 1\n:yCount 1\n:TotalNumOfGrids 1\n:DebugGridNo 1\n:EndHeader\nx\n",
          "Program aborted in read_shd_ef @ 244",
          {free_form(1, 0)}},
         {"file ends in the header",
@@ -221,7 +221,8 @@ TEST_F(ShedFront, StopsWithTheirTexts) {
 }
 
 TEST_F(ShedFront, RecordPerCellFormTakesFewerAttributesThanClasses) {
-    run(":ClassCount 2\n:TotalNumOfGrids 1\n:EndHeader\nx\n", ShedForm::RecordPerCell);
+    run(":xCount 1\n:yCount 1\n:ClassCount 2\n:TotalNumOfGrids 1\n:EndHeader\nx\n",
+        ShedForm::RecordPerCell);
     EXPECT_EQ(at.classcount, 2);
 }
 

@@ -239,7 +239,7 @@ TEST_F(AttributeData, MoreAttributesThanTheListHoldsStopTheReader) {
     EXPECT_EQ(shed.r2c.ensim.attCount, 1000);
     EXPECT_EQ(rt::trimmed(shed.r2c.ensim.ATTLIST(1000).name), "a1000");
     EXPECT_EQ(console.str(),
-              "ERROR parsing " + name +
+              "ERROR parsing " + std::string(rt::trimmed(name)) +
                   "\n   in line: :AttributeName 1001 a1001\n Stopped in read_shed_ef\n");
 }
 
