@@ -2,9 +2,12 @@
 
 #include <cstdint>
 
+#include <fmt/format.h>
+
 #include "config/event_rules.h"
 #include "rt/io.h"
 #include "rt/text.h"
+#include "toolkit/keyword_header.h"
 #include "toolkit/parse_utilities.h"
 
 namespace config {
@@ -37,6 +40,7 @@ bool open_event_file(rt::Io& io, const toolkit::AreaTalveros& at) {
         io.put(rt::kConsole, "but it is not found (in this location)");
         io.put(rt::kConsole, "in read_evt @ 188  unit=", kEventUnit);
         io.put(rt::kConsole, "Possibel cause: Not in proper working directory");
+        io.write_line(rt::kConsole, rt::open_failure_line(name, rt::file_status(name)));
         io.put(rt::kConsole);
         pause_or_stop_without_file(io, at);
         return false;
@@ -55,6 +59,7 @@ bool open_event_file(rt::Io& io, const toolkit::AreaTalveros& at) {
     if (at.numa < 1)
         io.write_line(toolkit::kInfoLog, notice);
     io.put(rt::kConsole, "iostat= ", status);
+    io.write_line(rt::kConsole, io.open_failure(name));
     io.put(rt::kConsole);
     pause_or_stop_without_file(io, at);
     return false;
@@ -62,13 +67,12 @@ bool open_event_file(rt::Io& io, const toolkit::AreaTalveros& at) {
 
 [[noreturn]] void stop_on_missing_value(rt::Io& io, const toolkit::AreaTalveros& at,
                                         const std::string& line) {
-    const std::string file_line = "ERROR parsing " + at.FLN(kEventFileSlot);
-    const std::string echo_line = "   in line: " + line;
-    io.write_line(toolkit::kWarningsLog, file_line);
-    io.write_line(toolkit::kWarningsLog, echo_line);
+    const toolkit::ParseErrorLines lines = toolkit::parse_error_lines(at.FLN(kEventFileSlot), line);
+    io.write_line(toolkit::kWarningsLog, lines.file_line);
+    io.write_line(toolkit::kWarningsLog, lines.echo_line);
     io.put(toolkit::kWarningsLog, "Error: Stopped in read_evt @ 577");
-    io.write_line(rt::kConsole, file_line);
-    io.write_line(rt::kConsole, echo_line);
+    io.write_line(rt::kConsole, lines.file_line);
+    io.write_line(rt::kConsole, lines.echo_line);
     io.stop(" Stopped in read_evt @ 577");
 }
 
@@ -91,6 +95,10 @@ void read_list_of_events(rt::Io& io, toolkit::AreaTalveros& at, const EventParam
 
     at.nch = event.noeventstofollow;
     io.put(rt::kConsole, "nch=", at.nch, event.noeventstofollow);
+    // A count below 0 lists no events at all: the run would quietly do this event alone.
+    if (at.nch < 0)
+        io.stop(fmt::format("Error in event file {}: :noeventstofollow {} is below 0",
+                            rt::trimmed(at.FLN(kEventFileSlot)), at.nch));
     if (at.id > 1 && at.nch > 0)
         at.nch = 0;
 

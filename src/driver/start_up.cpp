@@ -59,6 +59,7 @@ void open_diagnostic_files(rt::Io& io) {
         io.put(rt::kConsole, "in \\debug directory");
         if (file.stop_text == kStopFirstFile)
             io.put(rt::kConsole, "Please create bsnm\\debug and try again");
+        io.write_line(rt::kConsole, io.open_failure(file.name));
         io.put(rt::kConsole);
         io.stop(file.stop_text);
     }

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "gauges/conversion_factor.h"
 #include "gauges/gauge_limits.h"
 #include "rt/format.h"
 #include "rt/io.h"
@@ -32,6 +33,7 @@ constexpr std::size_t kLabelLength = 20;
 constexpr float kNoData = -1.0f;
 constexpr std::string_view kGaugeListName = "met_station_coordinates.xyz";
 constexpr std::string_view kEndOfDataStop = " program aborted in rdrag @zxc";
+constexpr std::string_view kFactorStop = "program aborted in rdrag: UnitConversion below 0.0";
 constexpr std::uint64_t kValuesPerDataLine = 1200; // the repeat count of the data line format
 
 // The forms of the file, as its first line tells them.
@@ -70,12 +72,14 @@ void open_gauge_file(rt::Io& io, const AreaTalveros& at) {
         io.put(rt::kConsole, "If you do not have gauge data, please create a dummy");
         io.put(rt::kConsole, "with all -1 for data for at least one station");
         io.put(rt::kConsole, "and make reference to it in the event.evt file");
+        io.write_line(rt::kConsole, rt::open_failure_line(name, rt::file_status(name)));
         io.put(rt::kConsole);
         io.stop("program aborted in rdrag @ 57");
     }
     if (io.open(kUnit, name, rt::OpenMode::Old) != 0) {
         io.put(rt::kConsole, "error opening ", name);
         io.put(rt::kConsole, "posible cause: file opened by another program");
+        io.write_line(rt::kConsole, io.open_failure(name));
         io.put(rt::kConsole);
         io.stop("program aborted in rdrag @ 50");
     }
@@ -190,6 +194,7 @@ template <class X, class Y>
 void write_gauge_list(rt::Io& io, const AreaTalveros& at, const X& x, const Y& y, std::int32_t ng) {
     if (io.open(kLegacyGaugeListUnit, kGaugeListName, rt::OpenMode::Unknown) != 0) {
         io.put(rt::kConsole, "Error opening ", kGaugeListName);
+        io.write_line(rt::kConsole, io.open_failure(kGaugeListName));
         io.stop("program aborted in rdrag: met_station_coordinates.xyz cannot be written");
     }
     for (std::int32_t n = 1; n <= ng; ++n)
@@ -274,6 +279,7 @@ void read_label_form(rt::Io& io, Call& call) {
 
     std::string label(kLabelLength, ' ');
     read_label_header(io, call, label);
+    refuse_negative_factor(io, gauge_file_name(at), call.conv, kFactorStop);
     io.put(rt::kConsole, "no of gauges for allocation =", call.ng);
     // A step length of 0 gives no defined number of steps and a negative one none at all.
     if (at.deltat < 1) {
@@ -399,6 +405,7 @@ void read_fixed_column_form(rt::Io& io, Call& call) {
 
     io.getf_or_stop(kUnit, "(2I5,F5.0)", call.ng, call.nhours, call.conv);
     io.putf(kInfoLog, "(2I5,F5.2)", call.ng, call.nhours, call.conv);
+    refuse_negative_factor(io, gauge_file_name(at), call.conv, kFactorStop);
     check_fixed_counts_fit(io, call);
     toolkit::allocate_legacy_station_arrays(
         io, at, call.ng, "***Allocation of AREA16A arrays failed in rdrag @296***");

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "gauges/conversion_factor.h"
 #include "gauges/gauge_limits.h"
 #include "gauges/station_statistics.h"
 #include "rt/format.h"
@@ -38,10 +39,12 @@ void open_table(rt::Io& io, const std::string& fln, std::int32_t unit) {
     if (!rt::file_exists(fln)) {
         io.put(rt::kConsole, "ERROR: the data file ", std::string_view(fln));
         io.put(rt::kConsole, "is NOT found");
+        io.write_line(rt::kConsole, rt::open_failure_line(fln, rt::file_status(fln)));
         io.stop(" Program STOPPED in read_rag_ef @65");
     }
     if (io.open(unit, fln, rt::OpenMode::Old) != 0) {
         io.put(rt::kConsole, "Problems opening ", std::string_view(fln));
+        io.write_line(rt::kConsole, io.open_failure(fln));
         io.put(rt::kConsole);
         io.stop(" Stopped in read_rag_ef @ 50");
     }
@@ -95,13 +98,16 @@ std::int32_t count_hours(rt::Io& io, const std::string& fln, std::int32_t unit,
     return static_cast<std::int32_t>(hours);
 }
 
+constexpr std::string_view kFactorStop = "Program aborted in read_rag_ef @ 144";
+
 void check_header_values(rt::Io& io, const std::string& fln, float factor, std::int32_t deltat) {
     if (factor == 0.0f) {
         io.put(rt::kConsole, "UnitConversion = 0.0");
         io.put(rt::kConsole, "No Good. Check rag.tb0 file for spelling or value");
         io.put(rt::kConsole);
-        io.stop("Program aborted in read_rag_ef @ 144");
+        io.stop(kFactorStop);
     }
+    refuse_negative_factor(io, fln, factor, kFactorStop);
     // The data hours are multiples of deltat: a step below one hour has none.
     if (deltat < 1) {
         io.put(rt::kConsole, "ERROR: :DeltaT must be 1 or more in ", rt::trimmed(fln), deltat);
@@ -215,18 +221,35 @@ void write_hour_values(rt::Io& io, int unit, const rt::Format& format,
     io.write_formatted(unit, format, row);
 }
 
+// The data line a stop is about: the file, the line's number among the data lines and its text.
+struct DataLine {
+    std::string_view file_name;
+    std::int32_t number;
+    std::string_view text;
+};
+
+void put_data_line(rt::Io& io, const DataLine& line) {
+    constexpr std::size_t kShownLength = 200;
+    const std::string_view text = rt::trimmed(line.text.substr(0, kShownLength));
+    io.write_line(rt::kConsole,
+                  fmt::format("Data line {} of {}:{}{}", line.number, rt::trimmed(line.file_name),
+                              text.empty() ? "" : " ", text));
+}
+
 [[noreturn]] void stop_on_word_count(rt::Io& io, std::int32_t words, std::int32_t ng,
-                                     std::int32_t step) {
+                                     const DataLine& line) {
     io.put(rt::kConsole, "Error:");
     io.put(rt::kConsole, "No of columns of data ", words);
     io.put(rt::kConsole, "not equal to the no columns in the header", ng);
-    io.put(rt::kConsole, "in data line ", step);
+    io.put(rt::kConsole, "in data line ", line.number);
+    put_data_line(io, line);
     io.stop("Program aborted in read_rag @ 276");
 }
 
 [[noreturn]] void stop_on_unreadable_value(rt::Io& io, const toolkit::AreaTalveros& at,
-                                           std::int32_t ng, std::int32_t step, std::int32_t h,
+                                           std::int32_t ng, const DataLine& line, std::int32_t h,
                                            std::int32_t column) {
+    const std::int32_t step = line.number;
     // A run without a legacy gauge file never assigns the start time.
     std::string starttime = at.starttime;
     std::replace(starttime.begin(), starttime.end(), '\0', ' ');
@@ -243,13 +266,14 @@ void write_hour_values(rt::Io& io, int unit, const rt::Format& format,
     for (std::int32_t back = 2; back >= 0; --back)
         if (h - back >= 1)
             write_hour_values(io, rt::kConsole, format, at, ng, h - back, row);
+    put_data_line(io, line);
     io.put(rt::kConsole);
     io.stop("Program aborted in read_rag_ef @ 368");
 }
 
 // One free-form read per data line straight into RRAIN(1..ng, h).
-void read_data_lines(rt::Io& io, toolkit::AreaTalveros& at, std::int32_t unit, std::int32_t ng,
-                     std::int32_t nhours) {
+void read_data_lines(rt::Io& io, toolkit::AreaTalveros& at, std::string_view fln, std::int32_t unit,
+                     std::int32_t ng, std::int32_t nhours) {
     rt::RecordSource& table = *io.reader(unit);
     std::vector<rt::ReadTarget> targets(static_cast<std::size_t>(ng));
     const std::int32_t steps = nhours / at.deltat;
@@ -264,13 +288,13 @@ void read_data_lines(rt::Io& io, toolkit::AreaTalveros& at, std::int32_t unit, s
         line = line.substr(0, std::min(line.size(), toolkit::kTableLineLength));
         const std::int32_t words = toolkit::COUNTWORDS(line);
         if (words != ng)
-            stop_on_word_count(io, words, ng, k);
+            stop_on_word_count(io, words, ng, {fln, k, line});
         for (std::int32_t i = 1; i <= ng; ++i)
             targets[static_cast<std::size_t>(i - 1)] = &at.RRAIN(i, h);
         rt::TextSource source(line);
         rt::ListReadError error;
         if (rt::list_read(source, targets, &error) != rt::kReadOk)
-            stop_on_unreadable_value(io, at, ng, k, h, error.item);
+            stop_on_unreadable_value(io, at, ng, {fln, k, line}, h, error.item);
     }
 }
 
@@ -331,7 +355,7 @@ void READ_RAG_EF(rt::Io& io, toolkit::AreaTalveros& at, StationTableState& state
     check_column_lists(io, fln, state.columns.columns, ng);
     copy_station_descriptors(at, state.columns.columns, ng);
 
-    read_data_lines(io, at, unit, ng, nhours);
+    read_data_lines(io, at, fln, unit, ng, nhours);
     convert_values(at, ng, nhours, factor);
     // The values carry the table's factor now; the caller must not apply it again.
     conv = 1.0f;

@@ -105,6 +105,7 @@ ClockText read_clock() {
     io.put(rt::kConsole, "Unable to open file ", name);
     io.put(rt::kConsole, "On unit ", unit);
     io.put(rt::kConsole, "ios = ", status);
+    io.write_line(rt::kConsole, rt::open_failure_line(fln, status));
     for (const std::string_view cause : kCauses)
         io.put(rt::kConsole, cause);
     io.stop("in write_r2c @ L83");

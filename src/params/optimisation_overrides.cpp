@@ -24,6 +24,7 @@ void read_override_file(ParReader& rd) {
         io.put(kConsole);
         io.put(kConsole, "Fatal error");
         io.put(kConsole, "the file ", kOverrideFile, " exists but cannot be opened");
+        io.write_line(kConsole, io.open_failure(kOverrideFile));
         io.put(kConsole);
         io.stop("Program aborted in read_par_parser: ddsflg_override.txt cannot be opened");
     }

@@ -121,6 +121,7 @@ void open_par_file(ParReader& rd) {
         io.put(rt::kConsole, "file name ", name_cut(name, 40));
         io.put(rt::kConsole, "but it is not found (in this location)");
         io.put(rt::kConsole, "check for correct keyword and/or file name");
+        io.write_line(rt::kConsole, rt::open_failure_line(name, rt::file_status(name)));
         io.put(rt::kConsole);
         io.stop("Program aborted in read_par_parser @ 280");
     }
@@ -128,6 +129,7 @@ void open_par_file(ParReader& rd) {
     if (rd.status != 0) {
         io.put(rt::kConsole, " Error opening", name_cut(name, 40));
         io.put(rt::kConsole, "on unit=", rd.unit);
+        io.write_line(rt::kConsole, io.open_failure(name));
         io.put(rt::kConsole);
         io.stop(" Program aborted in read_par_parser @ 289");
     }

@@ -25,11 +25,7 @@ namespace {
 constexpr std::size_t kFlushThreshold = 1 << 18;
 constexpr int kStatusNotReadable = 5001;
 constexpr std::string_view kWriteStopText = "Program aborted: a file could not be written";
-
-bool is_directory(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Writes every byte, going on after a partial write; on failure returns the system's error
 // number (a file-size limit gives EFBIG once the signal it raises is ignored).
@@ -57,10 +53,26 @@ std::string file_system_path(std::string_view name) {
     return path;
 }
 
-bool file_exists(std::string_view name) {
+int file_status(std::string_view name) {
     struct stat st {};
     const std::string path = file_system_path(name);
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (path.empty())
+        return ENOENT;
+    if (::stat(path.c_str(), &st) != 0)
+        return errno != 0 ? errno : ENOENT;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    return S_ISREG(st.st_mode) ? 0 : ENOENT;
+}
+
+bool file_exists(std::string_view name) {
+    return file_status(name) == 0;
+}
+
+std::string open_failure_line(std::string_view name, int status) {
+    const std::string reason =
+        status == kStatusNotReadable ? "the file cannot be read" : std::strerror(status);
+    return fmt::format("Error opening {}: {}", trimmed(name), reason);
 }
 
 // One connected file. Reading loads the whole file once and serves records from memory, which
@@ -99,7 +111,8 @@ struct Io::Unit : RecordSource {
             content.append(block, got);
         std::fclose(f);
         starts.clear();
-        std::size_t at = 0;
+        // A byte-order mark that an editor put before the first record is no part of it.
+        std::size_t at = content.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
         while (at < content.size()) {
             starts.push_back(at);
             const std::size_t nl = content.find('\n', at);
@@ -223,17 +236,27 @@ const Io::Unit* Io::find(int unit) const {
 }
 
 int Io::open(int unit, std::string_view name, OpenMode mode) {
+    last_open_status_ = open_unit(unit, name, mode);
+    return last_open_status_;
+}
+
+std::string Io::open_failure(std::string_view name) const {
+    return open_failure_line(name, last_open_status_);
+}
+
+int Io::open_unit(int unit, std::string_view name, OpenMode mode) {
     close(unit);
     auto u = std::make_unique<Unit>();
     u->name = std::string(trimmed(name));
     u->path = file_system_path(name);
     if (u->path.empty())
         return ENOENT;
-    if (is_directory(u->path))
+    const int found = file_status(name);
+    if (found == EISDIR)
         return EISDIR;
-    const bool present = file_exists(name);
+    const bool present = found == 0;
     if (mode == OpenMode::Old && !present)
-        return ENOENT;
+        return found;
     if (mode == OpenMode::Replace || !present) {
         std::FILE* f = std::fopen(u->path.c_str(), "wb");
         if (f == nullptr)

@@ -42,6 +42,13 @@ std::string file_system_path(std::string_view name);
 
 // True when the name is an existing regular file.
 bool file_exists(std::string_view name);
+// 0 when the name is an existing regular file, else the system's error number for it (EISDIR
+// for a folder): what a "not found" message can give as its reason.
+int file_status(std::string_view name);
+
+// The line that gives the system's reason why `name` could not be opened, from an open's status
+// or file_status: "Error opening debug\pluvex_info.txt: Permission denied".
+std::string open_failure_line(std::string_view name, int status);
 
 // The console line of a failed write, flush or close: the file's name as the program knows it
 // and the system's reason for the error number.
@@ -64,6 +71,8 @@ class Io {
     // Opens `name` on `unit` (closing what the unit held). Returns 0, or a positive status
     // (the system error number) when the file cannot be opened.
     int open(int unit, std::string_view name, OpenMode mode);
+    // open_failure_line for the last open that failed (the status of the last open).
+    std::string open_failure(std::string_view name) const;
     // Flushes and closes; `remove` deletes the file afterwards. Closing a closed unit does nothing.
     // Every write, flush and close is checked: one that fails stops the run (see stop_on_write).
     void close(int unit, bool remove = false);
@@ -168,6 +177,7 @@ class Io {
     }
     Unit* find(int unit);
     const Unit* find(int unit) const;
+    int open_unit(int unit, std::string_view name, OpenMode mode);
     Unit& unit_for_writing(int unit);
     // Finishes a unit's writing before it is read, rewound or closed.
     void end_writing(Unit& u);
@@ -188,6 +198,7 @@ class Io {
     std::set<int> default_units_started_;
     // The unit read last: a text read in memory comes from its last record, which messages name.
     int last_read_unit_ = kConsole;
+    int last_open_status_ = 0;
 };
 
 } // namespace rt

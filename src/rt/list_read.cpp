@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 
 #include "rt/text.h"
 
@@ -236,6 +238,17 @@ template <class Real> Real parse_real(std::string_view s, std::size_t exponent) 
     return value;
 }
 
+// A single-precision target takes no value beyond its range: such a text is refused like
+// "inf", rather than read as an infinity that would spread through every sum it enters.
+template <class Real> bool store_real(Real value, Real& out) {
+    if constexpr (std::is_same_v<Real, float>) {
+        if (std::isinf(value))
+            return false;
+    }
+    out = value;
+    return true;
+}
+
 template <class Real> bool read_real(std::string_view s, Real& out) {
     std::size_t exponent = kNone;
     if (!check_real_form(s, exponent))
@@ -245,10 +258,8 @@ template <class Real> bool read_real(std::string_view s, Real& out) {
         if (exponent != kNone)
             --exponent;
     }
-    if (exponent == kNone || s[exponent] == 'e' || s[exponent] == 'E') {
-        out = parse_real<Real>(s, exponent);
-        return true;
-    }
+    if (exponent == kNone || s[exponent] == 'e' || s[exponent] == 'E')
+        return store_real(parse_real<Real>(s, exponent), out);
     // from_chars knows no D exponent: read a copy with an E in its place.
     std::array<char, 64> buffer;
     std::string long_copy;
@@ -259,8 +270,7 @@ template <class Real> bool read_real(std::string_view s, Real& out) {
     }
     std::copy(s.begin(), s.end(), copy);
     copy[exponent] = 'e';
-    out = parse_real<Real>(std::string_view(copy, s.size()), exponent);
-    return true;
+    return store_real(parse_real<Real>(std::string_view(copy, s.size()), exponent), out);
 }
 
 // Assigns a quoted text's body, each doubled quote standing for one.

@@ -11,7 +11,10 @@ namespace rt {
 // Read statuses, as the system's reads report them.
 constexpr int kReadOk = 0;
 constexpr int kReadEnd = -1; // end of data (end of file, or end of a text read in memory)
-constexpr int kReadBad = 1;  // an item that cannot be read as its target's type
+// An item that cannot be read as its target's type; for a 32-bit real target that includes a
+// number beyond the largest float (which would read as an infinity), in formatted and free-form
+// reads alike.
+constexpr int kReadBad = 1;
 
 // A sequence of text records (lines) read one after the other.
 class RecordSource {

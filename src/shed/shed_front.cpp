@@ -51,6 +51,7 @@ void open_watershed_file(rt::Io& io, const AreaTalveros& at, std::int32_t unit, 
             io.put(rt::kConsole, "File not found ", name_cut(fln, 50));
         io.put(rt::kConsole, "not found. Please check the event\\event.evt file");
         io.put(rt::kConsole, "for correct keyword and/or file name");
+        io.write_line(rt::kConsole, rt::open_failure_line(fln, rt::file_status(fln)));
         io.put(rt::kConsole);
         io.stop("Program aborted in read_shd_ef @ 1301");
     }
@@ -63,6 +64,7 @@ void open_watershed_file(rt::Io& io, const AreaTalveros& at, std::int32_t unit, 
         io.write_line(rt::kConsole, warning);
         io.write_line(toolkit::kInfoLog, warning);
         io.put(rt::kConsole, "iostat code =", status);
+        io.write_line(rt::kConsole, io.open_failure(fln));
         io.stop("program aborted in read_shed_ef @ 130");
     }
     if (form == ShedForm::RecordPerCell)
@@ -118,13 +120,18 @@ void check_watershed_counts(rt::Io& io, const AreaTalveros& at, std::int32_t att
     if (at.na > std::numeric_limits<std::int16_t>::max())
         refuse(fmt::format("TotalNumOfGrids {} is above {}, the largest cell number", at.na,
                            std::numeric_limits<std::int16_t>::max()));
-    if (form != ShedForm::GridAttribute)
-        return;
-    if (at.classcount < 0)
-        refuse(fmt::format("ClassCount {} is negative", at.classcount));
-    if (attcount < at.classcount)
-        refuse(fmt::format("{} attributes declared, fewer than ClassCount {}", attcount,
-                           at.classcount));
+    if (form == ShedForm::GridAttribute) {
+        if (at.classcount < 0)
+            refuse(fmt::format("ClassCount {} is negative", at.classcount));
+        if (attcount < at.classcount)
+            refuse(fmt::format("{} attributes declared, fewer than ClassCount {}", attcount,
+                               at.classcount));
+    }
+    // A grid without a row or column has no square for any cell to lie in.
+    if (at.xcount < 1)
+        refuse(fmt::format("xCount {} is below 1", at.xcount));
+    if (at.ycount < 1)
+        refuse(fmt::format("yCount {} is below 1", at.ycount));
 }
 
 void check_cell_records_fit(rt::Io& io, const AreaTalveros& at, std::int32_t unit,

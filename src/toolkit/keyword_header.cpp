@@ -40,6 +40,11 @@ std::int32_t split_keyword_line(const std::string& line, std::string& keyword, s
 
 } // namespace
 
+ParseErrorLines parse_error_lines(std::string_view file_name, std::string_view line) {
+    return {"ERROR parsing " + std::string(rt::trimmed(file_name)),
+            "   in line: " + std::string(rt::trimmed(line))};
+}
+
 void read_keyword_header(rt::Io& io, int unit, const HeaderWalk& walk) {
     const std::size_t length = walk.line_length > 0 ? walk.line_length : 1;
     std::string line = rt::fixed("#", length);
@@ -68,10 +73,9 @@ void read_keyword_header(rt::Io& io, int unit, const HeaderWalk& walk) {
         }
         const KeywordParser& parser = in_column_metadata ? walk.column_parser : walk.parser;
         if (parser(keyword, keyLen, value) < 0) {
-            // Both lines carry their texts at full length, trailing blanks included.
-            io.write_line(rt::kConsole,
-                          std::string("ERROR parsing ") + std::string(walk.file_name));
-            io.write_line(rt::kConsole, "   in line: " + line);
+            const ParseErrorLines lines = parse_error_lines(walk.file_name, line);
+            io.write_line(rt::kConsole, lines.file_line);
+            io.write_line(rt::kConsole, lines.echo_line);
             io.stop(walk.stop_text);
         }
     }

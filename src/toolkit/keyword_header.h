@@ -32,7 +32,7 @@ using KeywordParser =
 
 // How one reader walks its header.
 struct HeaderWalk {
-    std::string_view file_name; // echoed after "ERROR parsing " as given
+    std::string_view file_name; // echoed after "ERROR parsing "
     std::size_t line_length = kHeaderLineLength;
     KeywordParser parser;       // every keyword outside a column-metadata section
     std::string_view stop_text; // ends the run on premature end or a refused value
@@ -40,6 +40,14 @@ struct HeaderWalk {
     // Left empty, those two keywords are handed to `parser` like any other.
     KeywordParser column_parser;
 };
+
+// The two lines that report a keyword line whose value is refused: "ERROR parsing " and the file
+// name, then "   in line: " and the line, both without the blanks that pad their buffers.
+struct ParseErrorLines {
+    std::string file_line;
+    std::string echo_line;
+};
+ParseErrorLines parse_error_lines(std::string_view file_name, std::string_view line);
 
 // Reads the header lines from the unit's current position up to and including the end-of-header
 // line (or the first data line, which is consumed), handing every keyword line to the parser.

@@ -180,6 +180,20 @@ TEST(EventFileReader, ACountOfZeroListsNothing) {
     EXPECT_EQ(run.at.year1, 2020);
 }
 
+// A count below 0 would list nothing and leave the run at this event without a word, in the first
+// event file or a later one.
+TEST(EventFileReader, ACountBelowZeroStopsNamingTheFileAndTheCount) {
+    for (const std::int32_t id : {1, 2}) {
+        SCOPED_TRACE(id);
+        EventRun run;
+        write_file("event/neg.evt", ":year 2021\n:noeventstofollow -1\n#\nevent/e2.evt\n");
+        EXPECT_EQ(run.read_until_stop("event\\neg.evt", id),
+                  "Error in event file event\\neg.evt: :noeventstofollow -1 is below 0");
+        EXPECT_EQ(run.at.ni, 1);
+        EXPECT_FALSE(run.at.EVENT_FLN.allocated());
+    }
+}
+
 TEST(EventFileReader, ACountOnTheLastLineEndsTheRun) {
     EventRun run;
     write_file("event.evt", ":year 2021\n:noeventstofollow 1\n");
@@ -240,8 +254,9 @@ TEST(EventFileReader, AStrictKeywordWithoutAValueStops) {
     EventRun run;
     run.copy_fixture("failures");
     EXPECT_EQ(run.read_until_stop("missing_value.evt"), " Stopped in read_evt @ 577");
-    const std::string file_line = "ERROR parsing " + rt::fixed("missing_value.evt", 256) + "\n";
-    const std::string echo_line = "   in line: " + rt::fixed(":kenueflg", 4096) + "\n";
+    // Both lines without the blanks that pad the file name and the line.
+    const std::string file_line = "ERROR parsing missing_value.evt\n";
+    const std::string echo_line = "   in line: :kenueflg\n";
     EXPECT_EQ(run.console.str(), file_line + echo_line + " Stopped in read_evt @ 577\n");
     EXPECT_EQ(testing_support::read_file("fort.98"),
               file_line + echo_line + " Error: Stopped in read_evt @ 577\n");
@@ -278,7 +293,8 @@ TEST(EventFileReader, AMissingFirstEventFileStops) {
                                       rt::fixed("event/event.evt", 40) + "\n"));
     EXPECT_TRUE(contains(console, " but it is not found (in this location)\n"));
     EXPECT_TRUE(matches(console, " in read_evt @ 188  unit=\\s*99\n"));
-    EXPECT_TRUE(contains(console, " Possibel cause: Not in proper working directory\n\n"));
+    EXPECT_TRUE(contains(console, " Possibel cause: Not in proper working directory\n"
+                                  "Error opening event/event.evt: No such file or directory\n\n"));
     EXPECT_FALSE(contains(console, "Continuing"));
 }
 
@@ -323,7 +339,8 @@ TEST(EventFileReader, AnUnreadableFileStops) {
     EXPECT_EQ(run.read_until_stop(locked, 2), " program terminated in rdevt");
     const std::string console = run.console.str();
     EXPECT_FALSE(contains(console, "Opened event file " + rt::fixed(locked, 40)));
-    EXPECT_TRUE(matches(console, " iostat=\\s*[1-9][0-9]*\n\n program terminated in rdevt"));
+    EXPECT_TRUE(matches(console, " iostat=\\s*[1-9][0-9]*\nError opening " + locked +
+                                     ": Permission denied\n\n program terminated in rdevt"));
     const std::string notice = " error opening unit 99, file name= " + rt::fixed(locked, 30);
     EXPECT_TRUE(contains(testing_support::read_file("fort.63"), notice + "\n"));
     EXPECT_TRUE(contains(testing_support::read_file("info.txt"), notice + "\n"));

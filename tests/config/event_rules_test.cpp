@@ -143,9 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
             ":hoursraindata 3e9\n", 0, 0,
             "Error in event file event.evt: :hoursRainData 3000000000 is beyond the hours that "
             "can be counted"},
+        HoursCase{":hoursflowdata -3e38\n", 0, 0,
+                  "Error in event file event.evt: :hoursFlowData -3e+38 is beyond the hours that "
+                  "can be counted"},
+        // Beyond the largest float a value cannot be read at all.
         HoursCase{":hoursflowdata -1e39\n", 0, 0,
-                  "Error in event file event.evt: :hoursFlowData -inf is beyond the hours that "
-                  "can be counted"}));
+                  "Error reading the text \"-1e39\" (line 1 of event.evt): item 1 \"-1e39\" "
+                  "cannot be read"}));
 
 // ---- flags kept from the first event ----
 

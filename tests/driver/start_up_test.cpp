@@ -93,6 +93,8 @@ TEST(StartUp, WithoutADebugFolderStopsAt110AndCreatesNothing) {
                                          " Problem opening debug\\pluvex_cumm.txt\n"
                                          " in \\debug directory\n"
                                          " Please create bsnm\\debug and try again\n"
+                                         "Error opening debug\\pluvex_cumm.txt: No such file "
+                                         "or directory\n"
                                          "\n"
                                          "Program aborted in pluvex @ 110\n"))
         << result.console;
@@ -107,6 +109,7 @@ TEST(StartUp, AnInformationLogThatIsAFolderStopsAt165) {
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(contains(result.console, " Problem opening debug\\pluvex_info.txt\n"
                                          " in \\debug directory\n"
+                                         "Error opening debug\\pluvex_info.txt: Is a directory\n"
                                          "\n"
                                          "Program aborted in pluvex @ 165\n"))
         << result.console;

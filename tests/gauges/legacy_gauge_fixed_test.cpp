@@ -200,7 +200,7 @@ TEST_F(LegacyRun, UnreadableSoilMoistureStops) {
 }
 
 // A short data line reads blanks, that is 0.0; values that are not finite or that a failing
-// field did not reach are missing.
+// field did not reach are missing. A field beyond the largest float fails like "abc".
 TEST_F(LegacyRun, FixedColumnDataFieldsBlankOrNotFinite) {
     old_metric_description();
     gauge_file("fields.rag", "title\n    3    3  1.0\n 5001  301 A\n 5002  302 B\n 5003  303 C\n"
@@ -210,10 +210,10 @@ TEST_F(LegacyRun, FixedColumnDataFieldsBlankOrNotFinite) {
                              "     3.0     abc     4.0\n");
     read();
     EXPECT_EQ(hour_values(1), (Values{1.0f, 0.0f, 0.0f}));
-    EXPECT_EQ(hour_values(2), (Values{-1.0f, -1.0f, 2.0f}));
+    EXPECT_EQ(hour_values(2), (Values{-1.0f, -1.0f, -1.0f}));
     EXPECT_EQ(hour_values(3), (Values{3.0f, -1.0f, -1.0f}));
     EXPECT_EQ(starting_with(info_lines(), "         2"),
-              Lines{"         2    -1.000    -1.000     2.000"});
+              Lines{"         2    -1.000    -1.000    -1.000"});
 }
 
 // Without an old-format description the legacy bounds are 0: the gauges would land relative to

@@ -140,7 +140,9 @@ TEST_F(LegacyRun, ValuesNotReadAreMissingNotLeftOver) {
     const std::vector<Case> cases = {
         {"0.5 abc 3.0", {1.0f, -2.0f, -2.0f}},
         {"0.5 / 3.0", {1.0f, -2.0f, -2.0f}},
-        {"1e39 1.0 2.0", {-2.0f, 2.0f, 4.0f}},
+        // Beyond the largest float a value cannot be read, like "abc".
+        {"1e39 1.0 2.0", {-2.0f, -2.0f, -2.0f}},
+        {"1.0 -1e39 2.0", {2.0f, -2.0f, -2.0f}},
         {"3e38 1.0 2.0", {-1.0f, 2.0f, 4.0f}}, // the factor 2 makes it infinite
     };
     for (const Case& c : cases) {
@@ -155,6 +157,18 @@ TEST_F(LegacyRun, ValuesNotReadAreMissingNotLeftOver) {
         EXPECT_EQ(hour_values(2), (Values{8.0f, 10.0f, 12.0f}));
         EXPECT_EQ(console.str().find("error"), std::string::npos);
     }
+}
+
+// A factor below 0 would make rain of the missing values; it stops before anything is sized.
+TEST_F(LegacyRun, FactorBelowZeroStopsNamingTheFileAndTheFactor) {
+    gauge_file("neg.rag", label_file(2, "DeltaT 1", "1.0 2.0\n3.0 4.0\n", "-2.5"));
+    EXPECT_EQ(stop_of(), "program aborted in rdrag: UnitConversion below 0.0");
+    const Lines console_text = console_lines();
+    ASSERT_GE(console_text.size(), 4u);
+    EXPECT_EQ(Lines(console_text.end() - 4, console_text.end() - 1),
+              (Lines{"UnitConversion = -2.5 in neg.rag",
+                     " No Good. A conversion factor below 0.0 makes rain of missing values", ""}));
+    EXPECT_FALSE(at.RRAIN.allocated());
 }
 
 TEST_F(LegacyRun, StepLengthBelowOneStops) {
@@ -239,11 +253,12 @@ TEST_F(LegacyRun, MissingFileStopsWithAdvice) {
     rt::assign(at.FLN(5), "raing\\missing.rag");
     EXPECT_EQ(stop_of(), "program aborted in rdrag @ 57");
     const auto console = console_lines();
-    ASSERT_EQ(console.size(), 11u);
+    ASSERT_EQ(console.size(), 12u);
     EXPECT_EQ(console[1], " Fatal error");
     EXPECT_EQ(console[2], " file " + shown_name("raing\\missing.rag") + " not found");
     EXPECT_EQ(console[3], " file name should be something like: raing\\yyyymmdd.rag");
     EXPECT_EQ(console[8], " and make reference to it in the event.evt file");
+    EXPECT_EQ(console[9], "Error opening raing\\missing.rag: No such file or directory");
 }
 
 TEST_F(LegacyRun, FolderInPlaceOfTheFileCannotBeOpened) {
@@ -251,6 +266,7 @@ TEST_F(LegacyRun, FolderInPlaceOfTheFileCannotBeOpened) {
     rt::assign(at.FLN(5), "dir.rag");
     // A folder does not count as an existing file.
     EXPECT_EQ(stop_of(), "program aborted in rdrag @ 57");
+    EXPECT_EQ(console_lines().at(9), "Error opening dir.rag: Is a directory");
 }
 
 // Data kinds without gauge data: their notices, then the run stops, since nothing was loaded.

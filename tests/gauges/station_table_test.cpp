@@ -128,9 +128,11 @@ TEST_F(GaugeRun, ForecastTableFixesTheInterpolationSettings) {
     EXPECT_EQ(at.radinfl, 10.0f);
 }
 
+// Values beyond the largest float cannot be read at all (see the stops below); those that the
+// factor makes too large are missing.
 TEST_F(GaugeRun, ValuesTooLargeForARealAreMissing) {
     read_text("big.tb0", table_header("A B C", ":DeltaT 1\n:UnitConversion 25.4\n") +
-                             "1e39 2.0e38 1.0\n-1e39 0.5 2\n");
+                             "3.4e38 2.0e38 1.0\n-3.4028235e38 0.5 2\n");
     EXPECT_EQ(at.RRAIN(1, 1), -1.0f);
     EXPECT_EQ(at.RRAIN(2, 1), -1.0f); // finite as read, infinite once converted
     EXPECT_EQ(at.RRAIN(3, 1), 25.4f);
@@ -196,13 +198,20 @@ std::vector<StopCase> stop_cases() {
     return {
         {"missing file", nullptr, "", " Program STOPPED in read_rag_ef @65",
          free_form("ERROR: the data file ", rt::fixed("absent.tb0", 256)) +
-             free_form("is NOT found")},
+             free_form("is NOT found") + "Error opening absent.tb0: No such file or directory\n"},
         {"end of file in the header", "cut.tb0", ":FileType tb0 ASCII\n:DeltaT 1\n",
          " Stopped in read_rag_ef", "ERROR: Premature EndOfFile encountered\n"},
         {"no unit conversion", "noconv.tb0", table_header("A", ":DeltaT 1\n") + "1\n",
          "Program aborted in read_rag_ef @ 144",
          free_form("UnitConversion = 0.0") +
              free_form("No Good. Check rag.tb0 file for spelling or value") + free_form()},
+        // A factor below 0 would make rain of the missing values (-1) and missing values of rain.
+        {"unit conversion below 0", "negconv.tb0",
+         table_header("A", ":DeltaT 1\n:UnitConversion -25.4\n") + "1\n",
+         "Program aborted in read_rag_ef @ 144",
+         "UnitConversion = -25.4 in negconv.tb0\n" +
+             free_form("No Good. A conversion factor below 0.0 makes rain of missing values") +
+             free_form()},
         {"no deltat", "nodeltat.tb0", table_header("A", ":UnitConversion 1\n") + "1\n",
          "Program aborted in read_rag_ef: DeltaT below 1",
          free_form("ERROR: :DeltaT must be 1 or more in ", "nodeltat.tb0", 0)},
@@ -229,12 +238,12 @@ std::vector<StopCase> stop_cases() {
          "Program aborted in read_rag @ 276",
          free_form("Error:") + free_form("No of columns of data ", 3) +
              free_form("not equal to the no columns in the header", 2) +
-             free_form("in data line ", 2)},
+             free_form("in data line ", 2) + "Data line 2 of wide.tb0: 1 2 3\n"},
         {"blank line among the data", "blank.tb0", kHeaderOfTwo + "1 2\n\n3 4\n",
          "Program aborted in read_rag @ 276",
          free_form("Error:") + free_form("No of columns of data ", 0) +
              free_form("not equal to the no columns in the header", 2) +
-             free_form("in data line ", 2)},
+             free_form("in data line ", 2) + "Data line 2 of blank.tb0:\n"},
         {"unreadable value", "letter.tb0", kHeaderOfTwo + "1 2\n3 4\n5 6x\n",
          "Program aborted in read_rag_ef @ 368",
          free_form("In read_rag_ef") + free_form(" NEW format precip file") +
@@ -242,7 +251,22 @@ std::vector<StopCase> stop_cases() {
              free_form(" and column", 2, "  ng=", 2) +
              free_form("Weird hidden characters in the file will             do this") +
              free_form("last values read:") + "     1.000     2.000\n" + "     3.000     4.000\n" +
-             "     5.000     0.000\n" + free_form()},
+             "     5.000     0.000\n" + "Data line 3 of letter.tb0: 5 6x\n" + free_form()},
+        // The line's text is cut to 200 characters.
+        {"long line", "long.tb0", kHeaderOfTwo + "1 2\n3 4" + std::string(300, ' ') + "5\n",
+         "Program aborted in read_rag @ 276",
+         free_form("in data line ", 2) + "Data line 2 of long.tb0: 3 4\n"},
+        // Beyond the largest float a value is refused like a letter.
+        {"value beyond the largest float", "huge_value.tb0", kHeaderOfTwo + "1 2\n1e39 4\n",
+         "Program aborted in read_rag_ef @ 368",
+         free_form("last values read:") + "     1.000     2.000\n" + "     0.000     0.000\n" +
+             "Data line 2 of huge_value.tb0: 1e39 4\n" + free_form()},
+        {"negative value beyond the largest float", "low_value.tb0",
+         kHeaderOfTwo + "1 2\n3 -3.5e38\n", "Program aborted in read_rag_ef @ 368",
+         free_form(" and column", 2, "  ng=", 2) +
+             free_form("Weird hidden characters in the file will             do this") +
+             free_form("last values read:") + "     1.000     2.000\n" + "     3.000     0.000\n" +
+             "Data line 2 of low_value.tb0: 3 -3.5e38\n" + free_form()},
         column_list_case("short name list", "short.tb0",
                          ":ColumnName A\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n",
                          ":columnname", 1),
@@ -294,6 +318,7 @@ TEST_F(GaugeRun, StationListThatCannotBeOpenedStops) {
     }
     EXPECT_EQ(stop, "program aborted in read_rag @ 170");
     EXPECT_EQ(console.str(), free_form("Error opening met-stations_with_data.xyz") +
+                                 "Error opening met-stations_with_data.xyz: Is a directory\n" +
                                  "program aborted in read_rag @ 170\n");
 }
 

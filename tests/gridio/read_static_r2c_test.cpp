@@ -220,6 +220,7 @@ TEST_F(ReadStaticR2C, MissingFileStops) {
     EXPECT_EQ(console.str(), free_form("ERROR: the gridded soil moisture (GSM) file ",
                                        rt::fixed("basin\\elv_max.r2c", 40)) +
                                  free_form("is NOT found") +
+                                 "Error opening basin\\elv_max.r2c: No such file or directory\n" +
                                  " Program STOPPED in read_gsm_ef @ 58\n");
 }
 
@@ -233,10 +234,9 @@ TEST_F(ReadStaticR2C, RefusedKeywordStopsWithFileAndLine) {
     write_grid(replaced(grid, ":FileType r2c", ":FileType tb0"));
     EXPECT_EQ(stop_text_of([&] { read(); }), " Stopped in read_gsm_ef");
     const std::string out = console.str();
-    const std::string parsing =
-        "ERROR parsing " + rt::fixed("basin\\elv_max.r2c", 256) + "\n" +
-        "   in line: " + rt::fixed(":FileType tb0  ASCII  EnSim 1.0", 4096) + "\n" +
-        " Stopped in read_gsm_ef\n";
+    const std::string parsing = std::string("ERROR parsing basin\\elv_max.r2c\n") +
+                                "   in line: :FileType tb0  ASCII  EnSim 1.0\n" +
+                                " Stopped in read_gsm_ef\n";
     ASSERT_GE(out.size(), parsing.size());
     EXPECT_EQ(out.substr(out.size() - parsing.size()), parsing);
 }

@@ -255,7 +255,9 @@ TEST_F(WriteR2C, MissingFolderStopsWithTheOpenFailureLines) {
                   free_form("Error: Program aborted in write_r2c @ L83"));
     EXPECT_EQ(console.str(),
               free_form() + free_form("Unable to open file ", name) + free_form("On unit ", 599) +
-                  free_form("ios = ", ios) + free_form("Possible cause(s):") +
+                  free_form("ios = ", ios) +
+                  "Error opening debug\\pluvex_sum.r2c: No such file or directory\n" +
+                  free_form("Possible cause(s):") +
                   free_form("file in use by another application") +
                   free_form("or target directory does not exist") +
                   free_form("or New event files req`d for the new") +

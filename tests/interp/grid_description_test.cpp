@@ -417,6 +417,8 @@ TEST_F(GridDescriptionTest, MissingFileStopsWithItsHints) {
                                          " It looks like there was no bsnm.pdl file",
                                          " If you have already run kartex.exe, you need to rename",
                                          " new.pdl to bsnm.pdl (where bsnm = your basin nime)",
+                                         "Error opening basin\\test.pdl: No such file or "
+                                         "directory",
                                      }));
 }
 
@@ -424,11 +426,12 @@ TEST_F(GridDescriptionTest, UnopenableFileStopsWithItsName) {
     std::filesystem::create_directories("basin/test.pdl");
     EXPECT_EQ(stop_of(2), "program aborted in inpgrd @ 44");
     const Lines console = console_before_stop();
-    ASSERT_EQ(console.size(), 4u);
+    ASSERT_EQ(console.size(), 5u);
     EXPECT_EQ(console[0], "  problems opening pdl file ");
     EXPECT_EQ(console[1], " " + shown_name(72));
     EXPECT_NE(console[2], "  ios= 0");
     EXPECT_EQ(console[3], "  filename =" + shown_name(40));
+    EXPECT_EQ(console[4], "Error opening basin\\test.pdl: Is a directory");
 }
 
 TEST_F(GridDescriptionTest, OtherModesCloseWithTheGaugeListsClosingLines) {

@@ -134,6 +134,8 @@ TEST(ParReader, MissingFileStopsWithoutCreatingIt) {
                                         free_form("file name ", padded("basin\\creek_par.csv", 40)),
                                         free_form("but it is not found (in this location)"),
                                         free_form("check for correct keyword and/or file name"),
+                                        "Error opening basin\\creek_par.csv: No such file or "
+                                        "directory",
                                         free_form(), "Program aborted in read_par_parser @ 280"}));
     EXPECT_FALSE(std::filesystem::exists(params_testing::kParPath));
     EXPECT_TRUE(run.at.DS.allocated()) << "the tables come before the file";

@@ -15,6 +15,7 @@ namespace rt {
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kMax = std::numeric_limits<float>::max();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 std::string write(std::string_view format, const std::vector<WriteArg>& items) {
@@ -372,7 +373,16 @@ TEST(FormatRead, Reals) {
         {"(F5.2)", "    .", kReadOk, 0.0f},
         {"(F5.2)", "    -", kReadOk, 0.0f},
         {"(F5.2)", "   E2", kReadOk, 0.0f},
-        {"(F5.2)", " 1e50", kReadOk, kInf},
+        // Beyond the largest float a field cannot be read (as in free-form reads); below the
+        // smallest it is zero. The largest float and texts that round down to it are read.
+        {"(F5.2)", " 1e50", kReadBad, -99.0f},
+        {"(F5.0)", "-1e39", kReadBad, -99.0f},
+        {"(F5.0)", " 1+39", kReadBad, -99.0f},
+        {"(F4.2)", "1+41", kReadBad, -99.0f}, // implied decimals: 1.0e39
+        {"(F13.0)", "3.4028235E+38", kReadOk, kMax},
+        {"(F14.0)", "-3.4028235E+38", kReadOk, -kMax},
+        {"(F41.0)", "340282356779733661637539395458142568447.9", kReadOk, kMax},
+        {"(F39.0)", "340282356779733661637539395458142568448", kReadBad, -99.0f},
         {"(F6.2)", "-1e-50", kReadOk, -0.0f},
         {"(F5.2)", " inf ", kReadOk, kInf},
         {"(F5.2)", " 1.2.", kReadBad, -99.0f},

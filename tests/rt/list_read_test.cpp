@@ -66,7 +66,7 @@ struct Case {
 
 using I = std::int32_t;
 using S = std::int16_t;
-const float kInf = std::numeric_limits<float>::infinity();
+const float kMax = std::numeric_limits<float>::max();
 
 const Case kCases[] = {
     // Separators and null items
@@ -134,11 +134,28 @@ const Case kCases[] = {
      {0.0f},
      {1.00000012f},
      ok()},
-    {"beyond float range",
-     {"1e50 -1e50 1e-50 1e99999999999 0e99999"},
-     std::vector<Value>(5, Value{7.0f}),
-     {kInf, -kInf, 0.0f, kInf, 0.0f},
+    // A value beyond the largest float is refused like "inf"; one below the smallest is zero.
+    {"below float range", {"1e-50 0e99999"}, {7.0f, 7.0f}, {0.0f, 0.0f}, ok()},
+    {"beyond float range", {"1 1e50"}, {7.0f, 7.0f}, {1.0f, 7.0f}, bad(2, "1e50")},
+    {"beyond float range, negative", {"-1e39"}, {7.0f}, {7.0f}, bad(1, "-1e39")},
+    {"beyond float range, D exponent", {"1.0D39"}, {7.0f}, {7.0f}, bad(1, "1.0D39")},
+    {"far beyond float range", {"1e99999999999"}, {7.0f}, {7.0f}, bad(1, "1e99999999999")},
+    {"far beyond float range in digits",
+     {std::string(50, '9')},
+     {7.0f},
+     {7.0f},
+     bad(1, std::string(50, '9'))},
+    // The largest float, and texts up to the midpoint above it, which still round down to it.
+    {"largest float",
+     {"3.4028235e38 -3.40282356e38 340282356779733661637539395458142568447.9"},
+     {7.0f, 7.0f, 7.0f},
+     {kMax, -kMax, kMax},
      ok()},
+    {"first text that rounds to infinity",
+     {"340282356779733661637539395458142568448"},
+     {7.0f},
+     {7.0f},
+     bad(1, "340282356779733661637539395458142568448")},
     {"letters as real", {"abc"}, {7.0f}, {7.0f}, bad(1, "abc")},
     {"lone point", {"."}, {7.0f}, {7.0f}, bad(1, ".")},
     {"exponent without digits", {"1e"}, {7.0f}, {7.0f}, bad(1, "1e")},

@@ -215,6 +215,7 @@ TEST_F(RecordPerCellTest, RdshedNamesAMissingFileInItsOwnWords) {
         freeform("File not found ", std::string_view(at.FLN(1)).substr(0, 50)),
         freeform("not found. Please check the event\\event.evt file"),
         freeform("for correct keyword and/or file name"),
+        "Error opening basin\\nowhere.shd: No such file or directory",
         freeform(),
         text,
     };

@@ -142,7 +142,7 @@ TEST_F(ShedFront, StopsWithTheirTexts) {
           free_form("DebugGridNumber < NumGridsInBasin") + free_form(8, 7) + free_form()}},
         {"debug cell without basin cells",
          ShedForm::RecordPerCell,
-         ":xCount 1\n:TotalNumOfGrids 1\n:DebugGridNo 1\n:EndHeader\nx\n",
+         ":xCount 1\n:yCount 1\n:TotalNumOfGrids 1\n:DebugGridNo 1\n:EndHeader\nx\n",
          "Program aborted in read_shd_ef @ 244",
          {free_form(1, 0)}},
         {"file ends in the header",
@@ -185,6 +185,22 @@ TEST_F(ShedFront, StopsWithTheirTexts) {
          ":ClassCount -1\n:EndHeader\nx\n",
          file + "ClassCount -1 is negative",
          {}},
+        // A grid needs a column and a row, in both forms of the file.
+        {"no columns",
+         ShedForm::GridAttribute,
+         ":xCount 0\n:yCount 3\n:EndHeader\nx\n",
+         file + "xCount 0 is below 1",
+         {}},
+        {"rows below 1",
+         ShedForm::RecordPerCell,
+         ":xCount 3\n:yCount -2\n:TotalNumOfGrids 1\n:EndHeader\nx\n",
+         file + "yCount -2 is below 1",
+         {}},
+        {"no grid counts",
+         ShedForm::RecordPerCell,
+         ":TotalNumOfGrids 1\n:NumGridsInBasin 1\n:EndHeader\nx\n",
+         file + "xCount 0 is below 1",
+         {}},
     };
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -205,14 +221,16 @@ TEST_F(ShedFront, StopsWithTheirTexts) {
 }
 
 TEST_F(ShedFront, RecordPerCellFormTakesFewerAttributesThanClasses) {
-    run(":ClassCount 2\n:TotalNumOfGrids 1\n:EndHeader\nx\n", ShedForm::RecordPerCell);
+    run(":xCount 1\n:yCount 1\n:ClassCount 2\n:TotalNumOfGrids 1\n:EndHeader\nx\n",
+        ShedForm::RecordPerCell);
     EXPECT_EQ(at.classcount, 2);
 }
 
 TEST_F(ShedFront, ParseErrorNamesTheWholeTableEntryAndLine) {
     EXPECT_EQ(stop_text_of([&] { run(header_with("  :YCount   \n")); }),
               " Stopped in read_shed_ef");
-    EXPECT_NE(console.str().find("ERROR parsing " + at.FLN(1)), std::string::npos);
+    EXPECT_NE(console.str().find("ERROR parsing " + std::string(rt::trimmed(at.FLN(1))) + "\n"),
+              std::string::npos);
     EXPECT_NE(console.str().find("   in line: :YCount"), std::string::npos);
 }
 
@@ -222,8 +240,9 @@ TEST_F(ShedFront, MissingFile) {
     const std::string tail = free_form() + free_form("Fatal error") +
                              free_form("basin\\******_shd.r2c file not found") +
                              free_form("not found. Please check the event\\event.evt file") +
-                             free_form("for correct keyword and/or file name") + free_form() +
-                             "Program aborted in read_shd_ef @ 1301\n";
+                             free_form("for correct keyword and/or file name") +
+                             "Error opening basin\\none_shd.r2c: No such file or directory\n" +
+                             free_form() + "Program aborted in read_shd_ef @ 1301\n";
     EXPECT_TRUE(console.str().ends_with(tail)) << console.str();
 
     console.str("");
@@ -235,8 +254,9 @@ TEST_F(ShedFront, MissingFile) {
     EXPECT_EQ(console.str(), free_form() + free_form("Fatal error") +
                                  free_form("File not found ", at.FLN(1).substr(0, 50)) +
                                  free_form("not found. Please check the event\\event.evt file") +
-                                 free_form("for correct keyword and/or file name") + free_form() +
-                                 "Program aborted in read_shd_ef @ 1301\n");
+                                 free_form("for correct keyword and/or file name") +
+                                 "Error opening basin\\none_shd.r2c: No such file or directory\n" +
+                                 free_form() + "Program aborted in read_shd_ef @ 1301\n");
 }
 
 TEST_F(ShedFront, LineListIsAllocatedOncePerRunInTheFirstEvent) {

@@ -238,9 +238,9 @@ TEST_F(AttributeData, MoreAttributesThanTheListHoldsStopTheReader) {
     EXPECT_THROW(read_keyword_header(io, kUnit, walk), rt::Stop);
     EXPECT_EQ(shed.r2c.ensim.attCount, 1000);
     EXPECT_EQ(rt::trimmed(shed.r2c.ensim.ATTLIST(1000).name), "a1000");
-    EXPECT_EQ(console.str(), "ERROR parsing " + name + "\n   in line: " +
-                                 rt::fixed(":AttributeName 1001 a1001", kHeaderLineLength) +
-                                 "\n Stopped in read_shed_ef\n");
+    EXPECT_EQ(console.str(),
+              "ERROR parsing " + std::string(rt::trimmed(name)) +
+                  "\n   in line: :AttributeName 1001 a1001\n Stopped in read_shed_ef\n");
 }
 
 } // namespace

@@ -161,9 +161,8 @@ TEST_F(HeaderLoop, RefusedValueNamesTheFileAndTheLine) {
     result = -1;
     HeaderWalk w = walk(false, 40);
     EXPECT_EQ(stop_text("#x\n\t:XCount\n:endheader\n", w), " Stopped in read_shed_ef");
-    const std::string expected = "ERROR parsing " + kFileName + "\n" +
-                                 "   in line: " + rt::fixed(":XCount", 40) + "\n" +
-                                 " Stopped in read_shed_ef\n";
+    const std::string expected = "ERROR parsing " + std::string(rt::trimmed(kFileName)) + "\n" +
+                                 "   in line: :XCount\n" + " Stopped in read_shed_ef\n";
     EXPECT_EQ(console.str(), expected);
     ASSERT_EQ(calls.size(), 1u);
 }

@@ -143,10 +143,9 @@ TEST_P(StationTableRefusals, StopNamingTheFileAndTheLine) {
         EXPECT_EQ(s.text, kStopText);
     }
     std::string shown = console.str();
-    const std::string expected_tail =
-        std::string("ERROR parsing bad.tb0\n") +
-        "   in line: " + padded(std::string(rt::trimmed(bad)), kTableLineLength) + "\n" +
-        std::string(kStopText) + "\n";
+    const std::string expected_tail = std::string("ERROR parsing bad.tb0\n") +
+                                      "   in line: " + std::string(rt::trimmed(bad)) + "\n" +
+                                      std::string(kStopText) + "\n";
     ASSERT_GE(shown.size(), expected_tail.size());
     EXPECT_EQ(shown.substr(shown.size() - expected_tail.size()), expected_tail);
 }
@@ -159,7 +158,7 @@ TEST_F(StationTableFixture, TableKeywordWithoutValueStopsOutsideTheColumnBlock) 
     TempDir dir;
     write_file("bad.tb0", ":FileType tb0 ASCII\n:DeltaT\n:EndHeader\n");
     EXPECT_THROW(read_header("bad.tb0"), rt::Stop);
-    EXPECT_NE(console.str().find("\n   in line: :DeltaT "), std::string::npos);
+    EXPECT_NE(console.str().find("\n   in line: :DeltaT\n"), std::string::npos);
 }
 
 } // namespace

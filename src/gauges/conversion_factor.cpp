@@ -1,0 +1,22 @@
+#include "gauges/conversion_factor.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "rt/text.h"
+
+namespace gauges {
+
+void refuse_negative_factor(rt::Io& io, std::string_view file_name, float factor,
+                            std::string_view stop_text) {
+    if (!(factor < 0.0f))
+        return;
+    io.write_line(rt::kConsole,
+                  fmt::format("UnitConversion = {} in {}", factor, rt::trimmed(file_name)));
+    io.put(rt::kConsole, "No Good. A conversion factor below 0.0 makes rain of missing values");
+    io.put(rt::kConsole);
+    io.stop(stop_text);
+}
+
+} // namespace gauges

@@ -1,0 +1,15 @@
+// The rule both gauge readers hold a file's unit conversion factor to.
+#pragma once
+
+#include <string_view>
+
+#include "rt/io.h"
+
+namespace gauges {
+
+// Stops the run when the factor is below 0: it would turn every missing value (-1) into rain and
+// every measured amount into a missing value. The console lines name the file and the factor.
+void refuse_negative_factor(rt::Io& io, std::string_view file_name, float factor,
+                            std::string_view stop_text);
+
+} // namespace gauges
