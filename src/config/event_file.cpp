@@ -173,7 +173,7 @@ void preset_event(EventState& state) {
 
 void preset_file_names(EventParam& event) {
     for (int slot = 1; slot <= 60; ++slot)
-        event.INFLN(slot) = rt::fixed("dummy", kEventFileNameLength);
+        event.INFLN(slot) = rt::fixed(kNoFileNamed, kEventFileNameLength);
     event.writestr = "n";
 }
 

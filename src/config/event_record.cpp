@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "rt/io.h"
+#include "rt/text.h"
 #include "toolkit/parse_utilities.h"
 
 namespace config {
@@ -274,6 +275,19 @@ EventKeywordInfo event_keyword_info(std::string_view keyword, std::int32_t keyLe
     if (e == nullptr)
         return {};
     return {true, e->dispatch};
+}
+
+std::string_view file_keyword(int slot) {
+    for (const VocabularyEntry& e : kVocabulary)
+        if ((e.kind == ValueKind::FileName || e.kind == ValueKind::FileNameLast) && e.slot == slot)
+            return e.keyword;
+    return {};
+}
+
+bool names_a_file(std::string_view name) {
+    constexpr std::string_view kNothing(" \0", 2);
+    return name.find_first_not_of(kNothing) != std::string_view::npos &&
+           rt::trimmed(name) != kNoFileNamed;
 }
 
 void INITEVENTPARAM(EventParam& record) {

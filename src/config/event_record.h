@@ -23,8 +23,9 @@ inline std::string unset_flag() {
     return rt::unassigned(1);
 }
 
-// One event file's values. Everything starts as NUL bytes, as a run's memory does: a flag that
-// no file has given is neither "y" nor "n".
+// One event file's values. The flags start as NUL bytes, as a run's memory does: a flag that no
+// file has given is neither "y" nor "n". File names are blank-padded texts from the start, so a
+// slot that no file has named is blank wherever it is shown, and never a NUL byte.
 struct EventParam {
     float intSoilMoisture = 0.0f;
     float rainConvFactor = 0.0f;
@@ -57,7 +58,7 @@ struct EventParam {
                 pafflg = unset_flag(), fliflg = unset_flag(), tb0flg = unset_flag(),
                 xmlflg = unset_flag(), nbsflg = unset_flag(), fewsflg = unset_flag(),
                 netcdfoutflg = unset_flag(), writestr = unset_flag();
-    rt::Fixed1<std::string, kEventFileSlots> INFLN{rt::unassigned(kEventFileNameLength)};
+    rt::Fixed1<std::string, kEventFileSlots> INFLN{std::string(kEventFileNameLength, ' ')};
 };
 
 // How the event file reader treats a keyword line of the vocabulary.
@@ -75,6 +76,17 @@ struct EventKeywordInfo {
 
 // Looks the keyword (its first keyLen characters) up in the vocabulary.
 EventKeywordInfo event_keyword_info(std::string_view keyword, std::int32_t keyLen);
+
+// The keyword that names the file of a slot (the first one, for a slot that two keywords fill);
+// empty for a slot that no keyword fills.
+std::string_view file_keyword(int slot);
+
+// What slots 1 to 60 hold when the event file being read names no file for them.
+constexpr std::string_view kNoFileNamed = "dummy";
+
+// True when a file-table name names a file: neither blank (nor NUL) nor the stand-in of a slot
+// that the event file left out.
+bool names_a_file(std::string_view name);
 
 // Resets the start date and hour, the reporting interval and the spin-up count.
 void INITEVENTPARAM(EventParam& record);

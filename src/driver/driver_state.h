@@ -20,8 +20,11 @@
 namespace driver {
 
 // Units and file slots the driver itself uses.
-constexpr int kOutputSlot = 10;   // the event's gridded output
-constexpr int kParameterSlot = 2; // the parameter file
+constexpr int kShedSlot = 1;            // the watershed file
+constexpr int kParameterSlot = 2;       // the parameter file
+constexpr int kGridDescriptionSlot = 3; // the precipitation-grid description
+constexpr int kGaugeSlot = 5;           // the event's gauge data
+constexpr int kOutputSlot = 10;         // the event's gridded output
 constexpr int kEventFileSlot = config::kEventFileSlot;
 
 // ---- frame calendar tables ----

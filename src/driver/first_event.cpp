@@ -23,7 +23,6 @@ namespace driver {
 namespace {
 
 constexpr std::int32_t kShedUnit = 31;
-constexpr std::int32_t kShedSlot = 1;
 constexpr std::int32_t kParameterUnit = 32;
 constexpr std::int32_t kDescriptionOnly = 2; // INPGRD reads the grid description and stops there
 constexpr std::int32_t kElevationUnit = 499;

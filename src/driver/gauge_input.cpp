@@ -17,7 +17,6 @@ namespace driver {
 
 namespace {
 
-constexpr std::int32_t kGaugeSlot = 5;
 constexpr std::string_view kNarrMarker = "raing\\narr\\narr380";
 constexpr std::string_view kStopThreshold = "PLUVEX aborted at 408";
 

@@ -13,7 +13,6 @@ namespace driver {
 
 namespace {
 
-constexpr int kGaugeSlot = 5;
 constexpr std::int32_t kCommentEntries = 4;
 
 struct OutputFile {

@@ -74,6 +74,7 @@ void run_event(rt::Io& io, AreaTalveros& at, DriverState& d) {
     if (at.id > 1)
         read_next_event_file(io, at, d);
     set_event_month(io, at);
+    require_named_files(io, at, d);
     if (at.netcdfoutflg == "y")
         netcdf_time_origin(io, at, d);
     d.FRAME_NO1 = 0;

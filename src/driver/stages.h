@@ -40,6 +40,11 @@ void run_events(rt::Io& io, AreaTalveros& at, DriverState& d);
 // stops the run before any table is indexed with it.
 void set_event_month(rt::Io& io, AreaTalveros& at);
 
+// Stops, with a line that names the keyword and the event file, when the event file names no
+// file for a slot that the event opens or whose kind decides what it opens: the first event's
+// watershed and grid description, the gauge file and the gridded output of the mode.
+void require_named_files(rt::Io& io, const AreaTalveros& at, const DriverState& d);
+
 // The origin of the event's netCDF time axis; refuses an output slot that is not netCDF.
 void netcdf_time_origin(rt::Io& io, AreaTalveros& at, DriverState& d);
 

@@ -73,10 +73,11 @@ TEST(EventFileReader, FillsTheFileTableAndItsKinds) {
     EXPECT_EQ(at.FLTYPE(2), "csv");
     EXPECT_EQ(at.FLTYPE(5), "tb0");
     EXPECT_EQ(at.FLTYPE(65), "r2c");
-    // Slots the file leaves out are "dummy" up to 60; later ones keep what no file has set.
+    // Slots the file leaves out are "dummy" up to 60; later ones keep what no file has set,
+    // blanks: no NUL byte of an unnamed slot can reach a message or a file name.
     EXPECT_EQ(at.FLN(6), rt::fixed("dummy", 256));
     EXPECT_EQ(at.FLTYPE(6), "   ");
-    EXPECT_EQ(at.FLN(62), std::string(60, '\0') + std::string(196, ' '));
+    EXPECT_EQ(at.FLN(62), std::string(256, ' '));
     EXPECT_EQ(at.FLTYPE(62), "   ");
     // Slots outside the event file's range are not touched.
     EXPECT_EQ(at.FLN(61), std::string(256, ' '));

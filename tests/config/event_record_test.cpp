@@ -228,7 +228,7 @@ TEST_F(ParserFixture, EveryFileKeywordFillsItsSlotOnly) {
         EXPECT_EQ(parse(c.keyword, "dir\\name.r2c   # comment"), 1) << c.keyword;
         for (int i = 1; i <= config::kEventFileSlots; ++i) {
             const std::string expected =
-                i == c.slot ? rt::fixed("dir\\name.r2c", 60) : std::string(60, '\0');
+                i == c.slot ? rt::fixed("dir\\name.r2c", 60) : std::string(60, ' ');
             EXPECT_EQ(rec.INFLN(i), expected) << c.keyword << " slot " << i;
         }
     }
@@ -253,7 +253,7 @@ TEST_F(ParserFixture, ALineWithoutAValueLeavesTheFieldAndReturnsMinusOne) {
     EXPECT_EQ(parse(":snwflg", "   "), -1);
     EXPECT_EQ(rec.snwflg, std::string(1, '\0'));
     EXPECT_EQ(parse(":pointprecip", ""), -1);
-    EXPECT_EQ(rec.INFLN(5), std::string(60, '\0'));
+    EXPECT_EQ(rec.INFLN(5), std::string(60, ' '));
 }
 
 TEST_F(ParserFixture, ValuesAreReadFreeForm) {
@@ -335,10 +335,10 @@ TEST_F(ParserFixture, SlashesInFileNamesSeparateFolders) {
 
 TEST_F(ParserFixture, AnEmptyQuotedNameOfTheWatershedOrParameterFileHasNoValue) {
     EXPECT_EQ(parse(":basinfilename", "\"\""), -1);
-    EXPECT_EQ(rec.INFLN(1), std::string(60, '\0'));
+    EXPECT_EQ(rec.INFLN(1), std::string(60, ' '));
     EXPECT_EQ(parse(":parfilename", "\"\""), -1);
     EXPECT_EQ(parse(":parfilename", "\x1c"), -1);
-    EXPECT_EQ(rec.INFLN(2), std::string(60, '\0'));
+    EXPECT_EQ(rec.INFLN(2), std::string(60, ' '));
 }
 
 TEST_F(ParserFixture, KeywordsMatchAsWholeWords) {
@@ -421,6 +421,45 @@ TEST(EventDispatch, TenKeywordsRequireAValueAndOneStartsTheList) {
     for (const char* c : kDropped)
         count(c);
     EXPECT_EQ(optional, 105);
+}
+
+// ---- names in the file slots ----
+
+TEST(FileSlots, EachSlotKnowsTheKeywordThatNamesItsFile) {
+    for (const FileCase& c : kFiles) {
+        if (c.slot == 12)
+            continue; // two keywords; the first one names the slot
+        EXPECT_EQ(config::file_keyword(c.slot), c.keyword) << c.slot;
+    }
+    EXPECT_EQ(config::file_keyword(12), ":clutterfile");
+    for (int slot : {4, 61, 66, 99})
+        EXPECT_EQ(config::file_keyword(slot), "") << slot;
+}
+
+TEST(FileSlots, ABlankNulOrStandInNameNamesNoFile) {
+    struct Case {
+        std::string name;
+        bool names_a_file;
+    };
+    const Case cases[] = {
+        {rt::fixed("raing\\gauges.tb0", 256), true},
+        {rt::fixed("dummy.tb0", 60), true},
+        {rt::fixed("dummy", 60), false},
+        {rt::fixed("dummy", 256), false},
+        {std::string(256, ' '), false},
+        {std::string(60, '\0') + std::string(196, ' '), false},
+        {std::string("\0 \0", 3), false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(config::names_a_file(c.name), c.names_a_file) << rt::trimmed(c.name);
+}
+
+// A record that no file has filled holds blank names, as every file name of the run does.
+TEST(FileSlots, AFreshRecordHoldsBlankNames) {
+    const EventParam rec;
+    for (int slot = 1; slot <= config::kEventFileSlots; ++slot)
+        EXPECT_EQ(rec.INFLN(slot), std::string(config::kEventFileNameLength, ' ')) << slot;
 }
 
 } // namespace

@@ -487,4 +487,23 @@ TEST(EventRules, TheEchoShowsTheFoldedFirstEventCopy) {
     EXPECT_TRUE(contains(run.info_log(), " " + rt::fixed(":sedflg", 24) + "y\n"));
 }
 
+// Slots that no event file named show as blanks in the echo of the file names, as in the file
+// table: never a NUL byte.
+TEST(EventRules, TheFileNameEchoShowsUnnamedSlotsAsBlanks) {
+    EventRun run;
+    run.at.iopt = 1;
+    run.read_text("event.evt", ":pointhourlyprecip raing\\hourly.tb0\n", 1);
+    const std::string info = run.info_log();
+    const std::size_t from = info.find("    file #    file name (fln(#)");
+    const std::size_t to = info.find(" Input files from event.evt", from);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    const std::string echo = info.substr(from, to - from);
+    EXPECT_EQ(echo.find('\0'), std::string::npos) << echo;
+    EXPECT_TRUE(contains(echo, rt::fixed("raing\\hourly.tb0", 60) + "\n")) << echo;
+    EXPECT_TRUE(contains(echo, std::string(60, ' ') + "\n")) << echo;
+    EXPECT_EQ(run.at.FLN(64), std::string(256, ' '));
+    EXPECT_EQ(run.at.FLTYPE(64), "   ");
+}
+
 } // namespace
