@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       true,
                       {3.0f, -0.5f, -1.0f},
                       {-1.0f, -1.0f, -1.0f},
-                      " WARNING: no sea-level reduction for gauge gauge1       elevation -999.0: "
+                      " WARNING: no sea-level reduction for gauge gauge1       elevation -999.0 : "
                       "its values are set to missing\n"},
         ReductionCase{"ZeroDivisor",
                       -1000.0f,
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                       true,
                       {2.0f},
                       {-1.0f},
-                      " WARNING: no sea-level reduction for gauge gauge1       elevation -1000.0: "
+                      " WARNING: no sea-level reduction for gauge gauge1       elevation -1000.0 : "
                       "its values are set to missing\n"}),
     [](const testing::TestParamInfo<ReductionCase>& info) { return std::string(info.param.name); });
 

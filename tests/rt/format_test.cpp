@@ -558,7 +558,12 @@ TEST(ListWrite, Lines) {
         {{sv("abc  "), sv("de")}, " abc  de\n"},
         {{sv("year"), 1990}, " year 1990\n"},
         {{sv("year "), 1990}, " year 1990\n"},
-        {{1990, sv("mm")}, " 1990mm\n"},
+        {{1990, sv("mm")}, " 1990 mm\n"},
+        {{1990, sv(" mm")}, " 1990 mm\n"},
+        {{2.5f, sv("mm"), sv("/h")}, " 2.5 mm/h\n"},
+        {{1990, sv(""), sv("mm")}, " 1990 mm\n"},
+        {{1990, sv("")}, " 1990\n"},
+        {{506000.0f, 4804800.0f, sv("Ashgrove    "), 1}, " 506000.0 4804800.0 Ashgrove    1\n"},
     };
     for (const auto& c : cases) {
         std::string out;
