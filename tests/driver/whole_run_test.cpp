@@ -376,6 +376,9 @@ TEST(WholeRun, NetcdfOutputOfTwoEventsReadsBack) {
         EXPECT_EQ(nc.unlimited_dimension(), "time");
         EXPECT_EQ(nc.units("pcp"), "mm");
         EXPECT_EQ(nc.units("time"), "minutes since 1970-01-01 00:00:00.0 +0000");
+        // The basin is a UTM grid: its coordinates are metres.
+        EXPECT_EQ(nc.units("y"), "m");
+        EXPECT_EQ(nc.units("x"), "m");
         EXPECT_EQ(nc.floats("y"), (std::vector<float>{4800000, 4801000, 4802000}));
         EXPECT_EQ(nc.floats("x"), (std::vector<float>{500000, 501000, 502000, 503000}));
         std::vector<float> times;
