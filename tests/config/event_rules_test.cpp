@@ -6,6 +6,7 @@
 
 #include "config/event_test_support.h"
 #include "rt/text.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -145,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
             "can be counted"},
         HoursCase{":hoursflowdata -1e39\n", 0, 0,
                   "Error in event file event.evt: :hoursFlowData -inf is beyond the hours that "
-                  "can be counted"}));
+                  "can be counted"}),
+    testing_support::PrintedCaseName());
 
 // ---- flags kept from the first event ----
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct CalendarCase {
     std::int32_t start_day_of_year, first_year_days;
     std::vector<FrameDate> steps;
 };
+
+void PrintTo(const CalendarCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 struct CalendarRun : StageRun {
     CalendarRun(std::int32_t year1, std::int32_t mo1, std::int32_t day1, std::int32_t hour1,

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ struct SpuriousCase {
     bool spurious;
 };
 
+void PrintTo(const SpuriousCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SpuriousValues : public testing::TestWithParam<SpuriousCase> {};
 
 TEST_P(SpuriousValues, AreRemovedFromHourlyDataOnly) {
@@ -82,6 +87,10 @@ struct ReductionCase {
     std::vector<float> values, reduced;
     std::string console;
 };
+
+void PrintTo(const ReductionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SeaLevelReduction : public testing::TestWithParam<ReductionCase> {};
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,10 @@ struct ModeCase {
     std::string frames;
     const char* total;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.mode;
+}
 
 class HourlyAndDailyModes : public testing::TestWithParam<ModeCase> {};
 
