@@ -78,7 +78,6 @@ void flag_reporting_gauges(AreaTalveros& at, DriverState& d, const DataHours& ho
     }
 }
 
-// The name keeps a blank from the number before it, so that a free-form read can part them.
 // After the narr marker the list goes to the narr folder, which a basin may not have; then it
 // is not written. The working folder's list is required.
 void write_station_list(rt::Io& io, const AreaTalveros& at, const DriverState& d) {
@@ -93,7 +92,7 @@ void write_station_list(rt::Io& io, const AreaTalveros& at, const DriverState& d
     }
     for (std::int32_t n = 1; n <= d.NG; ++n)
         if (d.DATAFLAG(n) != 0)
-            io.put(kStationListUnit, at.XSTA(n), at.YSTA(n), n, " ", std::string_view(at.GNAME(n)));
+            io.put(kStationListUnit, at.XSTA(n), at.YSTA(n), n, std::string_view(at.GNAME(n)));
     io.close(kStationListUnit);
 }
 

@@ -7,6 +7,7 @@
 
 #include "rt/io.h"
 #include "toolkit/area_talveros.h"
+#include "toolkit/common_keywords.h"
 #include "toolkit/log_units.h"
 
 namespace gridio {
@@ -67,6 +68,19 @@ constexpr std::string_view kOutarrayStop =
 // 32-bit integer arithmetic of the time axis, wrapping as the stored integers do.
 std::int32_t minutes(std::int64_t value) {
     return static_cast<std::int32_t>(value);
+}
+
+struct CoordinateUnits {
+    std::string_view y;
+    std::string_view x;
+};
+
+// A reader places the grid by these units: degrees on a lat-long grid, and the projection's
+// metres on every other (UTM, Cartesian).
+CoordinateUnits coordinate_units(const toolkit::AreaTalveros& at) {
+    if (toolkit::is_lat_long(at.COORDSYS1))
+        return {"degrees_north", "degrees_east"};
+    return {"m", "m"};
 }
 
 std::string_view first(std::string_view text, std::size_t n) {
@@ -158,8 +172,9 @@ class WriterCall {
         check(f.def_float_var("y", {st_.y_dimid}, st_.y_varid));
         check(f.def_float_var("x", {st_.x_dimid}, st_.x_varid));
         io_.put(kTraceLog, "step 400");
-        check(f.put_text_attribute(st_.y_varid, "units", "degrees_north"));
-        check(f.put_text_attribute(st_.x_varid, "units", "degrees_east"));
+        const CoordinateUnits axis_units = coordinate_units(at_);
+        check(f.put_text_attribute(st_.y_varid, "units", axis_units.y));
+        check(f.put_text_attribute(st_.x_varid, "units", axis_units.x));
         io_.put(kTraceLog, "step 500");
         io_.put(kTraceLog, "step 600");
         check(f.def_float_var(std::string(rt::trimmed(variable)),

@@ -845,13 +845,23 @@ void list_write(std::string& out, std::span<const WriteArg> items) {
     }
     out += ' ';
     std::array<char, 32> buf;
+    // Texts run on into one another, so a line can be built from pieces; a number is parted
+    // from whatever stands next to it, so that a free-form read (or any tool splitting on
+    // blanks) finds it again. A blank the neighbouring text already has is enough.
+    bool after_number = false;
     for (const WriteArg& item : items) {
         if (const auto* text = std::get_if<std::string_view>(&item)) {
+            if (text->empty())
+                continue;
+            if (after_number && !text->starts_with(' '))
+                out += ' ';
             out += *text;
+            after_number = false;
             continue;
         }
         if (out.back() != ' ')
             out += ' ';
+        after_number = true;
         if (const auto* number = std::get_if<std::int32_t>(&item))
             out.append(buf.data(), std::to_chars(buf.data(), buf.data() + buf.size(), *number).ptr);
         else

@@ -69,6 +69,8 @@ int format_read(RecordSource& source, const Format& format, std::span<const Read
                 int* failed_item = nullptr);
 
 // Free-form write of one line: a leading blank, then the items; appended to `out` with '\n'.
+// Texts follow one another as they are; a number is parted by one blank from an item before or
+// after it that does not already bring one.
 void list_write(std::string& out, std::span<const WriteArg> items);
 
 } // namespace rt

@@ -140,7 +140,11 @@ std::int32_t PARSECOORDSYSPARAMTB0(rt::Io& io, TB0Param& header, std::string_vie
 }
 
 bool ISLATLONG(const CoordSysParam& coordsys) {
-    std::string PROJSTRING = rt::fixed(coordsys.projection, 12);
+    return is_lat_long(coordsys.projection);
+}
+
+bool is_lat_long(std::string_view projection) {
+    std::string PROJSTRING = rt::fixed(projection, 12);
     TOLOWERCASE(PROJSTRING);
     return rt::trim_len(PROJSTRING) == 7 && rt::eq_padded(PROJSTRING, "latlong");
 }

@@ -27,5 +27,7 @@ std::int32_t PARSECOORDSYSPARAMTB0(rt::Io& io, TB0Param& header, std::string_vie
 
 // True when the projection, lower-cased, is exactly "latlong".
 bool ISLATLONG(const CoordSysParam& coordsys);
+// The same test on a coordinate system's name as the shared state keeps it (`COORDSYS1`).
+bool is_lat_long(std::string_view projection);
 
 } // namespace toolkit

@@ -6,6 +6,7 @@
 
 #include "config/event_test_support.h"
 #include "rt/text.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -149,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Beyond the largest float a value cannot be read at all.
         HoursCase{":hoursflowdata -1e39\n", 0, 0,
                   "Error reading the text \"-1e39\" (line 1 of event.evt): item 1 \"-1e39\" "
-                  "cannot be read"}));
+                  "cannot be read"}),
+    testing_support::PrintedCaseName());
 
 // ---- flags kept from the first event ----
 

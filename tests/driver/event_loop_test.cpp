@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "driver/driver_test_support.h"
 #include "driver/stages.h"
 #include "rt/text.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -113,6 +115,10 @@ struct StepCountCase {
     std::int32_t NHG, deltat, passes;
 };
 
+void PrintTo(const StepCountCase& c, std::ostream* os) {
+    *os << "NHG " << c.NHG << " deltat " << c.deltat;
+}
+
 class DataStepCount : public testing::TestWithParam<StepCountCase> {};
 
 TEST_P(DataStepCount, VisitsWholeStepsOnly) {
@@ -124,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Bounds, DataStepCount,
                          testing::Values(StepCountCase{48, 24, 2}, StepCountCase{47, 6, 7},
                                          StepCountCase{5, 6, 0}, StepCountCase{24, 1, 24},
                                          StepCountCase{24, 0, 0}, StepCountCase{24, -6, 0},
-                                         StepCountCase{0, 24, 0}));
+                                         StepCountCase{0, 24, 0}),
+                         testing_support::PrintedCaseName());
 
 } // namespace

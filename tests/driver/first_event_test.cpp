@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "driver/first_event.h"
 #include "driver/stages.h"
 #include "rt/text.h"
+#include "support/case_names.h"
 #include "support/free_form.h"
 #include "toolkit/log_units.h"
 
@@ -150,6 +152,10 @@ struct ParameterKindCase {
     bool read;
 };
 
+void PrintTo(const ParameterKindCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ParameterKind : public testing::TestWithParam<ParameterKindCase> {};
 
 TEST_P(ParameterKind, OnlyAFileOfKindCsvIsRead) {
@@ -188,6 +194,10 @@ struct DistanceCase {
     float al, radinfl_km, smoothdist_km;
     float radinfl_cells, smoothdist_cells;
 };
+
+void PrintTo(const DistanceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KilometresToCells : public testing::TestWithParam<DistanceCase> {};
 
@@ -230,7 +240,8 @@ TEST_P(CellSide, NotAbove0StopsBeforeTheDivision) {
     EXPECT_EQ(run.at.radinfl, 40.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, CellSide, testing::Values(0.0f, -1000.0f, std::nanf("")));
+INSTANTIATE_TEST_SUITE_P(Sides, CellSide, testing::Values(0.0f, -1000.0f, std::nanf("")),
+                         testing_support::PrintedCaseName());
 
 TEST(FirstEvent, AWatershedWithoutACellSideStopsTheRun) {
     BasinRun basin;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct CalendarCase {
     std::int32_t deltat;
     std::vector<StepDate> steps;
 };
+
+void PrintTo(const CalendarCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 struct CalendarRun : StageRun {
     CalendarRun(CalendarStart start, std::int32_t deltat) {

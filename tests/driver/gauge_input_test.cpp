@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "driver/gauge_input.h"
 #include "driver/stages.h"
 #include "rt/text.h"
+#include "support/case_names.h"
 #include "support/free_form.h"
 
 namespace {
@@ -47,6 +49,10 @@ struct ThresholdCase {
     float a12;
     float settled;
 };
+
+void PrintTo(const ThresholdCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Threshold : public testing::TestWithParam<ThresholdCase> {};
 
@@ -123,7 +129,8 @@ TEST_P(ZeroThreshold, TheParameterReaderDefaultKeepsTheRunGoingInEveryMode) {
     EXPECT_EQ(result.console.find("PLUVEX aborted at 408"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ZeroThreshold, testing::Values("", "dhp"));
+INSTANTIATE_TEST_SUITE_P(Modes, ZeroThreshold, testing::Values("", "dhp"),
+                         testing_support::PrintedCaseName());
 
 TEST(GaugeInput, ANegativeEventThresholdWithSplittingStopsTheRun) {
     BasinRun basin;
@@ -148,6 +155,10 @@ struct ModeCase {
     bool no_disaggregation;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << "runmode '" << c.runmode << "'";
+}
+
 class Mode : public testing::TestWithParam<ModeCase> {};
 
 TEST_P(Mode, ChoosesTheInputAndOutputFiles) {
@@ -163,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, Mode,
     testing::Values(ModeCase{"dhp", 293, 63, 65, true}, ModeCase{"ddp", 294, 64, 68, true},
                     ModeCase{"nul", 35, 5, 10, false}, ModeCase{"   ", 35, 5, 10, false},
-                    ModeCase{"DHP", 35, 5, 10, false}, ModeCase{"dh ", 35, 5, 10, false}));
+                    ModeCase{"DHP", 35, 5, 10, false}, ModeCase{"dh ", 35, 5, 10, false}),
+    testing_support::PrintedCaseName());
 
 TEST(GaugeInput, TheDefaultModeReadsTheStationTableOfSlot5) {
     BasinRun basin;
@@ -213,6 +225,10 @@ struct KindCase {
     std::string pointprecip;
     std::string shown_kind;
 };
+
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WrongKind : public testing::TestWithParam<KindCase> {};
 
@@ -264,7 +280,8 @@ TEST_P(NarrMarker, ReadsNoGaugesAndStops) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, NarrMarker,
-                         testing::Values("raing\\narr\\narr380", "raing\\narr\\narr380_2020.rag"));
+                         testing::Values("raing\\narr\\narr380", "raing\\narr\\narr380_2020.rag"),
+                         testing_support::PrintedCaseName());
 
 TEST(GaugeInput, TheNarrMarkerWithTheStationTableKindIsReadAsAStationTable) {
     BasinRun basin;
@@ -333,6 +350,10 @@ struct ElevationCase {
     bool warning;
     bool elevflg;
 };
+
+void PrintTo(const ElevationCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StationElevations : public testing::TestWithParam<ElevationCase> {};
 

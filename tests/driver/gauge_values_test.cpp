@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ struct SpuriousCase {
     bool spurious;
 };
 
+void PrintTo(const SpuriousCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SpuriousValues : public testing::TestWithParam<SpuriousCase> {};
 
 TEST_P(SpuriousValues, AreRemovedFromHourlyDataOnly) {
@@ -82,6 +87,10 @@ struct ReductionCase {
     std::vector<float> values, reduced;
     std::string console;
 };
+
+void PrintTo(const ReductionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SeaLevelReduction : public testing::TestWithParam<ReductionCase> {};
 
@@ -126,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                       true,
                       {3.0f, -0.5f, -1.0f},
                       {-1.0f, -1.0f, -1.0f},
-                      " WARNING: no sea-level reduction for gauge gauge1       elevation -999.0: "
+                      " WARNING: no sea-level reduction for gauge gauge1       elevation -999.0 : "
                       "its values are set to missing\n"},
         ReductionCase{"ZeroDivisor",
                       -1000.0f,
@@ -134,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       true,
                       {2.0f},
                       {-1.0f},
-                      " WARNING: no sea-level reduction for gauge gauge1       elevation -1000.0: "
+                      " WARNING: no sea-level reduction for gauge gauge1       elevation -1000.0 : "
                       "its values are set to missing\n"}),
     [](const testing::TestParamInfo<ReductionCase>& info) { return std::string(info.param.name); });
 

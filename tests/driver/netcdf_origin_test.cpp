@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "driver/driver_test_support.h"
 #include "driver/stages.h"
 #include "rt/text.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -21,6 +23,10 @@ struct OriginCase {
     std::int32_t nyears, edays, jday, epoch_minutes;
     std::int64_t epoch_seconds;
 };
+
+void PrintTo(const OriginCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NetcdfOrigin : public testing::TestWithParam<OriginCase> {};
 
@@ -81,6 +87,10 @@ struct KindCase {
     bool passes;
 };
 
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << "kind '" << c.kind << "'";
+}
+
 class NetcdfOutputKind : public testing::TestWithParam<KindCase> {};
 
 TEST_P(NetcdfOutputKind, OnlyNcInLowerCaseOpensTheTimeAxis) {
@@ -111,9 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NetcdfOutputKind,
                          testing::Values(KindCase{"nc ", true}, KindCase{"nc4", true},
                                          KindCase{"NC ", false}, KindCase{"r2c", false},
                                          KindCase{"n  ", false}, KindCase{"   ", false}),
-                         [](const testing::TestParamInfo<KindCase>& info) {
-                             return "Kind" + std::to_string(info.index);
-                         });
+                         testing_support::PrintedCaseName());
 
 // ---- end to end ----
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -116,6 +117,10 @@ struct ModeCase {
     const char* written; // file holding the header, "" for none
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class OutputModes : public testing::TestWithParam<ModeCase> {};
 
 TEST_P(OutputModes, ChooseTheUnitAndSlot) {
@@ -169,6 +174,10 @@ struct ConsoleCase {
     std::int32_t nhg, ng;
     std::string lines; // the console after the header line
 };
+
+void PrintTo(const ConsoleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OutputHeaderConsole : public testing::TestWithParam<ConsoleCase> {};
 

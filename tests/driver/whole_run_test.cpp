@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,10 @@ struct ModeCase {
     const char* total;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.mode;
+}
+
 class HourlyAndDailyModes : public testing::TestWithParam<ModeCase> {};
 
 // The modes read the event's hourly or daily station table (one gauge, so every cell takes its
@@ -395,6 +400,9 @@ TEST(WholeRun, NetcdfOutputOfTwoEventsReadsBack) {
         EXPECT_EQ(nc.unlimited_dimension(), "time");
         EXPECT_EQ(nc.units("pcp"), "mm");
         EXPECT_EQ(nc.units("time"), "minutes since 1970-01-01 00:00:00.0 +0000");
+        // The basin is a UTM grid: its coordinates are metres.
+        EXPECT_EQ(nc.units("y"), "m");
+        EXPECT_EQ(nc.units("x"), "m");
         EXPECT_EQ(nc.floats("y"), (std::vector<float>{4800000, 4801000, 4802000}));
         EXPECT_EQ(nc.floats("x"), (std::vector<float>{500000, 501000, 502000, 503000}));
         std::vector<float> times;

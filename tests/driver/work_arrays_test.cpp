@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "driver/driver_test_support.h"
@@ -79,6 +80,10 @@ struct LaterEvent {
     bool reallocated;
     std::int32_t ng_alloc, nhg_alloc, weight_gauges;
 };
+
+void PrintTo(const LaterEvent& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EventWorkArraysLater : public testing::TestWithParam<LaterEvent> {};
 

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -411,6 +413,42 @@ TEST_F(ExampleRun, EveryFrameIsTheWeightingOfItsStepsReportingGauges) {
 // which shows the gauge's own value whenever it reports; far gauges drop out of a square, and yet
 // every square of the grid is reached whichever gauges are out, so no square of any event stays
 // dry, and the totals differ across the grid by more than the elevations explain.
+// Other tools (GIS, plotting) read the gauge lists by splitting their lines on blanks: four
+// columns, the coordinates as the last event's table gives them and the gauge's number (each
+// list holds the gauges that had data).
+TEST_F(ExampleRun, GaugeListsSplitIntoTheirFourColumnsOnBlanks) {
+    ASSERT_EQ(status, 0) << console;
+    const std::string table = kEvents.back().table();
+    const std::vector<float> x = column_row(table, ":ColumnLocationX");
+    const std::vector<float> y = column_row(table, ":ColumnLocationY");
+    struct List {
+        const char* name;
+        bool number_before_name;
+    };
+    for (const List& list :
+         {List{"met-stations_with_data.xyz", false}, List{"precip_sta.xyz", true}}) {
+        SCOPED_TRACE(list.name);
+        std::istringstream lines(file(list.name));
+        std::string line;
+        std::size_t count = 0;
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            std::vector<std::string> w{std::istream_iterator<std::string>(words),
+                                       std::istream_iterator<std::string>()};
+            ASSERT_EQ(w.size(), 4u) << line;
+            const std::string& number = w[list.number_before_name ? 2 : 3];
+            const std::string& name = w[list.number_before_name ? 3 : 2];
+            const std::size_t n = std::stoul(number);
+            ASSERT_TRUE(n >= 1 && n <= x.size()) << line;
+            EXPECT_EQ(std::stof(w[0]), x[n - 1]) << line;
+            EXPECT_EQ(std::stof(w[1]), y[n - 1]) << line;
+            EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(name[0]))) << line;
+            ++count;
+        }
+        EXPECT_GT(count, 0u);
+    }
+}
+
 TEST_F(ExampleRun, EachGaugeKeepsItsSquareAndEverySquareIsReached) {
     ASSERT_EQ(status, 0) << console;
     const std::vector<std::vector<Frame>> frames = event_frames();

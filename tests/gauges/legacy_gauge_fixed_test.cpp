@@ -92,8 +92,8 @@ TEST_F(LegacyRun, MetricFixedColumnFormPlacesGaugesInGridCells) {
               (Lines{"  looking for utm coordinates", " 4 1", " hours of data entered = 4",
                      " Closed unit 35. Filename =  " + name, ""}));
     // The list holds the positions as read (x easting, y northing), not the grid cells.
-    EXPECT_EQ(gauge_list(),
-              (Lines{" 301 5001GAUGE_ONE   ", " 320 5010GAUGE_TWO   ", " 300 5000GAUGE_THREE "}));
+    EXPECT_EQ(gauge_list(), (Lines{" 301 5001 GAUGE_ONE   ", " 320 5010 GAUGE_TWO   ",
+                                   " 300 5000 GAUGE_THREE "}));
 }
 
 TEST_F(LegacyRun, LatLongStationLinesTurnIntoMinutesOfArc) {
@@ -117,7 +117,7 @@ TEST_F(LegacyRun, LatLongStationLinesTurnIntoMinutesOfArc) {
                                            "        49    0 -103    0 CORNER      "}));
     EXPECT_EQ(console_lines().at(0), "  looking for lat-long coordinates");
     EXPECT_EQ(station_echoes(console_lines()), Lines{});
-    EXPECT_EQ(gauge_list(), (Lines{" -6131 2970REGINA      ", " -6180 2940CORNER      "}));
+    EXPECT_EQ(gauge_list(), (Lines{" -6131 2970 REGINA      ", " -6180 2940 CORNER      "}));
 }
 
 // Station lines of northing, easting and name fail the lat-long layout; the failing last line

@@ -103,8 +103,8 @@ TEST_F(LegacyRun, LabelFormEchoesTheFileToTheInformationLog) {
               (Lines{"  .rag format rain gauge file found", " no of gauges for allocation = 3",
                      " iall = 0", " finished reading header in .rag file", " 10 3",
                      " hours of data entered = 10", " Closed unit 35. Filename =  " + name, ""}));
-    EXPECT_EQ(gauge_list(), (Lines{" 500.0 5400.0STA_ONE     ", " 510.5 5410.0STA_TWO     ",
-                                   " 520.0 5420.25STATION_THRE"}));
+    EXPECT_EQ(gauge_list(), (Lines{" 500.0 5400.0 STA_ONE     ", " 510.5 5410.0 STA_TWO     ",
+                                   " 520.0 5420.25 STATION_THRE"}));
 }
 
 TEST_F(LegacyRun, TraceCheckpointOnlyAtEchoLevelTwo) {

@@ -6,6 +6,7 @@
 
 #include "gauge_test_support.h"
 #include "gauges/station_statistics.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -304,7 +305,8 @@ TEST_P(StationTableStops, StopWithItsLines) {
     EXPECT_EQ(shown.substr(shown.size() - expected.size()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, StationTableStops, ::testing::ValuesIn(stop_cases()));
+INSTANTIATE_TEST_SUITE_P(Tables, StationTableStops, ::testing::ValuesIn(stop_cases()),
+                         testing_support::PrintedCaseName());
 
 TEST_F(GaugeRun, StationListThatCannotBeOpenedStops) {
     std::filesystem::create_directory("met-stations_with_data.xyz");

@@ -56,6 +56,41 @@ TEST_F(Write2dTest, FileHoldsTheGridAxesVariablesAndUnitsWithoutGlobalAttributes
     EXPECT_EQ(record[2], at.OUTARRAY(1, 3));
 }
 
+// Only a lat-long grid is in degrees; a projected grid's coordinates are metres, whatever the
+// case of its name. The coordinate values themselves do not depend on it.
+TEST_F(Write2dTest, CoordinateUnitsFollowTheGridsCoordinateSystem) {
+    const struct {
+        const char* system;
+        const char* y_units;
+        const char* x_units;
+    } cases[] = {
+        {"LatLong", "degrees_north", "degrees_east"},
+        {"LATLONG", "degrees_north", "degrees_east"},
+        {"latlong", "degrees_north", "degrees_east"},
+        {"UTM", "m", "m"},
+        {"Cartesian", "m", "m"},
+        {"LatLongUTM", "m", "m"},
+    };
+    at.xorigin = 506000.0f;
+    at.yorigin = 4804800.0f;
+    at.xdelta = 1000.0f;
+    at.ydelta = 1000.0f;
+    fill_frame(0.0f);
+    for (const auto& c : cases) {
+        rt::assign(at.COORDSYS1, c.system);
+        pcp(1, 1, 0);
+        pcp(1, 1, -1);
+        NcReader nc("precip.nc");
+        ASSERT_TRUE(nc.ok()) << c.system;
+        EXPECT_EQ(nc.units("y"), c.y_units) << c.system;
+        EXPECT_EQ(nc.units("x"), c.x_units) << c.system;
+        EXPECT_EQ(nc.floats("y"), (std::vector<float>{4804800.0f, 4805800.0f})) << c.system;
+        EXPECT_EQ(nc.floats("x"), (std::vector<float>{506000.0f, 507000.0f, 508000.0f}))
+            << c.system;
+        EXPECT_EQ(nc.floats("pcp"), (std::vector<float>{11, 12, 13, 21, 22, 23})) << c.system;
+    }
+}
+
 TEST_F(Write2dTest, FourSixHourRecordsGetTheirTimeAxisAtTheFinalCall) {
     for (std::int32_t k = 1; k <= 4; ++k) {
         fill_frame(100.0f * static_cast<float>(k));

@@ -37,6 +37,7 @@ struct Write2dFixture : ::testing::Test {
         at.yorigin = 50.0f;
         at.xdelta = 0.5f;
         at.ydelta = 0.5f;
+        rt::assign(at.COORDSYS1, "LatLong");
         set_grid(2, 3);
         at.epoch_minutes = kEpoch;
         at.deltat = 6;

@@ -11,6 +11,7 @@
 #include "interp/grid_description.h"
 #include "interp/grid_test_support.h"
 #include "rt/text.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -132,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Systems, CoordinateSystemTest,
                                            CoordinateCase{"new_utm_lower.pdl", "utm", 0, 1.0f,
                                                           1.0f},
                                            CoordinateCase{"new_latlong.pdl", "LATLONG", 0,
-                                                          0.25f / 1000.0f, 0.125f / 1000.0f}));
+                                                          0.25f / 1000.0f, 0.125f / 1000.0f}),
+                         testing_support::PrintedCaseName());
 
 TEST_F(GridDescriptionTest, UtmPrefixReadsTheZoneAndAnyOtherSystemSetsItToZero) {
     std::string text = interp_data("new_utm.pdl");
@@ -211,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLineCase{8, "yOrigin  north", 9}, BadLineCase{9, nullptr, 10},
                       BadLineCase{10, "xCount  10.5", 11}, BadLineCase{11, "yCount  eight", 12},
                       BadLineCase{12, "xDelta  1km", 13}, BadLineCase{13, "yDelta  'x'", 14},
-                      BadLineCase{13, nullptr, 14}, BadLineCase{14, nullptr, 26}));
+                      BadLineCase{13, nullptr, 14}, BadLineCase{14, nullptr, 26}),
+    testing_support::PrintedCaseName());
 
 TEST_F(GridDescriptionTest, FailedLineIsEchoedBeforeTheStop) {
     at.iopt = 1;
@@ -271,7 +274,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, OldFormatTest,
                                            OldCase{"old_latlong_no_point.pdl", "y", 0, 2730, 2760,
                                                    4800, 4890, 7.5f, 10.0f, 7.0f, 10.0f, 10, 5},
                                            OldCase{"old_metric.pdl", "n", 2, 5000, 5020, 300, 331,
-                                                   2.0f, 2.0f, 2.0f, 2.0f, 16, 11}));
+                                                   2.0f, 2.0f, 2.0f, 2.0f, 16, 11}),
+                         testing_support::PrintedCaseName());
 
 TEST_F(GridDescriptionTest, OldFormatWritesItsConsoleAndEchoLines) {
     at.iopt = 1;
@@ -407,7 +411,8 @@ INSTANTIATE_TEST_SUITE_P(
                     " No valid grid in basin\\test.pdl: xdelta = 1000.0 ydelta = -1.0"},
         RefusalCase{"new format with other counts", new_with("yCount               8", "yCount 9"),
                     kMismatch,
-                    " Grid of basin\\test.pdl: xcount, ycount = 10 9 but in the shd file = 10 8"}));
+                    " Grid of basin\\test.pdl: xcount, ycount = 10 9 but in the shd file = 10 8"}),
+    testing_support::PrintedCaseName());
 
 TEST_F(GridDescriptionTest, MissingFileStopsWithItsHints) {
     EXPECT_EQ(stop_of(2), "program aborted in inpgrd @40");

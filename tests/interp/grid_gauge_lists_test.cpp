@@ -11,6 +11,7 @@
 #include "interp/grid_description.h"
 #include "interp/grid_test_support.h"
 #include "rt/text.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -188,8 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"snow: bad last line", 0, "    0\n    2    0\n" + kGood + kBad, kSnowStop},
         ListCase{"snow: unreadable temperature count", 0, "   x0\n    1    0\n" + kGood, kSnowStop},
         ListCase{"snow: unreadable snow count", 0, "    0\n   x1    0\n" + kGood, kSnowStop},
-        ListCase{"snow: temperature list shorter than its count", 0, "    3\n" + kGood,
-                 kSnowStop}));
+        ListCase{"snow: temperature list shorter than its count", 0, "    3\n" + kGood, kSnowStop}),
+    testing_support::PrintedCaseName());
 
 TEST_F(GaugeListTest, ZeroAndNegativeCountsReadNothingAndAllocateEmptyArrays) {
     for (const std::int32_t count : {0, -1}) {

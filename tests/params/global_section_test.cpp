@@ -1,6 +1,7 @@
 // The GlobalParameters section: targets, echoes, the line count and both ways a line can fail.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,10 @@ struct FailedReadCase {
     const char* line;
     const char* item;
 };
+
+void PrintTo(const FailedReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GlobalFailedRead : public ::testing::TestWithParam<FailedReadCase> {};
 

@@ -1,11 +1,13 @@
 // The InterceptionCapacity and MonthlyEvap sections and the class rules around them.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "params/class_rules.h"
 #include "params/par_test_support.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -104,7 +106,8 @@ TEST_P(Param10a, OnlyAtEchoLevelTwo) {
     EXPECT_EQ(printed, GetParam() == 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Param10a, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Levels, Param10a, ::testing::Values(1, 2, 3),
+                         testing_support::PrintedCaseName());
 
 // ---- rule 2: the wetland pair ----
 
@@ -152,6 +155,10 @@ struct NoCopyCase {
     const char* names;
 };
 
+void PrintTo(const NoCopyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WetlandPairSkipped : public ::testing::TestWithParam<NoCopyCase> {};
 
 TEST_P(WetlandPairSkipped, LeavesTheUpperClassAsRead) {
@@ -189,6 +196,10 @@ struct FtallCase {
     bool reported;
 };
 
+void PrintTo(const FtallCase& c, std::ostream* os) {
+    *os << c.value;
+}
+
 class WaterFtall : public ::testing::TestWithParam<FtallCase> {};
 
 TEST_P(WaterFtall, OutsideTheRangeIsReportedWithAPause) {
@@ -211,7 +222,8 @@ TEST_P(WaterFtall, OutsideTheRangeIsReportedWithAPause) {
 INSTANTIATE_TEST_SUITE_P(Bounds, WaterFtall,
                          ::testing::Values(FtallCase{"0.1", true}, FtallCase{"0.1000001", false},
                                            FtallCase{"1.5", false}, FtallCase{"1.5000001", true},
-                                           FtallCase{"-2.0", true}));
+                                           FtallCase{"-2.0", true}),
+                         testing_support::PrintedCaseName());
 
 // ---- rules 4 and 5, as the late checks call them again ----
 

@@ -1,6 +1,7 @@
 // The HydrologicalParam section: the class count check, the class names and the per-class rows.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,10 @@ struct CountCase {
     const char* body;
     std::int32_t par_count;
 };
+
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ClassCountCheck : public ::testing::TestWithParam<CountCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct FixtureCase {
     Lines lines;      // consecutive console lines
     const char* wetflg = "n";
 };
+
+void PrintTo(const FixtureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ChangedFixture : public ::testing::TestWithParam<FixtureCase> {};
 

@@ -2,6 +2,7 @@
 // limit rescale, the defaults of a file without global limits and the smoothing check.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ struct SwitchCase {
     const char* stop;
     std::int32_t numa, nper, kc, ddsflg;
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Switches : public ::testing::TestWithParam<SwitchCase> {};
 
@@ -150,6 +155,10 @@ struct SnowLimitStop {
     const char* error_line;
     const char* stop;
 };
+
+void PrintTo(const SnowLimitStop& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SnowLimitErrors : public ::testing::TestWithParam<SnowLimitStop> {};
 
@@ -315,6 +324,10 @@ struct SmoothingCase {
     const char* ddsflg;
     bool warned, paused;
 };
+
+void PrintTo(const SmoothingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SmoothingCheck : public ::testing::TestWithParam<SmoothingCase> {};
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "params/par_test_support.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -149,6 +151,10 @@ struct MarkerCase {
     params::MarkerLine marker;
     std::int32_t expected;
 };
+
+void PrintTo(const MarkerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MarkerSearch : public ::testing::TestWithParam<MarkerCase> {};
 
@@ -293,6 +299,10 @@ struct ClassCountCase {
     bool stops;
 };
 
+void PrintTo(const ClassCountCase& c, std::ostream* os) {
+    *os << "classcount " << c.classcount << " wetflg " << c.wetflg;
+}
+
 class TooFewClasses : public ::testing::TestWithParam<ClassCountCase> {};
 
 TEST_P(TooFewClasses, StopRightAfterTheTables) {
@@ -319,6 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TooFewClasses,
     ::testing::Values(ClassCountCase{0, "n", true}, ClassCountCase{1, "n", true},
                       ClassCountCase{2, "n", false}, ClassCountCase{2, "y", true},
-                      ClassCountCase{2, "Y", false}, ClassCountCase{3, "y", false}));
+                      ClassCountCase{2, "Y", false}, ClassCountCase{3, "y", false}),
+    testing_support::PrintedCaseName());
 
 } // namespace

@@ -1,11 +1,13 @@
 // The parameter tables: extents, fratio defaults, allocation failures and further calls.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "params/par_tables.h"
 #include "params/par_test_support.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -145,6 +147,10 @@ struct MoreCase {
     std::int32_t wanted, held;
 };
 
+void PrintTo(const MoreCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class FurtherCallWithMore : public ::testing::TestWithParam<MoreCase> {};
 
 TEST_P(FurtherCallWithMore, StopsNamingBothCounts) {
@@ -165,6 +171,7 @@ TEST_P(FurtherCallWithMore, StopsNamingBothCounts) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FurtherCallWithMore,
                          ::testing::Values(MoreCase{5, 3, "nrvr =", 3, 2},
-                                           MoreCase{6, 2, "classcount =", 6, 5}));
+                                           MoreCase{6, 2, "classcount =", 6, 5}),
+                         testing_support::PrintedCaseName());
 
 } // namespace

@@ -2,6 +2,7 @@
 // section status, the lines of a section, its reports, hooks and error path.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,10 @@ struct RuleCase {
     std::vector<float> ds;
     int status_sign; // sign of the section status after the lines
 };
+
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KeywordRules : public ::testing::TestWithParam<RuleCase> {};
 
@@ -153,6 +158,10 @@ struct RangeCase {
     std::int32_t start, end;
     float a1;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SectionLines : public ::testing::TestWithParam<RangeCase> {};
 

@@ -1,6 +1,7 @@
 // The SnowParameters section: the tables, the depletion curves and the sublimation form.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ struct SublimationCase {
     std::int32_t mode;
     float factor1, rate1, rate5;
 };
+
+void PrintTo(const SublimationCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Sublimation : public ::testing::TestWithParam<SublimationCase> {};
 

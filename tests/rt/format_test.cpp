@@ -7,9 +7,12 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "support/case_names.h"
 
 namespace rt {
 namespace {
@@ -68,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"(I2.2)", 5, "05"}, FieldCase{"(I4.2)", -5, " -05"},
                     FieldCase{"(I5.3)", 12345, "12345"}, FieldCase{"(I2)", 123, "**"},
                     FieldCase{"(I1)", -1, "*"}, FieldCase{"(I3.0)", 0, "   "},
-                    FieldCase{"(I11)", std::numeric_limits<std::int32_t>::min(), "-2147483648"}));
+                    FieldCase{"(I11)", std::numeric_limits<std::int32_t>::min(), "-2147483648"}),
+    testing_support::PrintedCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Fixed, WriteField,
@@ -91,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"(F5.1)", kNaN, "  NaN"}, FieldCase{"(F2.1)", kNaN, "**"},
         FieldCase{"(F8.1)", kInf, "Infinity"}, FieldCase{"(F4.1)", kInf, " Inf"},
         FieldCase{"(F3.0)", kInf, "Inf"}, FieldCase{"(F9.1)", -kInf, "-Infinity"},
-        FieldCase{"(F5.1)", -kInf, " -Inf"}, FieldCase{"(F3.1)", -kInf, "***"}));
+        FieldCase{"(F5.1)", -kInf, " -Inf"}, FieldCase{"(F3.1)", -kInf, "***"}),
+    testing_support::PrintedCaseName());
 
 // Exact ties round to even, as the platform's Fortran rounds them (nearest, ties to even).
 INSTANTIATE_TEST_SUITE_P(
@@ -104,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"(E10.2)", 0.125f, "  0.12E+00"}, FieldCase{"(E10.1)", 0.25f, "   0.2E+00"},
         FieldCase{"(E10.1)", 9.5f, "   0.1E+02"}, FieldCase{"(E10.1)", 25.0f, "   0.2E+02"},
         FieldCase{"(E10.1)", 35.0f, "   0.4E+02"}, FieldCase{"(E10.2)", 1250.0f, "  0.12E+04"},
-        FieldCase{"(E10.1)", 15.0f, "   0.2E+02"}));
+        FieldCase{"(E10.1)", 15.0f, "   0.2E+02"}),
+    testing_support::PrintedCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Exponent, WriteField,
@@ -118,14 +124,16 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"(E10.3)", 1e-30f, " 0.100E-29"}, FieldCase{"(E10.3)", 0.00012345f, " 0.123E-03"},
         FieldCase{"(E12.3)", 9.9996f, "   0.100E+02"}, FieldCase{"(E10.3)", 1e-39f, " 0.100E-38"},
         FieldCase{"(E12.4)", 3.4028235e38f, "  0.3403E+39"},
-        FieldCase{"(E12.3)", -kInf, "   -Infinity"}, FieldCase{"(E10.3)", kNaN, "       NaN"}));
+        FieldCase{"(E12.3)", -kInf, "   -Infinity"}, FieldCase{"(E10.3)", kNaN, "       NaN"}),
+    testing_support::PrintedCaseName());
 
 INSTANTIATE_TEST_SUITE_P(Text, WriteField,
                          testing::Values(FieldCase{"(A3)", std::string_view("abcdef"), "abc"},
                                          FieldCase{"(A8)", std::string_view("abc"), "     abc"},
                                          FieldCase{"(A3)", std::string_view("xyz"), "xyz"},
                                          FieldCase{"(A)", std::string_view("abc  "), "abc  "},
-                                         FieldCase{"(A)", std::string_view(""), ""}));
+                                         FieldCase{"(A)", std::string_view(""), ""}),
+                         testing_support::PrintedCaseName());
 
 // ---------------------------------------------------------------------------------------------
 // Whole writes: records, literals, X, slashes, repeats and reversion
@@ -136,6 +144,10 @@ struct RecordCase {
     std::vector<WriteArg> items;
     const char* expected;
 };
+
+void PrintTo(const RecordCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WriteRecords : public testing::TestWithParam<RecordCase> {};
 
@@ -568,7 +580,12 @@ TEST(ListWrite, Lines) {
         {{sv("abc  "), sv("de")}, " abc  de\n"},
         {{sv("year"), 1990}, " year 1990\n"},
         {{sv("year "), 1990}, " year 1990\n"},
-        {{1990, sv("mm")}, " 1990mm\n"},
+        {{1990, sv("mm")}, " 1990 mm\n"},
+        {{1990, sv(" mm")}, " 1990 mm\n"},
+        {{2.5f, sv("mm"), sv("/h")}, " 2.5 mm/h\n"},
+        {{1990, sv(""), sv("mm")}, " 1990 mm\n"},
+        {{1990, sv("")}, " 1990\n"},
+        {{506000.0f, 4804800.0f, sv("Ashgrove    "), 1}, " 506000.0 4804800.0 Ashgrove    1\n"},
     };
     for (const auto& c : cases) {
         std::string out;

@@ -152,9 +152,9 @@ TEST_F(IoFixture, PauseWaitsForEnterAndTakesEndOfInputAsEnter) {
 }
 
 TEST_F(IoFixture, FreeFormWritesStartWithABlank) {
-    io.put(rt::kConsole, "ab ", "cd", 5);
+    io.put(rt::kConsole, "ab ", "cd", 5, "ef");
     io.put(rt::kConsole);
-    EXPECT_EQ(console.str(), " ab cd 5\n\n");
+    EXPECT_EQ(console.str(), " ab cd 5 ef\n\n");
 }
 
 TEST_F(IoFixture, FailedReadWithoutStatusNamesTheFileAndItem) {

@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "rt/records.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -63,6 +64,10 @@ struct Case {
     std::vector<Value> expected;
     Outcome outcome;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.what;
+}
 
 using I = std::int32_t;
 using S = std::int16_t;
@@ -272,10 +277,7 @@ TEST_P(ListReadCase, StoresItemsAndReportsStatus) {
 }
 
 std::string case_name(const testing::TestParamInfo<Case>& info) {
-    std::string name = std::to_string(info.index) + "_";
-    for (const char* p = info.param.what; *p; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
+    return testing_support::case_name_from(info.index, info.param.what);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ListReadCase, testing::ValuesIn(kCases), case_name);
@@ -309,6 +311,10 @@ struct Sequence {
     std::vector<int> statuses;
     std::vector<std::int32_t> stored; // every target of every read, in order
 };
+
+void PrintTo(const Sequence& c, std::ostream* os) {
+    *os << c.what;
+}
 
 const Sequence kSequences[] = {
     {"rest of the record dropped",
@@ -350,7 +356,7 @@ TEST_P(ListReadSequence, NextReadStartsOnTheFollowingRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ListReadSequence, testing::ValuesIn(kSequences),
                          [](const testing::TestParamInfo<Sequence>& info) {
-                             return std::to_string(info.index);
+                             return testing_support::case_name_from(info.index, info.param.what);
                          });
 
 } // namespace

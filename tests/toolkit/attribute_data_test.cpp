@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rt/text.h"
+#include "support/case_names.h"
 #include "support/temp_dir.h"
 #include "toolkit/common_keywords.h"
 #include "toolkit/grid_keywords.h"
@@ -153,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "values, more than the 16 characters after it can hold"},
         ShortBlock{"1 2 3 4 5 6 7 8\n", 1, 2, 2,
                    "Error reading grid.r2c: the header announces 1 attributes of 2 rows, more than "
-                   "the 1 lines after it"}));
+                   "the 1 lines after it"}),
+    testing_support::PrintedCaseName());
 
 TEST_F(AttributeData, NoRowsReadNothingWhateverTheColumns) {
     open_block("1\n", 1);

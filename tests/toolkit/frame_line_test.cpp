@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rt/text.h"
+#include "support/case_names.h"
 #include "support/temp_dir.h"
 
 namespace toolkit {
@@ -93,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StampCase{"2020/01", 0, {2020, K, K, K, K, K, K}},
                       StampCase{"2020/01/05\t10:30", 1, {2020, 1, 5, 10, 30, K, K}},
                       StampCase{"  \t2020/01/05   \t 10:30:45  ", 1, {2020, 1, 5, 10, 30, 45, K}},
-                      StampCase{"2020/13/45 99:61", 1, {2020, 13, 45, 99, 61, K, K}}));
+                      StampCase{"2020/13/45 99:61", 1, {2020, 13, 45, 99, 61, K, K}}),
+    testing_support::PrintedCaseName());
 
 struct BadPartCase {
     const char* text;
@@ -141,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
             "2020/ab/05 10:00", "Program aborted in EF_module @ 1434", {"2020", "77", "77"}},
         BadPartCase{"2020/01/x5 10:00", "Program aborted in EF_module @ 1451", {"2020", "1", "77"}},
         BadPartCase{"2020/01/05 ab:00", "Program aborted in EF_module @ 1472", {"2020", "1", "5"}},
-        BadPartCase{":30", "Program aborted in EF_module @ 1472", {"77", "77", "77"}}));
+        BadPartCase{":30", "Program aborted in EF_module @ 1472", {"77", "77", "77"}}),
+    testing_support::PrintedCaseName());
 
 TEST_F(FrameLineFixture, UnreadableMinuteSecondOrMillisecondEndsTheRunWithoutReport) {
     for (const char* text : {"2020/01/05 10:xx", "10:30:4x", "10:30:45.z", "10:30:.5"}) {
@@ -221,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {K, K, K, K, K, K, K},
                   "3 3 \"2020/01/05 10:00\""},
         FrameCase{":frames", "3 3 \"10:00\"", 0, K, K, {K, K, K, K, K, K, K}, "3 3 \"10:00\""},
-        FrameCase{":Frame", "3 3 \"10:00\"", 0, K, K, {K, K, K, K, K, K, K}, "3 3 \"10:00\""}));
+        FrameCase{":Frame", "3 3 \"10:00\"", 0, K, K, {K, K, K, K, K, K, K}, "3 3 \"10:00\""}),
+    testing_support::PrintedCaseName());
 
 TEST_F(FrameLineFixture, FrameKeywordComparesOnlyItsSignificantLength) {
     FrameRecord frame{stamp_of(K), K, K};

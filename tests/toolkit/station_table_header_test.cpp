@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rt/text.h"
+#include "support/case_names.h"
 #include "support/temp_dir.h"
 #include "toolkit/column_metadata.h"
 #include "toolkit/keyword_header.h"
@@ -152,7 +153,8 @@ TEST_P(StationTableRefusals, StopNamingTheFileAndTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, StationTableRefusals,
                          ::testing::Values(RefusedLineCase{":Elevation"},
-                                           RefusedLineCase{":ColumnLocationX   "}));
+                                           RefusedLineCase{":ColumnLocationX   "}),
+                         testing_support::PrintedCaseName());
 
 TEST_F(StationTableFixture, TableKeywordWithoutValueStopsOutsideTheColumnBlock) {
     TempDir dir;

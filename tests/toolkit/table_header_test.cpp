@@ -8,6 +8,7 @@
 #include <string>
 
 #include "rt/text.h"
+#include "support/case_names.h"
 
 namespace toolkit {
 namespace {
@@ -107,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
             ":projection", "LatLong", 1,
             [](const TB0Param& h) { EXPECT_EQ(h.coordsys.projection, padded("LatLong", 12)); }},
         TableCase{":zone", "17", 1, [](const TB0Param& h) { EXPECT_EQ(h.coordsys.zone, 17); }},
-        TableCase{":projection", "", -1, untouched}));
+        TableCase{":projection", "", -1, untouched}),
+    testing_support::PrintedCaseName());
 
 TEST_F(TableHeaderFixture, KeywordLengthBoundsTheComparison) {
     // ":deltat" in the buffer but only ":delta" significant: not a table keyword.
