@@ -641,16 +641,11 @@ bool parse_real_field(std::string_view field, int decimals, float& value) {
 
     const auto res = std::from_chars(buf.data(), out, value);
     if (res.ec == std::errc::result_out_of_range) {
-        // Beyond the float range: a value too large to hold is a field that cannot be read, as
-        // in the free-form reads; one too small is zero.
         const std::string_view digits(buf.data() + (negative ? 1 : 0),
                                       whole_count + fraction_count);
         const std::size_t first = digits.find_first_not_of('0');
         const auto magnitude = static_cast<long>(digits.size() - first) + scale;
-        if (magnitude > 0)
-            return false;
-        value = negative ? -0.0f : 0.0f;
-        return true;
+        return beyond_range(negative, magnitude > 0, value);
     }
     return res.ec == std::errc{} && res.ptr == out;
 }

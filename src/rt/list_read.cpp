@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <system_error>
-#include <type_traits>
 
 #include "rt/text.h"
 
@@ -225,26 +222,11 @@ long decimal_order(std::string_view s, std::size_t exponent) {
 }
 
 // The text is of a checked form with an E exponent (or none) and without a leading plus.
-template <class Real> Real parse_real(std::string_view s, std::size_t exponent) {
+template <class Real> bool parse_real(std::string_view s, std::size_t exponent, Real& out) {
     Real value = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec == std::errc::result_out_of_range) {
-        // Beyond the type's range the value goes to infinity or zero, as the C library's
-        // conversion does.
-        const Real magnitude =
-            decimal_order(s, exponent) > 0 ? std::numeric_limits<Real>::infinity() : Real(0);
-        value = s[0] == '-' ? -magnitude : magnitude;
-    }
-    return value;
-}
-
-// A single-precision target takes no value beyond its range: such a text is refused like
-// "inf", rather than read as an infinity that would spread through every sum it enters.
-template <class Real> bool store_real(Real value, Real& out) {
-    if constexpr (std::is_same_v<Real, float>) {
-        if (std::isinf(value))
-            return false;
-    }
+    if (ec == std::errc::result_out_of_range)
+        return beyond_range(s[0] == '-', decimal_order(s, exponent) > 0, out);
     out = value;
     return true;
 }
@@ -259,7 +241,7 @@ template <class Real> bool read_real(std::string_view s, Real& out) {
             --exponent;
     }
     if (exponent == kNone || s[exponent] == 'e' || s[exponent] == 'E')
-        return store_real(parse_real<Real>(s, exponent), out);
+        return parse_real(s, exponent, out);
     // from_chars knows no D exponent: read a copy with an E in its place.
     std::array<char, 64> buffer;
     std::string long_copy;
@@ -270,7 +252,7 @@ template <class Real> bool read_real(std::string_view s, Real& out) {
     }
     std::copy(s.begin(), s.end(), copy);
     copy[exponent] = 'e';
-    return store_real(parse_real<Real>(std::string_view(copy, s.size()), exponent), out);
+    return parse_real(std::string_view(copy, s.size()), exponent, out);
 }
 
 // Assigns a quoted text's body, each doubled quote standing for one.

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 namespace rt {
@@ -15,6 +17,18 @@ constexpr int kReadEnd = -1; // end of data (end of file, or end of a text read 
 // number beyond the largest float (which would read as an infinity), in formatted and free-form
 // reads alike.
 constexpr int kReadBad = 1;
+
+// The value of a number whose text lies beyond the target type's range, for formatted and
+// free-form reads alike: one too small is the zero of its sign; one too large is the infinity of
+// its sign for a double, and refused (false) for a float, as an infinity there would spread
+// through every sum it enters.
+template <class Real> bool beyond_range(bool negative, bool too_large, Real& value) {
+    if (too_large && std::is_same_v<Real, float>)
+        return false;
+    const Real magnitude = too_large ? std::numeric_limits<Real>::infinity() : Real(0);
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
 
 // A sequence of text records (lines) read one after the other.
 class RecordSource {
