@@ -55,11 +55,9 @@ bool eq_padded(std::string_view a, std::string_view b) {
 
 void adjust_left(std::string& s) {
     // A blank text is found from its end by the fast trim, not by a walk over all its padding.
-    if (s.empty() || s[0] != ' ' || trim_len(s) == 0)
+    if (s.empty() || s[0] != ' ' || is_blank(s))
         return;
     const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos || first == 0)
-        return;
     s.erase(0, first);
     s.append(first, ' ');
 }
