@@ -59,7 +59,7 @@ bool open_event_file(rt::Io& io, const toolkit::AreaTalveros& at) {
     if (at.numa < 1)
         io.write_line(toolkit::kInfoLog, notice);
     io.put(rt::kConsole, "iostat= ", status);
-    io.write_line(rt::kConsole, io.open_failure(name));
+    io.write_line(rt::kConsole, rt::open_failure_line(name, status));
     io.put(rt::kConsole);
     pause_or_stop_without_file(io, at);
     return false;

@@ -87,7 +87,7 @@ void write_station_list(rt::Io& io, const AreaTalveros& at, const DriverState& d
     } else if (const int status = io.open(kStationListUnit, kStationList, rt::OpenMode::Replace);
                status != 0) {
         io.put(rt::kConsole, "Error opening ", kStationList, " status =", status);
-        io.write_line(rt::kConsole, io.open_failure(kStationList));
+        io.write_line(rt::kConsole, rt::open_failure_line(kStationList, status));
         io.stop("Program aborted in pluvex: cannot write precip_sta.xyz");
     }
     for (std::int32_t n = 1; n <= d.NG; ++n)

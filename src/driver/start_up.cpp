@@ -53,13 +53,14 @@ void print_title(rt::Io& io) {
 // to make one.
 void open_diagnostic_files(rt::Io& io) {
     for (const DiagnosticFile& file : kDiagnosticFiles) {
-        if (io.open(file.unit, file.name, rt::OpenMode::Unknown) == 0)
+        const int status = io.open(file.unit, file.name, rt::OpenMode::Unknown);
+        if (status == 0)
             continue;
         io.put(rt::kConsole, "Problem opening ", file.name);
         io.put(rt::kConsole, "in \\debug directory");
         if (file.stop_text == kStopFirstFile)
             io.put(rt::kConsole, "Please create bsnm\\debug and try again");
-        io.write_line(rt::kConsole, io.open_failure(file.name));
+        io.write_line(rt::kConsole, rt::open_failure_line(file.name, status));
         io.put(rt::kConsole);
         io.stop(file.stop_text);
     }

@@ -76,10 +76,10 @@ void open_gauge_file(rt::Io& io, const AreaTalveros& at) {
         io.put(rt::kConsole);
         io.stop("program aborted in rdrag @ 57");
     }
-    if (io.open(kUnit, name, rt::OpenMode::Old) != 0) {
+    if (const int status = io.open(kUnit, name, rt::OpenMode::Old); status != 0) {
         io.put(rt::kConsole, "error opening ", name);
         io.put(rt::kConsole, "posible cause: file opened by another program");
-        io.write_line(rt::kConsole, io.open_failure(name));
+        io.write_line(rt::kConsole, rt::open_failure_line(name, status));
         io.put(rt::kConsole);
         io.stop("program aborted in rdrag @ 50");
     }
@@ -192,9 +192,10 @@ void read_gauge_list(rt::Io& io, A& array, std::int32_t ng, std::string_view wha
 // Writes "met_station_coordinates.xyz": x, y and name of every gauge.
 template <class X, class Y>
 void write_gauge_list(rt::Io& io, const AreaTalveros& at, const X& x, const Y& y, std::int32_t ng) {
-    if (io.open(kLegacyGaugeListUnit, kGaugeListName, rt::OpenMode::Unknown) != 0) {
+    if (const int status = io.open(kLegacyGaugeListUnit, kGaugeListName, rt::OpenMode::Unknown);
+        status != 0) {
         io.put(rt::kConsole, "Error opening ", kGaugeListName);
-        io.write_line(rt::kConsole, io.open_failure(kGaugeListName));
+        io.write_line(rt::kConsole, rt::open_failure_line(kGaugeListName, status));
         io.stop("program aborted in rdrag: met_station_coordinates.xyz cannot be written");
     }
     for (std::int32_t n = 1; n <= ng; ++n)

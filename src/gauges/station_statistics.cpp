@@ -30,9 +30,10 @@ constexpr float kNoValue = -1.0f;
 
 void open_station_list(rt::Io& io) {
     // Written from its start every time: an event that flags nothing leaves no older lines.
-    if (io.open(kStationListUnit, kStationListName, rt::OpenMode::Replace) != 0) {
+    if (const int status = io.open(kStationListUnit, kStationListName, rt::OpenMode::Replace);
+        status != 0) {
         io.put(rt::kConsole, "Error opening met-stations_with_data.xyz");
-        io.write_line(rt::kConsole, io.open_failure(kStationListName));
+        io.write_line(rt::kConsole, rt::open_failure_line(kStationListName, status));
         io.stop("program aborted in read_rag @ 170");
     }
 }

@@ -42,9 +42,9 @@ void open_table(rt::Io& io, const std::string& fln, std::int32_t unit) {
         io.write_line(rt::kConsole, rt::open_failure_line(fln, rt::file_status(fln)));
         io.stop(" Program STOPPED in read_rag_ef @65");
     }
-    if (io.open(unit, fln, rt::OpenMode::Old) != 0) {
+    if (const int status = io.open(unit, fln, rt::OpenMode::Old); status != 0) {
         io.put(rt::kConsole, "Problems opening ", std::string_view(fln));
-        io.write_line(rt::kConsole, io.open_failure(fln));
+        io.write_line(rt::kConsole, rt::open_failure_line(fln, status));
         io.put(rt::kConsole);
         io.stop(" Stopped in read_rag_ef @ 50");
     }

@@ -36,9 +36,9 @@ bool open_static_file(rt::Io& io, const AreaTalveros& at, std::int32_t unit,
         io.write_line(rt::kConsole, rt::open_failure_line(fln, rt::file_status(fln)));
         io.stop(" Program STOPPED in read_gsm_ef @ 58");
     }
-    if (io.open(unit, fln, rt::OpenMode::Old) != 0) {
+    if (const int status = io.open(unit, fln, rt::OpenMode::Old); status != 0) {
         io.put(rt::kConsole, "Problems opening ", name_cut(fln, 40));
-        io.write_line(rt::kConsole, io.open_failure(fln));
+        io.write_line(rt::kConsole, rt::open_failure_line(fln, status));
         io.put(rt::kConsole);
         io.stop(" Stopped in read_gsm_ef @51");
     }

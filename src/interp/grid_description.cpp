@@ -30,7 +30,7 @@ void open_description(rt::Io& io, const AreaTalveros& at) {
         io.put(rt::kConsole, "It looks like there was no bsnm.pdl file");
         io.put(rt::kConsole, "If you have already run kartex.exe, you need to rename");
         io.put(rt::kConsole, "new.pdl to bsnm.pdl (where bsnm = your basin nime)");
-        io.write_line(rt::kConsole, io.open_failure(description_name(at)));
+        io.write_line(rt::kConsole, rt::open_failure_line(description_name(at), status));
         io.stop("program aborted in inpgrd @40");
     }
     if (status != 0) {
@@ -38,7 +38,7 @@ void open_description(rt::Io& io, const AreaTalveros& at) {
         io.put(rt::kConsole, description_name(at, 72));
         io.put(rt::kConsole, " ios=", status);
         io.put(rt::kConsole, " filename =", description_name(at, 40));
-        io.write_line(rt::kConsole, io.open_failure(description_name(at)));
+        io.write_line(rt::kConsole, rt::open_failure_line(description_name(at), status));
         io.stop("program aborted in inpgrd @ 44");
     }
     if (at.iopt > 0)

@@ -20,11 +20,11 @@ void read_override_file(ParReader& rd) {
     rt::Io& io = rd.io;
     if (at.ddsflg < 1 || !rt::file_exists(kOverrideFile))
         return;
-    if (io.open(kOverrideUnit, kOverrideFile, rt::OpenMode::Old) != 0) {
+    if (const int status = io.open(kOverrideUnit, kOverrideFile, rt::OpenMode::Old); status != 0) {
         io.put(kConsole);
         io.put(kConsole, "Fatal error");
         io.put(kConsole, "the file ", kOverrideFile, " exists but cannot be opened");
-        io.write_line(kConsole, io.open_failure(kOverrideFile));
+        io.write_line(kConsole, rt::open_failure_line(kOverrideFile, status));
         io.put(kConsole);
         io.stop("Program aborted in read_par_parser: ddsflg_override.txt cannot be opened");
     }

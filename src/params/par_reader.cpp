@@ -129,7 +129,7 @@ void open_par_file(ParReader& rd) {
     if (rd.status != 0) {
         io.put(rt::kConsole, " Error opening", name_cut(name, 40));
         io.put(rt::kConsole, "on unit=", rd.unit);
-        io.write_line(rt::kConsole, io.open_failure(name));
+        io.write_line(rt::kConsole, rt::open_failure_line(name, rd.status));
         io.put(rt::kConsole);
         io.stop(" Program aborted in read_par_parser @ 289");
     }

@@ -236,15 +236,6 @@ const Io::Unit* Io::find(int unit) const {
 }
 
 int Io::open(int unit, std::string_view name, OpenMode mode) {
-    last_open_status_ = open_unit(unit, name, mode);
-    return last_open_status_;
-}
-
-std::string Io::open_failure(std::string_view name) const {
-    return open_failure_line(name, last_open_status_);
-}
-
-int Io::open_unit(int unit, std::string_view name, OpenMode mode) {
     close(unit);
     auto u = std::make_unique<Unit>();
     u->name = std::string(trimmed(name));

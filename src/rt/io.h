@@ -71,8 +71,6 @@ class Io {
     // Opens `name` on `unit` (closing what the unit held). Returns 0, or a positive status
     // (the system error number) when the file cannot be opened.
     int open(int unit, std::string_view name, OpenMode mode);
-    // open_failure_line for the last open that failed (the status of the last open).
-    std::string open_failure(std::string_view name) const;
     // Flushes and closes; `remove` deletes the file afterwards. Closing a closed unit does nothing.
     // Every write, flush and close is checked: one that fails stops the run (see stop_on_write).
     void close(int unit, bool remove = false);
@@ -177,7 +175,6 @@ class Io {
     }
     Unit* find(int unit);
     const Unit* find(int unit) const;
-    int open_unit(int unit, std::string_view name, OpenMode mode);
     Unit& unit_for_writing(int unit);
     // Finishes a unit's writing before it is read, rewound or closed.
     void end_writing(Unit& u);
@@ -198,7 +195,6 @@ class Io {
     std::set<int> default_units_started_;
     // The unit read last: a text read in memory comes from its last record, which messages name.
     int last_read_unit_ = kConsole;
-    int last_open_status_ = 0;
 };
 
 } // namespace rt

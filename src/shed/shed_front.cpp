@@ -64,7 +64,7 @@ void open_watershed_file(rt::Io& io, const AreaTalveros& at, std::int32_t unit, 
         io.write_line(rt::kConsole, warning);
         io.write_line(toolkit::kInfoLog, warning);
         io.put(rt::kConsole, "iostat code =", status);
-        io.write_line(rt::kConsole, io.open_failure(fln));
+        io.write_line(rt::kConsole, rt::open_failure_line(fln, status));
         io.stop("program aborted in read_shed_ef @ 130");
     }
     if (form == ShedForm::RecordPerCell)

@@ -101,7 +101,6 @@ TEST_F(IoOpen, AFailedOpenKeepsTheSystemsReason) {
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(io.open(31, c.name, c.mode), c.status);
-        EXPECT_EQ(io.open_failure(c.name), c.line);
         EXPECT_EQ(rt::open_failure_line(c.name, c.status), c.line);
     }
     EXPECT_EQ(rt::file_status("plain.txt"), 0);
@@ -115,8 +114,9 @@ TEST_F(IoOpen, AReadOnlyFolderSaysPermissionDenied) {
         GTEST_SKIP() << "the superuser writes into read-only folders";
     std::filesystem::create_directory("debug");
     ASSERT_EQ(::chmod("debug", 0555), 0);
-    EXPECT_EQ(io.open(51, "debug\\pluvex_info.txt", rt::OpenMode::Unknown), EACCES);
-    EXPECT_EQ(io.open_failure("debug\\pluvex_info.txt"),
+    const int status = io.open(51, "debug\\pluvex_info.txt", rt::OpenMode::Unknown);
+    EXPECT_EQ(status, EACCES);
+    EXPECT_EQ(rt::open_failure_line("debug\\pluvex_info.txt", status),
               "Error opening debug\\pluvex_info.txt: Permission denied");
     ::chmod("debug", 0755);
 }
