@@ -35,12 +35,12 @@ void pause_or_stop_without_file(rt::Io& io, const toolkit::AreaTalveros& at) {
 // Opens the event file of slot 99 on its unit; false when the run goes on without it.
 bool open_event_file(rt::Io& io, const toolkit::AreaTalveros& at) {
     const std::string& name = at.FLN(kEventFileSlot);
-    if (!rt::file_exists(name)) {
+    if (const int found = rt::file_status(name); found != 0) {
         io.put(rt::kConsole, "Attempting to open the file ", shown_name(name));
         io.put(rt::kConsole, "but it is not found (in this location)");
         io.put(rt::kConsole, "in read_evt @ 188  unit=", kEventUnit);
         io.put(rt::kConsole, "Possibel cause: Not in proper working directory");
-        io.write_line(rt::kConsole, rt::open_failure_line(name, rt::file_status(name)));
+        io.write_line(rt::kConsole, rt::open_failure_line(name, found));
         io.put(rt::kConsole);
         pause_or_stop_without_file(io, at);
         return false;

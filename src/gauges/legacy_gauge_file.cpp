@@ -62,7 +62,7 @@ std::size_t gauge_count(std::int32_t ng) {
 
 void open_gauge_file(rt::Io& io, const AreaTalveros& at) {
     const std::string_view name = gauge_file_name(at);
-    if (!rt::file_exists(name)) {
+    if (const int found = rt::file_status(name); found != 0) {
         io.put(rt::kConsole);
         io.put(rt::kConsole, "Fatal error");
         io.put(rt::kConsole, "file ", name, " not found");
@@ -72,7 +72,7 @@ void open_gauge_file(rt::Io& io, const AreaTalveros& at) {
         io.put(rt::kConsole, "If you do not have gauge data, please create a dummy");
         io.put(rt::kConsole, "with all -1 for data for at least one station");
         io.put(rt::kConsole, "and make reference to it in the event.evt file");
-        io.write_line(rt::kConsole, rt::open_failure_line(name, rt::file_status(name)));
+        io.write_line(rt::kConsole, rt::open_failure_line(name, found));
         io.put(rt::kConsole);
         io.stop("program aborted in rdrag @ 57");
     }

@@ -36,10 +36,10 @@ constexpr float kMissingValue = -1.0f;
 constexpr std::string_view kValueRowFormat = "(9999F10.3)";
 
 void open_table(rt::Io& io, const std::string& fln, std::int32_t unit) {
-    if (!rt::file_exists(fln)) {
+    if (const int found = rt::file_status(fln); found != 0) {
         io.put(rt::kConsole, "ERROR: the data file ", std::string_view(fln));
         io.put(rt::kConsole, "is NOT found");
-        io.write_line(rt::kConsole, rt::open_failure_line(fln, rt::file_status(fln)));
+        io.write_line(rt::kConsole, rt::open_failure_line(fln, found));
         io.stop(" Program STOPPED in read_rag_ef @65");
     }
     if (const int status = io.open(unit, fln, rt::OpenMode::Old); status != 0) {

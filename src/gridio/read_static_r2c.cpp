@@ -28,12 +28,12 @@ std::string_view name_cut(const std::string& fln, std::size_t n) {
 bool open_static_file(rt::Io& io, const AreaTalveros& at, std::int32_t unit,
                       std::int32_t file_slot) {
     const std::string& fln = at.FLN(file_slot);
-    if (!rt::file_exists(fln)) {
+    if (const int found = rt::file_status(fln); found != 0) {
         if (rt::eq_padded(at.resumflg, "y"))
             return false;
         io.put(rt::kConsole, "ERROR: the gridded soil moisture (GSM) file ", name_cut(fln, 40));
         io.put(rt::kConsole, "is NOT found");
-        io.write_line(rt::kConsole, rt::open_failure_line(fln, rt::file_status(fln)));
+        io.write_line(rt::kConsole, rt::open_failure_line(fln, found));
         io.stop(" Program STOPPED in read_gsm_ef @ 58");
     }
     if (const int status = io.open(unit, fln, rt::OpenMode::Old); status != 0) {

@@ -114,14 +114,14 @@ void check_land_cover_class_count(ParReader& rd) {
 void open_par_file(ParReader& rd) {
     rt::Io& io = rd.io;
     const std::string& name = rd.par_file_name();
-    if (!rt::file_exists(name)) {
+    if (const int found = rt::file_status(name); found != 0) {
         io.put(rt::kConsole);
         io.put(rt::kConsole, "Fatal error");
         io.put(rt::kConsole, "Attempting to open the par file");
         io.put(rt::kConsole, "file name ", name_cut(name, 40));
         io.put(rt::kConsole, "but it is not found (in this location)");
         io.put(rt::kConsole, "check for correct keyword and/or file name");
-        io.write_line(rt::kConsole, rt::open_failure_line(name, rt::file_status(name)));
+        io.write_line(rt::kConsole, rt::open_failure_line(name, found));
         io.put(rt::kConsole);
         io.stop("Program aborted in read_par_parser @ 280");
     }

@@ -42,7 +42,7 @@ void allocate_line_list(rt::Io& io, AreaTalveros& at, ShedFrontState& state) {
 void open_watershed_file(rt::Io& io, const AreaTalveros& at, std::int32_t unit, std::int32_t slot,
                          ShedForm form) {
     const std::string& fln = at.FLN(slot);
-    if (!rt::file_exists(fln)) {
+    if (const int found = rt::file_status(fln); found != 0) {
         io.put(rt::kConsole);
         io.put(rt::kConsole, "Fatal error");
         if (form == ShedForm::GridAttribute)
@@ -51,7 +51,7 @@ void open_watershed_file(rt::Io& io, const AreaTalveros& at, std::int32_t unit, 
             io.put(rt::kConsole, "File not found ", name_cut(fln, 50));
         io.put(rt::kConsole, "not found. Please check the event\\event.evt file");
         io.put(rt::kConsole, "for correct keyword and/or file name");
-        io.write_line(rt::kConsole, rt::open_failure_line(fln, rt::file_status(fln)));
+        io.write_line(rt::kConsole, rt::open_failure_line(fln, found));
         io.put(rt::kConsole);
         io.stop("Program aborted in read_shd_ef @ 1301");
     }
