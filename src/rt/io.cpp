@@ -307,16 +307,20 @@ void Io::backspace(int unit) {
 }
 
 bool Io::at_eof(int unit) {
-    Unit* u = readable(unit);
-    if (u == nullptr || u->load() != 0)
-        return true;
-    return u->pos >= u->record_count();
+    return with_records_left(unit) == nullptr;
 }
 
 Io::Unit* Io::readable(int unit) {
     Unit* u = find(unit);
     if (u != nullptr)
         end_writing(*u);
+    return u;
+}
+
+Io::Unit* Io::with_records_left(int unit) {
+    Unit* u = readable(unit);
+    if (u == nullptr || u->load() != 0 || u->pos >= u->record_count())
+        return nullptr;
     return u;
 }
 
@@ -361,17 +365,13 @@ RecordSource* Io::reader(int unit) {
 }
 
 std::uint64_t Io::chars_left(int unit) {
-    Unit* u = readable(unit);
-    if (u == nullptr || u->load() != 0 || u->pos >= u->record_count())
-        return 0;
-    return u->content.size() - u->starts[u->pos];
+    const Unit* u = with_records_left(unit);
+    return u == nullptr ? 0 : u->content.size() - u->starts[u->pos];
 }
 
 std::uint64_t Io::records_left(int unit) {
-    Unit* u = readable(unit);
-    if (u == nullptr || u->load() != 0 || u->pos >= u->record_count())
-        return 0;
-    return u->record_count() - u->pos;
+    const Unit* u = with_records_left(unit);
+    return u == nullptr ? 0 : u->record_count() - u->pos;
 }
 
 Io::Unit& Io::unit_for_writing(int unit) {

@@ -182,6 +182,8 @@ class Io {
     // then a stop that closes every other unit. The failed file is closed without more writes.
     [[noreturn]] void stop_on_write(Unit& u, int error);
     Unit* readable(int unit);
+    // The unit when it can be read and has a record left to read, else nullptr.
+    Unit* with_records_left(int unit);
     void append(int unit, std::string_view text, std::string_view end);
     [[noreturn]] void stop_on_read(int status, std::string_view source, int item,
                                    std::string_view item_text);
