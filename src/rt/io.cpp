@@ -172,7 +172,6 @@ struct Io::Unit : RecordSource {
         }
         const int error = errno;
         loaded = false;
-        content.clear();
         append_on_write = true; // later writes after a rewind-free reopen continue
         if (!writing()) {
             pending.clear();
