@@ -97,8 +97,7 @@ void read_list_of_events(rt::Io& io, toolkit::AreaTalveros& at, const EventParam
     io.put(rt::kConsole, "nch=", at.nch, event.noeventstofollow);
     // A count below 0 lists no events at all: the run would quietly do this event alone.
     if (at.nch < 0)
-        io.stop(fmt::format("Error in event file {}: :noeventstofollow {} is below 0",
-                            rt::trimmed(at.FLN(kEventFileSlot)), at.nch));
+        stop_in_event_file(io, at, fmt::format(":noeventstofollow {} is below 0", at.nch));
     if (at.id > 1 && at.nch > 0)
         at.nch = 0;
 

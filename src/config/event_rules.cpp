@@ -436,12 +436,16 @@ std::int32_t whole_hours(rt::Io& io, const toolkit::AreaTalveros& at, std::strin
     const double t = std::trunc(static_cast<double>(hours));
     if (!(t >= std::numeric_limits<std::int32_t>::min() &&
           t <= std::numeric_limits<std::int32_t>::max()))
-        io.stop(fmt::format("Error in event file {}: {} {} is beyond the hours that can be counted",
-                            rt::trimmed(at.FLN(kEventFileSlot)), keyword, hours));
+        stop_in_event_file(
+            io, at, fmt::format("{} {} is beyond the hours that can be counted", keyword, hours));
     return static_cast<std::int32_t>(t);
 }
 
 } // namespace
+
+void stop_in_event_file(rt::Io& io, const toolkit::AreaTalveros& at, std::string_view why) {
+    io.stop(fmt::format("Error in event file {}: {}", rt::trimmed(at.FLN(kEventFileSlot)), why));
+}
 
 void hand_over_event(rt::Io& io, toolkit::AreaTalveros& at, EventState& state, float& conv,
                      float& scale, rt::Fixed1<float, 16>& SMC5, std::int32_t& nhr,

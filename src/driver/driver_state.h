@@ -12,6 +12,7 @@
 #include "gridio/read_static_r2c.h"
 #include "gridio/write_2d_nc.h"
 #include "gridio/write_r2c.h"
+#include "interp/grid_description.h"
 #include "interp/weights.h"
 #include "rt/array.h"
 #include "shed/read_shed_ef.h"
@@ -20,11 +21,11 @@
 namespace driver {
 
 // Units and file slots the driver itself uses.
-constexpr int kShedSlot = 1;            // the watershed file
-constexpr int kParameterSlot = 2;       // the parameter file
-constexpr int kGridDescriptionSlot = 3; // the precipitation-grid description
-constexpr int kGaugeSlot = 5;           // the event's gauge data
-constexpr int kOutputSlot = 10;         // the event's gridded output
+constexpr int kShedSlot = 1;      // the watershed file
+constexpr int kParameterSlot = 2; // the parameter file
+constexpr int kGaugeSlot = 5;     // the event's gauge data
+constexpr int kOutputSlot = 10;   // the event's gridded output
+constexpr int kGridDescriptionSlot = interp::kGridDescriptionSlot;
 constexpr int kEventFileSlot = config::kEventFileSlot;
 
 // ---- frame calendar tables ----

@@ -19,7 +19,6 @@ int run_pluvex(rt::Io& io, std::span<const std::string_view> args) {
     try {
         start_up(io, *at, *d, args);
         run_events(io, *at, *d);
-        io.close_all();
         return 0;
     } catch (const rt::Stop& stop) {
         return stop.status;

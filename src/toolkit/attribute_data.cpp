@@ -32,12 +32,11 @@ int read_row(rt::Io& io, int unit, std::vector<rt::ReadTarget>& targets, rt::Arr
 
 // Every announced value needs at least one character and a separator after it (the last one
 // may end the file) and every row starts a line: a header that announces more than the rest of
-// the file can hold is refused before anything is allocated for it.
+// the file can hold is refused before anything is allocated for it. Only for a header that
+// announces at least one attribute.
 void refuse_counts_beyond_file(rt::Io& io, const R2CParam& header, std::int64_t n,
                                std::int32_t xCount, std::int32_t yCount, int unit) {
     const std::int64_t attributes = header.ensim.attCount;
-    if (attributes <= 0)
-        return;
     const std::uint64_t chars = io.chars_left(unit);
     const std::uint64_t most_values = (chars + 1) / 2;
     const bool too_many_values = n > 0 && static_cast<std::uint64_t>(n) >
@@ -72,9 +71,9 @@ void LOADATTRIBUTEDATA(rt::Io& io, R2CParam& header, std::int32_t xCount, std::i
     io.read_record_or_stop(unit, LINE);
     const bool separators = LINE[0] == '#';
     io.backspace(unit);
-    refuse_counts_beyond_file(io, header, n, xCount, yCount, unit);
     if (header.ensim.attCount <= 0)
         return;
+    refuse_counts_beyond_file(io, header, n, xCount, yCount, unit);
 
     // Without rows no value is read, and the column count is then bounded by nothing.
     std::vector<rt::ReadTarget> targets(yCount > 0 ? static_cast<std::size_t>(std::max(xCount, 0))

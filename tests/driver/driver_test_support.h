@@ -28,7 +28,7 @@ inline bool contains(const std::string& text, const std::string& part) {
 }
 
 // True when the parts appear in the text in this order.
-inline bool contains_in_order(const std::string& text, std::initializer_list<std::string> parts) {
+inline bool contains_in_order(const std::string& text, const std::vector<std::string>& parts) {
     std::size_t at = 0;
     for (const std::string& part : parts) {
         at = text.find(part, at);

@@ -82,12 +82,9 @@ TEST_P(UnsoundInput, StopsNamingTheFileAndTheFault) {
     const auto result = basin.run();
     EXPECT_EQ(result.status, 1) << result.console;
     EXPECT_EQ(result.console.find("Normal Ending"), std::string::npos) << result.console;
-    std::size_t at = 0;
-    for (const std::string& line : c.console) {
-        at = result.console.find(line, at);
-        ASSERT_NE(at, std::string::npos) << line << "\n" << result.console;
-        at += line.size();
-    }
+    ASSERT_TRUE(driver_testing::contains_in_order(result.console, c.console))
+        << testing::PrintToString(c.console) << "\n"
+        << result.console;
 }
 
 const FaultCase kFaults[] = {

@@ -59,12 +59,9 @@ TEST_P(WriteFaults, StopWithTheFileAndTheReasonNamedAndExitStatusOne) {
     const driver_testing::ProgramResult result = basin.run_limited(c.limits);
     EXPECT_EQ(result.status, 1) << result.console;
     EXPECT_FALSE(contains(result.console, "Normal Ending")) << result.console;
-    std::size_t at = 0;
-    for (const std::string& part : c.console) {
-        at = result.console.find(part, at);
-        ASSERT_NE(at, std::string::npos) << "not found in order: " << part << "\n"
-                                         << result.console;
-    }
+    ASSERT_TRUE(driver_testing::contains_in_order(result.console, c.console))
+        << "not found in order: " << testing::PrintToString(c.console) << "\n"
+        << result.console;
     if (*c.kept_file != '\0') {
         EXPECT_TRUE(basin.file(c.kept_file).ends_with(c.kept_ending)) << basin.file(c.kept_file);
     }
