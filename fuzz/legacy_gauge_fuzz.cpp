@@ -1,19 +1,11 @@
 // The legacy gauge file of slot 5 after an old-format metric grid description. A file of the
 // fixed-column form is read again as a later event after a lat-long description, so that both
 // station-line layouts and the reuse of the first event's arrays are run.
+#include "gauges/legacy_description.h"
 #include "gauges/legacy_gauge_file.h"
 #include "support.h"
 
 namespace {
-
-void old_description(toolkit::AreaTalveros& at, std::string_view llflg) {
-    at.pdl_old_format = true;
-    rt::assign(at.llflg, llflg);
-    const bool lat_long = llflg == "y";
-    at.iymin_pdl = lat_long ? 2940 : 5000;
-    at.jxmin_pdl = lat_long ? -6180 : 300;
-    at.grdn = at.grde = lat_long ? 30.0f : 2.0f;
-}
 
 void read(fuzz::Run& run, gauges::LegacyGaugeState& state) {
     std::int32_t nhours = 0, ng = 2;
@@ -28,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return fuzz::run_input(data, size, "raing/gauges.rag", [](fuzz::Run& run) {
         run.set_fln(5, "raing\\gauges.rag");
         run.set_fln(3, "basin\\creek.pdl");
-        old_description(run.at, "n");
+        legacy_testing::old_metric_description(run.at);
         gauges::LegacyGaugeState state;
         try {
             read(run, state);
@@ -37,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!gauges::gauges_in_grid_cells(state))
             return;
         run.at.id = 2;
-        old_description(run.at, "y");
+        legacy_testing::old_lat_long_description(run.at);
         read(run, state);
     });
 }

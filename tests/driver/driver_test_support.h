@@ -4,13 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <utility>
 #include <vector>
 
 #include "driver/driver_state.h"
@@ -39,14 +36,10 @@ inline bool contains_in_order(const std::string& text, const std::vector<std::st
     return true;
 }
 
-struct ProgramResult {
-    int status = -1;
-    std::string console;
-    long max_rss_kb = -1; // peak memory, from run_limited only
-};
+using ProgramResult = testing_support::ChildResult;
 
-// A basin working folder "basin" inside a fresh temporary folder; the console goes to a file
-// beside it, so the basin holds only what the program writes.
+// A basin working folder "basin" inside a fresh temporary folder, which holds only what the
+// program writes: its console comes back through a pipe.
 class BasinRun {
   public:
     // `fixture`: the folder under tests/data/driver that the basin is copied from.
@@ -113,29 +106,19 @@ class BasinRun {
         return names;
     }
 
-    // Runs the program in the basin with the arguments and no keyboard.
-    ProgramResult run(const std::string& arguments = "") {
-        const std::string command = "cd '" + basin_.string() + "' && '" + PLUVEX_BINARY + "' " +
-                                    arguments + " < /dev/null > '" + console_.string() + "' 2>&1";
-        const int raw = std::system(command.c_str());
-        ProgramResult result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.console = testing_support::read_file(console_);
-        return result;
-    }
-
-    // The same (no arguments) under resource limits set in the program's own process, which
-    // also reports its peak memory.
-    ProgramResult run_limited(const std::vector<testing_support::ResourceLimit>& limits) {
-        testing_support::ChildResult child =
-            testing_support::run_child(basin_, PLUVEX_BINARY, {}, limits);
-        return {child.status, std::move(child.console), child.max_rss_kb};
+    // Runs the program in the basin with one word of arguments (or none, when empty) and no
+    // keyboard, under resource limits set in the program's own process.
+    ProgramResult run(const std::string& argument = "",
+                      const std::vector<testing_support::ResourceLimit>& limits = {}) {
+        std::vector<std::string> args;
+        if (!argument.empty())
+            args.push_back(argument);
+        return testing_support::run_child(basin_, PLUVEX_BINARY, args, limits);
     }
 
   private:
     testing_support::TempDir dir_;
     fs::path basin_ = dir_.path() / "basin";
-    fs::path console_ = dir_.path() / "console.txt";
 };
 
 // The driver's state and a unit table in a fresh folder, the console in memory.

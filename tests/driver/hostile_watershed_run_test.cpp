@@ -22,7 +22,7 @@ TEST(HostileWatershed, AGridNoRecordFillsStopsWithinLittleMemory) {
                       "grid_beyond_its_records.shd",
                   basin.basin() / "basin" / "huge.shd");
     basin.set_event_value("event/event.evt", ":basinfilename", "basin\\huge.shd");
-    const driver_testing::ProgramResult result = basin.run_limited({});
+    const driver_testing::ProgramResult result = basin.run();
     EXPECT_EQ(result.status, 1) << result.console;
     EXPECT_FALSE(contains(result.console, "Normal Ending")) << result.console;
     // The reader came to its records: the grid was allocated by then.

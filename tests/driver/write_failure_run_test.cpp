@@ -56,7 +56,7 @@ TEST_P(WriteFaults, StopWithTheFileAndTheReasonNamedAndExitStatusOne) {
     const WriteFaultCase& c = GetParam();
     WholeRunBasin basin;
     c.fault(basin);
-    const driver_testing::ProgramResult result = basin.run_limited(c.limits);
+    const driver_testing::ProgramResult result = basin.run("", c.limits);
     EXPECT_EQ(result.status, 1) << result.console;
     EXPECT_FALSE(contains(result.console, "Normal Ending")) << result.console;
     ASSERT_TRUE(driver_testing::contains_in_order(result.console, c.console))

@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
-#include <sys/wait.h>
 
 #include "examples/example_support.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -33,13 +32,12 @@ TEST_P(ExampleInAMode, StopsNamingTheMissingKeywordAndWritesNoNulByte) {
     testing_support::TempDir dir;
     fs::create_directory("run");
     examples_testing::copy_example_here("run");
-    const std::string command = std::string("cd run && '") + PLUVEX_BINARY + "' " + c.mode +
-                                " < /dev/null > ../console.txt 2>&1";
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    const testing_support::ChildResult run =
+        testing_support::run_child("run", PLUVEX_BINARY, {c.mode});
+    ASSERT_NE(run.status, -1) << "ended by a signal";
+    EXPECT_EQ(run.status, 1);
 
-    const std::string console = testing_support::read_file("console.txt");
+    const std::string& console = run.console;
     // The first event's title is the last line before the stop.
     EXPECT_LT(console.find(" event #"), console.find(" ERROR:"));
     EXPECT_TRUE(console.ends_with(std::string(c.error_line) +

@@ -10,17 +10,17 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
+#include <utility>
 #include <vector>
 
 #include "examples/example_support.h"
 #include "shed/read_shed_ef.h"
 #include "shed/shed_test_support.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -240,11 +240,9 @@ struct ExampleRun : shed_testing::ShedFixture {
 
         fs::create_directory("run");
         examples_testing::copy_example_here("run");
-        const std::string command =
-            std::string("cd run && '") + PLUVEX_BINARY + "' < /dev/null > ../console.txt 2>&1";
-        const int raw = std::system(command.c_str());
-        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        console = testing_support::read_file("console.txt");
+        testing_support::ChildResult run = testing_support::run_child("run", PLUVEX_BINARY, {});
+        status = run.status;
+        console = std::move(run.console);
     }
 
     std::string file(const std::string& name) const {

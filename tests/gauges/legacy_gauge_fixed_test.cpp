@@ -10,6 +10,8 @@
 namespace {
 
 using legacy_testing::LegacyRun;
+using legacy_testing::old_lat_long_description;
+using legacy_testing::old_metric_description;
 using legacy_testing::shown_name;
 using Lines = std::vector<std::string>;
 using Values = std::vector<float>;
@@ -33,7 +35,7 @@ Lines station_echoes(const Lines& lines) {
 }
 
 TEST_F(LegacyRun, MetricFixedColumnFormPlacesGaugesInGridCells) {
-    old_metric_description();
+    old_metric_description(at);
     fixture("fixed_metric.rag");
     read();
     EXPECT_EQ(ng, 3);
@@ -97,7 +99,7 @@ TEST_F(LegacyRun, MetricFixedColumnFormPlacesGaugesInGridCells) {
 }
 
 TEST_F(LegacyRun, LatLongStationLinesTurnIntoMinutesOfArc) {
-    old_lat_long_description();
+    old_lat_long_description(at);
     fixture("fixed_latlong.rag");
     read();
     EXPECT_EQ(at.SNG(1), 2970);
@@ -123,7 +125,7 @@ TEST_F(LegacyRun, LatLongStationLinesTurnIntoMinutesOfArc) {
 // Station lines of northing, easting and name fail the lat-long layout; the failing last line
 // starts a second pass in the short layout, whose values stand as read.
 TEST_F(LegacyRun, ShortLatLongLayoutIsReadAgain) {
-    old_lat_long_description();
+    old_lat_long_description(at);
     fixture("fixed_latlong_short.rag");
     read();
     EXPECT_EQ(at.SNG(1), 2970);
@@ -138,7 +140,7 @@ TEST_F(LegacyRun, ShortLatLongLayoutIsReadAgain) {
 }
 
 TEST_F(LegacyRun, FailingMiddleLatLongLineStartsNoRetry) {
-    old_lat_long_description();
+    old_lat_long_description(at);
     fixture("fixed_latlong_bad_middle.rag");
     read();
     EXPECT_EQ((std::vector<int>{at.SNG(1), at.SNG(2), at.SNG(3)}),
@@ -152,7 +154,7 @@ TEST_F(LegacyRun, FailingMiddleLatLongLineStartsNoRetry) {
 }
 
 TEST_F(LegacyRun, MissingSoilMoistureLineMeetsTheEndOfTheFile) {
-    old_metric_description();
+    old_metric_description(at);
     fixture("fixed_no_soil.rag");
     EXPECT_EQ(stop_of(), " program aborted in rdrag @zxc");
     EXPECT_EQ((Values{at.SMCRAG(1), at.SMCRAG(2)}), (Values{1.0f, 2.0f}));
@@ -168,7 +170,7 @@ TEST_F(LegacyRun, MissingSoilMoistureLineMeetsTheEndOfTheFile) {
 // A line for every gauge and for every hour must follow the counts before anything is sized
 // for them; the soil moisture line is not counted.
 TEST_F(LegacyRun, CountsBeyondTheLinesStopBeforeSizing) {
-    old_metric_description();
+    old_metric_description(at);
     const std::string stations = " 5001  301 ONE\n 5002  302 TWO\n";
     struct Case {
         std::string counts, announced;
@@ -189,7 +191,7 @@ TEST_F(LegacyRun, CountsBeyondTheLinesStopBeforeSizing) {
 }
 
 TEST_F(LegacyRun, UnreadableSoilMoistureStops) {
-    old_metric_description();
+    old_metric_description(at);
     gauge_file("soil.rag", "title\n    1    1  1.0\n 5001  301 ONE\nwet\n     1.0\n");
     EXPECT_EQ(stop_of(), " program aborted in rdrag @zxc");
     const Lines console = console_lines();
@@ -202,7 +204,7 @@ TEST_F(LegacyRun, UnreadableSoilMoistureStops) {
 // A short data line reads blanks, that is 0.0; values that are not finite or that a failing
 // field did not reach are missing. A field beyond the largest float fails like "abc".
 TEST_F(LegacyRun, FixedColumnDataFieldsBlankOrNotFinite) {
-    old_metric_description();
+    old_metric_description(at);
     gauge_file("fields.rag", "title\n    3    3  1.0\n 5001  301 A\n 5002  302 B\n 5003  303 C\n"
                              "0 0 0\n"
                              "     1.0\n"
@@ -234,7 +236,7 @@ TEST_F(LegacyRun, LaterEventsWithMoreGaugesOrHoursGetLargerArrays) {
     // A station table of 2 gauges and 5 hours sized these, without SMCRAG and the minutes.
     ASSERT_TRUE(at.XSTA.allocate(2) && at.YSTA.allocate(2) && at.GNAME.allocate(2) &&
                 at.SNG.allocate(2) && at.EWG.allocate(2) && at.RRAIN.allocate(2, 5));
-    old_metric_description();
+    old_metric_description(at);
     fixture("fixed_metric.rag");
     read();
     EXPECT_EQ(at.iall, 1);
@@ -254,7 +256,7 @@ TEST_F(LegacyRun, LaterEventsWithMoreGaugesOrHoursGetLargerArrays) {
     EXPECT_EQ(hour_values(9), (Values{4.0f, 8.0f, 12.0f}));
 
     // Fewer gauges reuse the larger arrays.
-    old_metric_description();
+    old_metric_description(at);
     fixture("fixed_latlong_short.rag");
     rt::assign(at.llflg, "n");
     read();

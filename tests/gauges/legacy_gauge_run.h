@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gauges/legacy_description.h"
 #include "gauges/legacy_gauge_file.h"
 #include "rt/io.h"
 #include "rt/text.h"
@@ -56,24 +57,6 @@ struct LegacyRun : ::testing::Test {
     void fresh_logs() {
         console.str("");
         EXPECT_EQ(io.open(toolkit::kInfoLog, "info.txt", rt::OpenMode::Replace), 0);
-    }
-
-    // The legacy bounds of an old-format metric description with 2 km cells.
-    void old_metric_description() {
-        at.pdl_old_format = true;
-        rt::assign(at.llflg, "n");
-        at.iymin_pdl = 5000;
-        at.jxmin_pdl = 300;
-        at.grdn = at.grde = 2.0f;
-    }
-    // The legacy bounds of an old-format lat-long description with 30-minute cells from
-    // 49 N, 103 W.
-    void old_lat_long_description() {
-        at.pdl_old_format = true;
-        rt::assign(at.llflg, "y");
-        at.iymin_pdl = 2940;
-        at.jxmin_pdl = -6180;
-        at.grdn = at.grde = 30.0f;
     }
 
     // Puts `content` into `name` and points slot 5 at it.

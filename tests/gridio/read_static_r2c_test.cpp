@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gridio/static_r2c_grid.h"
 #include "rt/io.h"
 #include "rt/text.h"
 #include "shed/shed_test_support.h"
@@ -38,12 +39,7 @@ struct ReadStaticR2C : shed_testing::ShedFixture {
         set_fln(kSlot, "basin\\elv_max.r2c");
         set_fln(3, "basin\\grid.pdl");
         rt::assign(at.resumflg, "n");
-        at.xorigin = -80.5f;
-        at.yorigin = 45.25f;
-        at.xdelta = 0.125f;
-        at.ydelta = 0.0625f;
-        at.xcount = 4;
-        at.ycount = 3;
+        gridio_testing::set_static_r2c_grid(at);
         at.classcount = 1;
         write_grid(grid);
     }

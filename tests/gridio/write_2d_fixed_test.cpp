@@ -7,6 +7,7 @@
 
 #include "gridio/write_2d_nc.h"
 #include "netcdf_read.h"
+#include "support/stop_of.h"
 #include "write_2d_test_support.h"
 
 namespace {
@@ -15,7 +16,7 @@ using gridio_testing::kEpoch;
 using gridio_testing::line;
 using gridio_testing::lines_of;
 using gridio_testing::NcReader;
-using gridio_testing::stop_of;
+using testing_support::stop_of;
 
 using Writer = void (*)(rt::Io&, const toolkit::AreaTalveros&, gridio::NetcdfWriters&, std::int32_t,
                         std::int32_t, std::int32_t, std::int32_t);

@@ -8,6 +8,7 @@
 
 #include "gridio/write_2d_nc.h"
 #include "netcdf_read.h"
+#include "support/stop_of.h"
 #include "write_2d_test_support.h"
 
 namespace {
@@ -16,7 +17,7 @@ using gridio_testing::kEpoch;
 using gridio_testing::line;
 using gridio_testing::lines_of;
 using gridio_testing::NcReader;
-using gridio_testing::stop_of;
+using testing_support::stop_of;
 using Dims = std::vector<std::pair<std::string, std::size_t>>;
 
 struct Write2dTest : gridio_testing::Write2dFixture {};

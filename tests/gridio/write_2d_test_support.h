@@ -90,16 +90,4 @@ inline std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-// Runs f, which must stop the run with exit status 1; returns the stop text.
-template <class F> std::string stop_of(F f) {
-    try {
-        f();
-    } catch (const rt::Stop& stop) {
-        EXPECT_EQ(stop.status, 1);
-        return stop.text;
-    }
-    ADD_FAILURE() << "the run did not stop";
-    return {};
-}
-
 } // namespace gridio_testing

@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "rt/io.h"
+#include "support/stop_of.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::read_file;
+using testing_support::stop_of;
 
 constexpr const char* kWriteStop = "Program aborted: a file could not be written";
 const std::string kFullLine = "Error writing full\\out.txt: No space left on device\n";
@@ -33,17 +35,6 @@ struct WriteFailureTest : ::testing::Test {
 
     // `name` as the file system knows it becomes /dev/full.
     static void link_to_full(const fs::path& name) { fs::create_symlink("/dev/full", name); }
-
-    // The text of the stop the call raises, or "(no stop)".
-    static std::string stop_of(const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const rt::Stop& s) {
-            EXPECT_EQ(s.status, 1);
-            return s.text;
-        }
-        return "(no stop)";
-    }
 };
 
 struct FailurePoint {

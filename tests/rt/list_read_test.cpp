@@ -7,11 +7,11 @@
 #include <limits>
 #include <ostream>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "rt/records.h"
 #include "support/case_names.h"
+#include "support/read_values.h"
 
 namespace {
 
@@ -32,15 +32,8 @@ class LineSource : public rt::RecordSource {
     std::size_t next_ = 0;
 };
 
-// A target's storage; a text's initial value also sets its fixed length.
-using Value = std::variant<std::int32_t, std::int16_t, float, std::string>;
-
-std::vector<rt::ReadTarget> targets_of(std::vector<Value>& values) {
-    std::vector<rt::ReadTarget> targets;
-    for (Value& v : values)
-        std::visit([&](auto& x) { targets.emplace_back(&x); }, v);
-    return targets;
-}
+using Value = testing_support::ReadValue;
+using testing_support::targets_of;
 
 struct Outcome {
     int status;

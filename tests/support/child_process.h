@@ -45,12 +45,18 @@ inline ChildResult run_child(const std::filesystem::path& folder, const std::str
 
     const pid_t pid = ::fork();
     if (pid == 0) {
+        // The pipe's reading end goes first, so that a standard descriptor it may hold (the
+        // test run's own were closed) is free again before the three are set; a descriptor
+        // that became one of the three stays open.
+        ::close(console[0]);
         const int in = ::open("/dev/null", O_RDONLY);
         if (in < 0 || ::chdir(folder_text.c_str()) != 0 || ::dup2(in, 0) < 0 ||
             ::dup2(console[1], 1) < 0 || ::dup2(console[1], 2) < 0)
             ::_exit(127);
-        ::close(console[0]);
-        ::close(console[1]);
+        if (in > 2)
+            ::close(in);
+        if (console[1] > 2)
+            ::close(console[1]);
         for (const ResourceLimit& limit : limits) {
             const rlimit value{limit.value, limit.value};
             if (::setrlimit(limit.resource, &value) != 0)
