@@ -242,9 +242,9 @@ void read_label_header(rt::Io& io, Call& call, std::string& label) {
     header_line(io, kOptional, label);
 }
 
-// Every name, coordinate and value of the gauges needs at least a character and a separator: a
-// header that announces more than the rest of the file can hold is refused before the station
-// arrays and the value table are sized for it.
+// Every name, coordinate and value of the gauges needs at least a character and a separator,
+// unless a repeat count or a slash stands for it: a header that announces more than the rest of
+// the file can hold is refused before the station arrays and the value table are sized for it.
 void check_label_counts_fit(rt::Io& io, const Call& call) {
     const std::int32_t deltat = call.at.deltat;
     if (deltat > kLongestStep) {
@@ -253,12 +253,12 @@ void check_label_counts_fit(rt::Io& io, const Call& call) {
     }
     const std::uint64_t gauges = gauge_count(call.ng);
     const std::uint64_t steps = gauge_count(call.nhours / deltat);
-    const std::uint64_t chars = io.chars_left(kUnit);
-    if (rt::can_hold_values(chars, gauges * (3 + steps)))
+    // Every list holds a value for each gauge.
+    if (gauges * (3 + steps) <= io.values_left(kUnit, gauges))
         return;
     io.stop(fmt::format("Error reading {}: {} gauges over {} hours in steps of {} are more names, "
                         "coordinates and values than the {} characters after the header can hold",
-                        io.unit_name(kUnit), call.ng, call.nhours, deltat, chars));
+                        io.unit_name(kUnit), call.ng, call.nhours, deltat, io.chars_left(kUnit)));
 }
 
 // STA_ELV is sized for the file's gauges; a label-form file gives no elevations.

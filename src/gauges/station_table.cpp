@@ -125,13 +125,12 @@ void check_header_values(rt::Io& io, const std::string& fln, float factor, std::
 void check_values_fit(rt::Io& io, std::int32_t unit, std::int32_t ng, std::int32_t lines) {
     if (ng < 1 || lines < 1)
         return;
-    const std::uint64_t chars = io.chars_left(unit);
     const auto values = static_cast<std::uint64_t>(ng) * static_cast<std::uint64_t>(lines);
-    if (rt::can_hold_values(chars, values))
+    if (values <= io.values_left(unit, static_cast<std::uint64_t>(ng)))
         return;
     io.stop(fmt::format("Error reading {}: {} data lines of {} stations are more values than the "
                         "{} characters after the header can hold",
-                        io.unit_name(unit), lines, ng, chars));
+                        io.unit_name(unit), lines, ng, io.chars_left(unit)));
 }
 
 // RRAIN and the work arrays; they are reused while this table fits the sizes they were last
@@ -236,10 +235,10 @@ void put_data_line(rt::Io& io, const DataLine& line) {
                               text.empty() ? "" : " ", text));
 }
 
-[[noreturn]] void stop_on_word_count(rt::Io& io, std::int32_t words, std::int32_t ng,
-                                     const DataLine& line) {
+[[noreturn]] void stop_on_value_count(rt::Io& io, std::int32_t values, std::int32_t ng,
+                                      const DataLine& line) {
     io.put(rt::kConsole, "Error:");
-    io.put(rt::kConsole, "No of columns of data ", words);
+    io.put(rt::kConsole, "No of columns of data ", values);
     io.put(rt::kConsole, "not equal to the no columns in the header", ng);
     io.put(rt::kConsole, "in data line ", line.number);
     put_data_line(io, line);
@@ -286,9 +285,9 @@ void read_data_lines(rt::Io& io, toolkit::AreaTalveros& at, std::string_view fln
             io.stop(" Stopped in read_rag_ef @ 266");
         }
         line = line.substr(0, std::min(line.size(), toolkit::kTableLineLength));
-        const std::int32_t words = toolkit::COUNTWORDS(line);
-        if (words != ng)
-            stop_on_word_count(io, words, ng, {fln, k, line});
+        const std::int32_t values = toolkit::count_values(line);
+        if (values != ng)
+            stop_on_value_count(io, values, ng, {fln, k, line});
         for (std::int32_t i = 1; i <= ng; ++i)
             targets[static_cast<std::size_t>(i - 1)] = &at.RRAIN(i, h);
         rt::TextSource source(line);

@@ -335,6 +335,10 @@ std::string Io::place_of(int unit, int status) const {
     return u != nullptr ? u->place(status) : fmt::format("unit {}", unit);
 }
 
+std::string Io::place(int unit) const {
+    return place_of(unit, kReadOk);
+}
+
 std::string Io::last_record_place() const {
     const Unit* u = find(last_read_unit_);
     if (u == nullptr || u->pos == 0)
@@ -371,6 +375,13 @@ std::uint64_t Io::chars_left(int unit) {
 std::uint64_t Io::records_left(int unit) {
     const Unit* u = with_records_left(unit);
     return u == nullptr ? 0 : u->record_count() - u->pos;
+}
+
+std::uint64_t Io::values_left(int unit, std::uint64_t per_read) {
+    const Unit* u = with_records_left(unit);
+    return u == nullptr
+               ? 0
+               : values_held(std::string_view(u->content).substr(u->starts[u->pos]), per_read);
 }
 
 Io::Unit& Io::unit_for_writing(int unit) {
@@ -417,11 +428,11 @@ void Io::append(int unit, std::string_view text, std::string_view end) {
             stop_on_write(u, error);
 }
 
-int Io::read_list(int unit, std::span<const ReadTarget> targets) {
+int Io::read_list(int unit, std::span<const ReadTarget> targets, ListReadError* error) {
     Unit* u = reading(unit);
     if (u == nullptr)
         return kStatusNotReadable;
-    return list_read(*u, targets);
+    return list_read(*u, targets, error);
 }
 
 void Io::read_list_or_stop(int unit, std::span<const ReadTarget> targets) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "rt/format.h"
+#include "rt/list_read.h"
 #include "rt/records.h"
 
 namespace rt {
@@ -54,12 +55,6 @@ std::string open_failure_line(std::string_view name, int status);
 // and the system's reason for the error number.
 std::string write_failure_line(std::string_view name, int error);
 
-// Whether `chars` characters can hold `values` values that each need at least one character and
-// a separator after it (the last may end the file).
-constexpr bool can_hold_values(std::uint64_t chars, std::uint64_t values) {
-    return values <= (chars + 1) / 2;
-}
-
 class Io {
   public:
     Io(std::ostream& console, std::istream& keyboard);
@@ -88,6 +83,8 @@ class Io {
     // The same without a status: a record that cannot be read ends the run as a failed
     // free-form read without a status does.
     void read_record_or_stop(int unit, std::string& buffer);
+    // The unit's file and the line read last ("basin\\x.r2c, line 12"), for a message about it.
+    std::string place(int unit) const;
     // The unit as a record source for formatted and free-form reads (nullptr when not readable).
     RecordSource* reader(int unit);
     // Characters and records left to read on the unit, from its next record to the end of the
@@ -95,6 +92,9 @@ class Io {
     // before anything is allocated for it.
     std::uint64_t chars_left(int unit);
     std::uint64_t records_left(int unit);
+    // The most values free-form reads can take from the rest of the file, for reads of up to
+    // `per_read` values each (see values_held).
+    std::uint64_t values_left(int unit, std::uint64_t per_read);
 
     // Appends text made of whole lines (each ended by '\n') to a unit or to the console.
     // A unit never opened writes the default file "fort.N".
@@ -103,8 +103,9 @@ class Io {
     void write_line(int unit, std::string_view line);
 
     // ---- free-form and formatted reads and writes ----
-    // Free-form read of the targets from a unit; a status is returned.
-    int read_list(int unit, std::span<const ReadTarget> targets);
+    // Free-form read of the targets from a unit; a status is returned, and `error` (when given)
+    // says which item failed.
+    int read_list(int unit, std::span<const ReadTarget> targets, ListReadError* error = nullptr);
     // The same without a status: a failed read ends the run with a message naming the file.
     void read_list_or_stop(int unit, std::span<const ReadTarget> targets);
     // Free-form read from a text held in memory (a single record).

@@ -36,13 +36,27 @@ std::size_t skip_sign(std::string_view s, std::size_t pos) {
     return pos < s.size() && (s[pos] == '+' || s[pos] == '-') ? pos + 1 : pos;
 }
 
+} // namespace
+
+std::size_t repeat_prefix(std::string_view item, std::int32_t& repeat) {
+    const std::size_t digits_end = skip_digits(item, 0);
+    if (digits_end == 0 || digits_end == item.size() || item[digits_end] != '*')
+        return 0;
+    const auto [end, ec] = std::from_chars(item.data(), item.data() + digits_end, repeat);
+    if (ec != std::errc{})
+        repeat = 0;
+    return digits_end + 1;
+}
+
+namespace {
+
 // One item of the data as written, before any target decides how to read it.
 struct Item {
     enum class Kind { Value, Null, Slash, End, Bad };
     explicit Item(Kind k, std::string_view whole = {}) : kind(k), text(whole) {}
 
     Kind kind;
-    int repeat = 1;
+    std::int32_t repeat = 1;
     std::string_view text;  // the whole item as written, repeat count included
     std::string_view value; // the value part; for a quoted text, what lies between the quotes
     char quote = 0;         // the quote of a quoted text, else 0
@@ -89,12 +103,9 @@ class ItemScanner {
     Item scan_item() {
         const std::size_t start = pos_;
         Item item(Item::Kind::Value);
-        const std::size_t digits_end = skip_digits(record_, pos_);
-        if (digits_end > pos_ && digits_end < record_.size() && record_[digits_end] == '*') {
-            const auto [end, ec] =
-                std::from_chars(record_.data() + pos_, record_.data() + digits_end, item.repeat);
-            pos_ = digits_end + 1;
-            if (ec != std::errc{} || item.repeat == 0)
+        if (const std::size_t prefix = repeat_prefix(record_.substr(pos_), item.repeat)) {
+            pos_ += prefix;
+            if (item.repeat == 0)
                 return bad_item(start);
             if (pos_ == record_.size() || is_separator(record_[pos_])) {
                 item.kind = Item::Kind::Null;
@@ -325,6 +336,41 @@ int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListRea
         }
     }
     return kReadOk;
+}
+
+namespace {
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
+bool separates(char c) {
+    return is_separator(c) || c == '\n' || c == '\r';
+}
+
+} // namespace
+
+std::uint64_t values_held(std::string_view text, std::uint64_t per_read) {
+    std::uint64_t held = (static_cast<std::uint64_t>(text.size()) + 1) / 2;
+    std::size_t k = 0;
+    while (k < text.size()) {
+        const char c = text[k];
+        if (separates(c)) {
+            if (c == ',')
+                held = saturating_add(held, 1);
+            else if (c == '/')
+                held = saturating_add(held, per_read);
+            ++k;
+            continue;
+        }
+        const std::size_t start = k;
+        while (k < text.size() && !separates(text[k]))
+            ++k;
+        std::int32_t repeat = 1;
+        if (repeat_prefix(text.substr(start, k - start), repeat) > 0 && repeat > 1)
+            held = saturating_add(held, static_cast<std::uint64_t>(repeat) - 1);
+    }
+    return held;
 }
 
 } // namespace rt

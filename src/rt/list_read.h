@@ -1,8 +1,11 @@
 // Free-form (list-directed) reads.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "rt/records.h"
 
@@ -21,5 +24,15 @@ struct ListReadError {
 // and is cleared after a read that succeeds.
 int list_read(RecordSource& source, std::span<const ReadTarget> targets,
               ListReadError* error = nullptr);
+
+// The length of the repeat count that begins an item written r*c or r* (its digits and the star),
+// 0 when the item has none; `repeat` receives r, or 0 when r is no count a read can take.
+std::size_t repeat_prefix(std::string_view item, std::int32_t& repeat);
+
+// The most values that free-form reads can take from `text`, what a count that a file announces
+// is held to before anything is sized for it: every value needs a character and a separator
+// (the last may end the text), except that an item with a repeat count stands for r values, a
+// comma may stand for a value left out, and a slash ends a read that may still want `per_read`.
+std::uint64_t values_held(std::string_view text, std::uint64_t per_read);
 
 } // namespace rt

@@ -137,13 +137,13 @@ void check_watershed_counts(rt::Io& io, const AreaTalveros& at, std::int32_t att
 void check_cell_records_fit(rt::Io& io, const AreaTalveros& at, std::int32_t unit,
                             std::string_view file_name) {
     constexpr std::int64_t kValuesBeforeFractions = 14;
-    const std::int64_t cells = std::max<std::int32_t>(at.na, 1);
-    const std::int64_t values = cells * (kValuesBeforeFractions + std::max(at.classcount, 0));
-    const std::uint64_t chars = io.chars_left(unit);
-    if (!rt::can_hold_values(chars, static_cast<std::uint64_t>(values)))
+    const auto cells = static_cast<std::uint64_t>(std::max<std::int32_t>(at.na, 1));
+    const auto per_record =
+        static_cast<std::uint64_t>(kValuesBeforeFractions + std::max(at.classcount, 0));
+    if (cells * per_record > io.values_left(unit, per_record))
         io.stop(fmt::format("Error in watershed file {}: {} cells with {} classes need more than "
                             "the {} characters after the header",
-                            file_name, at.na, at.classcount, chars));
+                            file_name, at.na, at.classcount, io.chars_left(unit)));
 }
 
 void check_debug_cell(rt::Io& io, const AreaTalveros& at) {

@@ -15,11 +15,11 @@ namespace {
 
 constexpr std::size_t kProbeLength = 12;
 
-// One free-form read of a row's values, asking for a status: a row cut short by an unreadable
-// value or a slash leaves the rest of its cells as they were, and the next row starts on the next
-// line. A row of no columns still takes a line. Returns the read's status.
+// One free-form read of a row's values, asking for a status: a row cut short by a slash leaves
+// the rest of its cells as they were, and the next row starts on the next line. A row of no
+// columns still takes a line. Returns the read's status; `error` says what failed.
 int read_row(rt::Io& io, int unit, std::vector<rt::ReadTarget>& targets, rt::Array1<float>& VAL,
-             std::int64_t first, std::string& skipped) {
+             std::int64_t first, std::string& skipped, rt::ListReadError& error) {
     if (targets.empty()) {
         io.read_record(unit, skipped);
         return rt::kReadOk;
@@ -27,24 +27,24 @@ int read_row(rt::Io& io, int unit, std::vector<rt::ReadTarget>& targets, rt::Arr
     float* row = &VAL(first);
     for (std::size_t c = 0; c < targets.size(); ++c)
         targets[c] = row + c;
-    return io.read_list(unit, targets);
+    return io.read_list(unit, targets, &error);
 }
 
 // Every announced value needs at least one character and a separator after it (the last one
-// may end the file) and every row starts a line: a header that announces more than the rest of
-// the file can hold is refused before anything is allocated for it. Only for a header that
-// announces at least one attribute.
+// may end the file), unless a repeat count or a slash that ends a row stands for it, and every
+// row starts a line: a header that announces more than the rest of the file can hold is refused
+// before anything is allocated for it. Only for a header that announces at least one attribute.
 void refuse_counts_beyond_file(rt::Io& io, const R2CParam& header, std::int64_t n,
                                std::int32_t xCount, std::int32_t yCount, int unit) {
     const std::int64_t attributes = header.ensim.attCount;
-    const std::uint64_t chars = io.chars_left(unit);
-    const std::uint64_t most_values = (chars + 1) / 2;
+    const std::uint64_t most_values =
+        io.values_left(unit, static_cast<std::uint64_t>(std::max(xCount, 0)));
     const bool too_many_values = n > 0 && static_cast<std::uint64_t>(n) >
                                               most_values / static_cast<std::uint64_t>(attributes);
     if (too_many_values)
         io.stop(fmt::format("Error reading {}: the header announces {} attributes of {} x {} "
                             "values, more than the {} characters after it can hold",
-                            io.unit_name(unit), attributes, xCount, yCount, chars));
+                            io.unit_name(unit), attributes, xCount, yCount, io.chars_left(unit)));
     const std::uint64_t lines = io.records_left(unit);
     if (yCount > 0 &&
         static_cast<std::uint64_t>(yCount) * static_cast<std::uint64_t>(attributes) > lines)
@@ -58,6 +58,18 @@ void refuse_counts_beyond_file(rt::Io& io, const R2CParam& header, std::int64_t 
     io.stop(fmt::format("Error reading {}: the values of attribute {} ({}) end in row {} of {}",
                         io.unit_name(unit), i, rt::trimmed(header.ensim.ATTLIST(i).name), r,
                         yCount));
+}
+
+// A value that cannot be read would leave its cell and the rest of its row 0.0 without a word.
+[[noreturn]] void stop_on_unreadable_value(rt::Io& io, const R2CParam& header, std::int32_t i,
+                                           std::int32_t r, const rt::ListReadError& error,
+                                           int unit) {
+    io.write_line(rt::kConsole,
+                  fmt::format("Error reading {}: the value \"{}\" in row {} of attribute {} ({}) "
+                              "cannot be read",
+                              io.place(unit), error.text, r, i,
+                              rt::trimmed(header.ensim.ATTLIST(i).name)));
+    io.stop("Program aborted: a value of a grid file cannot be read");
 }
 
 } // namespace
@@ -79,16 +91,22 @@ void LOADATTRIBUTEDATA(rt::Io& io, R2CParam& header, std::int32_t xCount, std::i
     std::vector<rt::ReadTarget> targets(yCount > 0 ? static_cast<std::size_t>(std::max(xCount, 0))
                                                    : 0);
     std::string skipped(1, ' ');
+    rt::ListReadError error;
     for (std::int32_t i = 1; i <= header.ensim.attCount; ++i) {
         rt::Array1<float>& VAL = header.ensim.ATTLIST(i).VAL;
         if (!VAL.allocate(std::max<std::int64_t>(n, 0)))
             io.stop(fmt::format("**Allocation failed for the values of attribute {}**", i));
         if (separators)
             io.list_or_stop(unit, LINE);
-        for (std::int32_t r = 1; r <= yCount; ++r)
-            if (read_row(io, unit, targets, VAL, static_cast<std::int64_t>(r - 1) * xCount + 1,
-                         skipped) == rt::kReadEnd)
+        for (std::int32_t r = 1; r <= yCount; ++r) {
+            const int status =
+                read_row(io, unit, targets, VAL, static_cast<std::int64_t>(r - 1) * xCount + 1,
+                         skipped, error);
+            if (status == rt::kReadEnd)
                 stop_on_short_block(io, header, i, r, yCount, unit);
+            if (status != rt::kReadOk)
+                stop_on_unreadable_value(io, header, i, r, error, unit);
+        }
     }
 }
 

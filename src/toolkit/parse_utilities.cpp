@@ -1,7 +1,10 @@
 #include "toolkit/parse_utilities.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
+#include "rt/list_read.h"
 #include "rt/text.h"
 
 namespace toolkit {
@@ -117,17 +120,41 @@ std::int32_t SPLITLINE(std::string_view line, std::string& word, std::string& re
     return 1;
 }
 
-std::int32_t COUNTWORDS(std::string_view line) {
+namespace {
+
+// Calls `word` on every run of non-blank characters of the work line, tabs counting as blanks.
+template <class F> void for_each_word(std::string_view line, F word) {
     const std::string_view w = work_view(line);
-    std::int32_t count = 0;
-    bool in_word = false;
-    for (char c : w) {
-        const bool blank = is_blank_char(c);
-        if (!blank && !in_word)
-            ++count;
-        in_word = !blank;
+    std::size_t k = 0;
+    while (k < w.size()) {
+        if (is_blank_char(w[k])) {
+            ++k;
+            continue;
+        }
+        const std::size_t start = k;
+        while (k < w.size() && !is_blank_char(w[k]))
+            ++k;
+        word(w.substr(start, k - start));
     }
+}
+
+} // namespace
+
+std::int32_t COUNTWORDS(std::string_view line) {
+    std::int32_t count = 0;
+    for_each_word(line, [&](std::string_view) { ++count; });
     return count;
+}
+
+std::int32_t count_values(std::string_view line) {
+    constexpr std::int64_t kMost = std::numeric_limits<std::int32_t>::max();
+    std::int64_t count = 0;
+    for_each_word(line, [&](std::string_view word) {
+        std::int32_t repeat = 1;
+        const bool repeated = rt::repeat_prefix(word, repeat) > 0 && repeat > 0;
+        count = std::min(kMost, count + (repeated ? repeat : 1));
+    });
+    return static_cast<std::int32_t>(count);
 }
 
 std::int32_t EXTRACTFILENAMEROOT(std::string_view value, std::string& root) {

@@ -130,6 +130,14 @@ TEST_F(LegacyRun, ShortDataLineShiftsTheStepsUntilTheFileEnds) {
     EXPECT_EQ(info_lines().back(), "         2    -1.000    -1.000    -1.000");
 }
 
+// Runs of equal values written as repeat counts read as the values written out.
+TEST_F(LegacyRun, RepeatCountsReadAsTheValuesWrittenOut) {
+    gauge_file("repeats.rag", label_file(3, "DeltaT 1", "3*1.5\n2*0 2.5\n"));
+    read();
+    EXPECT_EQ(hour_values(1), (Values{1.5f, 1.5f, 1.5f}));
+    EXPECT_EQ(hour_values(2), (Values{0.0f, 0.0f, 2.5f}));
+}
+
 // Values a failed read did not reach, values after a slash and values that are not finite are
 // missing, as if the file held -1 there; no earlier event's value stands in for them.
 TEST_F(LegacyRun, ValuesNotReadAreMissingNotLeftOver) {

@@ -235,6 +235,12 @@ std::vector<StopCase> stop_cases() {
          "Error reading few.tb0: 3 data lines of 2 stations are more values than the 6 "
          "characters after the header can hold",
          ""},
+        // A repeat count gives as many values as it says.
+        {"too many repeated values", "repeats.tb0", kHeaderOfTwo + "1 2\n3*1\n",
+         "Program aborted in read_rag @ 276",
+         free_form("Error:") + free_form("No of columns of data ", 3) +
+             free_form("not equal to the no columns in the header", 2) +
+             free_form("in data line ", 2) + "Data line 2 of repeats.tb0: 3*1\n"},
         {"too many values", "wide.tb0", kHeaderOfTwo + "1 2\n1 2 3\n",
          "Program aborted in read_rag @ 276",
          free_form("Error:") + free_form("No of columns of data ", 3) +
@@ -307,6 +313,35 @@ TEST_P(StationTableStops, StopWithItsLines) {
 
 INSTANTIATE_TEST_SUITE_P(Tables, StationTableStops, ::testing::ValuesIn(stop_cases()),
                          testing_support::PrintedCaseName());
+
+// A table written by a program that puts runs of equal values as repeat counts (12*0.0) reads
+// to the values of the same table written out in full; its data lines count r*c as r values,
+// also where the header's counts are held to what the file can hold.
+TEST_F(GaugeRun, RepeatCountsReadAsTheValuesWrittenOut) {
+    const std::string header =
+        table_header("A B C D E F G H I J K L", ":DeltaT 1\n:UnitConversion 1.0\n");
+    const auto values_of_event = [&](const std::string& name, const std::string& data,
+                                     std::int32_t id) {
+        read_text(name, header + data, id);
+        std::vector<float> values;
+        for (std::int32_t h = 1; h <= nhours; ++h)
+            for (std::int32_t i = 1; i <= ng; ++i)
+                values.push_back(at.RRAIN(i, h));
+        return values;
+    };
+    const std::vector<float> repeated =
+        values_of_event("repeated.tb0", "2.5 11*0.0\n12*0\n3*-1 9*1.25\n", 1);
+    const std::vector<float> written_out =
+        values_of_event("written_out.tb0",
+                        "2.5 0 0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0 0 0 0\n"
+                        "-1 -1 -1 1.25 1.25 1.25 1.25 1.25 1.25 1.25 1.25 1.25\n",
+                        2);
+    ASSERT_EQ(repeated.size(), 36u);
+    EXPECT_EQ(repeated, written_out);
+    EXPECT_EQ(repeated[0], 2.5f);
+    EXPECT_EQ(repeated[24], -1.0f);
+    EXPECT_EQ(repeated[35], 1.25f);
+}
 
 TEST_F(GaugeRun, StationListThatCannotBeOpenedStops) {
     std::filesystem::create_directory("met-stations_with_data.xyz");

@@ -352,4 +352,42 @@ INSTANTIATE_TEST_SUITE_P(Table, ListReadSequence, testing::ValuesIn(kSequences),
                              return testing_support::case_name_from(info.index, info.param.what);
                          });
 
+// What a count announced by a file is held to: never fewer values than free-form reads can
+// take from the text, so that no valid file is refused.
+TEST(ValuesHeld, CountsTheMostValuesReadsCanTake) {
+    struct Case {
+        const char* text;
+        std::uint64_t per_read;
+        std::uint64_t held;
+    };
+    const Case cases[] = {
+        {"", 5, 0},
+        {"1", 5, 1},
+        {"1 2 3\n", 5, 3},                // a character and a separator a value
+        {"1 2 3 37*0\n", 5, 6 + 36},      // r*c stands for r values
+        {"4*\n", 5, 2 + 3},               // so does a null value r*
+        {"1,,,,2\n", 5, 4 + 4},           // a comma may stand for a value left out
+        {"1 /\n/\n", 40, 3 + 80},         // a slash for the rest of a read
+        {"0*1 x*2 12345678901*3", 5, 11}, // counts no read takes give nothing more
+        {"a 3*b 'x 2*y'", 5, 7 + 2 + 1},  // only where an item starts
+        {"4294967295*0 2147483647*0", 5, 13 + 2147483646ULL},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rt::values_held(c.text, c.per_read), c.held) << c.text;
+    EXPECT_EQ(rt::values_held("/ /", UINT64_MAX), UINT64_MAX);
+}
+
+TEST(ValuesHeld, RepeatPrefixIsTheScannersOwn) {
+    std::int32_t repeat = -1;
+    EXPECT_EQ(rt::repeat_prefix("37*0.0", repeat), 3u);
+    EXPECT_EQ(repeat, 37);
+    EXPECT_EQ(rt::repeat_prefix("5*", repeat), 2u);
+    EXPECT_EQ(repeat, 5);
+    EXPECT_EQ(rt::repeat_prefix("99999999999*1", repeat), 12u);
+    EXPECT_EQ(repeat, 0);
+    EXPECT_EQ(rt::repeat_prefix("1.5", repeat), 0u);
+    EXPECT_EQ(rt::repeat_prefix("*5", repeat), 0u);
+    EXPECT_EQ(rt::repeat_prefix("12", repeat), 0u);
+}
+
 } // namespace

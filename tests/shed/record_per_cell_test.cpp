@@ -237,6 +237,25 @@ TEST_F(RecordPerCellTest, RdshedRefusesMoreClassesThanTheRecordsHold) {
     EXPECT_FALSE(at.ACLASS.allocated());
 }
 
+// Fractions written with a repeat count (29*0.0) hold their 29 values, also for that check.
+TEST_F(RecordPerCellTest, RdshedReadsFractionsWrittenWithRepeatCounts) {
+    testing_support::write_file("basin/repeats.shd",
+                                ":xCount 1\n:yCount 1\n:ClassCount 30\n:NumRiverClasses 1\n"
+                                ":TotalNumOfGrids 1\n:NumGridsInBasin 1\n:EndHeader\n"
+                                "title\nheadings\n1 0 1 1 1 1 1 1 1 1 1 1 0 1e6 1.0 29*0.0\n");
+    rt::assign(at.FLN(1), "basin\\repeats.shd");
+    shed::RdshedState state;
+    try {
+        shed::RDSHED(io, at, state, 31, 1);
+    } catch (const rt::Stop& s) {
+        FAIL() << s.text << "\n" << console.str();
+    }
+    EXPECT_EQ(at.S(1, 1), 1);
+    EXPECT_EQ(at.ACLASS(1, 1), 1.0f);
+    EXPECT_EQ(at.ACLASS(1, 2), 0.0f);
+    EXPECT_EQ(at.ACLASS(1, 30), 0.0f);
+}
+
 TEST_F(RecordPerCellTest, TextLinesAreEchoedAtFortyCharacters) {
     set_cells(0, 0, 1);
     open_data("short\n" + std::string(50, 'x') + "\n");

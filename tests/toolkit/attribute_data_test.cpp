@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <sstream>
 #include <vector>
 
 #include "rt/text.h"
 #include "support/case_names.h"
+#include "support/stop_of.h"
 #include "support/temp_dir.h"
 #include "toolkit/common_keywords.h"
 #include "toolkit/grid_keywords.h"
@@ -19,6 +22,7 @@ using testing_support::TempDir;
 using testing_support::write_file;
 
 constexpr int kUnit = 31;
+constexpr const char* kUnreadableStop = "Program aborted: a value of a grid file cannot be read";
 
 struct AttributeData : ::testing::Test {
     TempDir dir;
@@ -70,9 +74,13 @@ TEST_F(AttributeData, OneSeparatorLinePrecedesEachAttribute) {
 
 TEST_F(AttributeData, IndentedHashDoesNotSwitchSeparatorsOn) {
     open_block("  # not a separator\n1 2\n", 1);
-    LOADATTRIBUTEDATA(io, header, 2, 2, kUnit);
-    // The "#" line is read as the first row, which it cannot fill.
-    EXPECT_EQ(values(1), (std::vector<float>{0, 0, 1, 2}));
+    header.ensim.ATTLIST(1).name = rt::fixed("elev", 64);
+    // The "#" line is read as the first row, whose first item is no value.
+    EXPECT_EQ(testing_support::stop_of([&] { LOADATTRIBUTEDATA(io, header, 2, 2, kUnit); }),
+              kUnreadableStop);
+    EXPECT_EQ(console.str(), "Error reading grid.r2c, line 1: the value \"#\" in row 1 of "
+                             "attribute 1 (elev) cannot be read\n" +
+                                 std::string(kUnreadableStop) + "\n");
 }
 
 TEST_F(AttributeData, RowsSpanLinesAndExtraValuesAreDropped) {
@@ -87,7 +95,8 @@ TEST_F(AttributeData, CellsTheBlockDoesNotSupplyStayZero) {
     header.ensim.ATTLIST(1).VAL.fill(-9.0f);
     ASSERT_TRUE(header.ensim.ATTLIST(2).VAL.allocate(6));
     header.ensim.ATTLIST(2).VAL.fill(-9.0f);
-    open_block("1 x 3\n4 / 6\n7 8 9\n10 x\n", 2);
+    // Null values (r* and commas with nothing between) and a slash leave cells out.
+    open_block("1 2*\n4 / 6\n7,8 , 9\n10,, /\n", 2);
     LOADATTRIBUTEDATA(io, header, 3, 2, kUnit);
     EXPECT_EQ(values(1), (std::vector<float>{1, 0, 0, 4, 0, 0}));
     EXPECT_EQ(values(2), (std::vector<float>{7, 8, 9, 10, 0, 0}));
@@ -110,6 +119,70 @@ TEST_F(AttributeData, MissingSeparatorEndsTheRun) {
     open_block("#\n1 2 3 4 5 6\n", 2);
     EXPECT_THROW(LOADATTRIBUTEDATA(io, header, 2, 1, kUnit), rt::Stop);
     EXPECT_EQ(values(1), (std::vector<float>{1, 2}));
+}
+
+// A value that cannot be read stops the run, naming the file and line, the value, the row and the
+// attribute: it must not leave its cell and the rest of its row 0.0 in silence.
+struct UnreadableValue {
+    const char* value;
+};
+
+void PrintTo(const UnreadableValue& c, std::ostream* os) {
+    *os << c.value;
+}
+
+class UnreadableValues : public AttributeData,
+                         public ::testing::WithParamInterface<UnreadableValue> {};
+
+TEST_P(UnreadableValues, StopNamingTheFileRowAttributeAndText) {
+    const std::string value = GetParam().value;
+    open_block("1 2 3\n4 5 6\n7 8 9\n10 " + value + " 12\n", 2);
+    header.ensim.ATTLIST(2).name = rt::fixed("Elev", 64);
+    EXPECT_EQ(testing_support::stop_of([&] { LOADATTRIBUTEDATA(io, header, 3, 2, kUnit); }),
+              kUnreadableStop);
+    EXPECT_EQ(console.str(), "Error reading grid.r2c, line 4: the value \"" + value +
+                                 "\" in row 2 of attribute 2 (Elev) cannot be read\n" +
+                                 kUnreadableStop + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(AttributeData, UnreadableValues,
+                         ::testing::Values(UnreadableValue{"abc"}, UnreadableValue{"nan"},
+                                           UnreadableValue{"inf"}, UnreadableValue{"1e39"},
+                                           UnreadableValue{"-1e39"}, UnreadableValue{"12x"},
+                                           UnreadableValue{"'5'"}, UnreadableValue{"0*5"}),
+                         testing_support::PrintedCaseName());
+
+// Programs that write their grids free-form put runs of equal values as repeat counts: such a
+// block reads to the values written out in full, and the check of the header's counts against
+// the rest of the file counts r*c as r values.
+TEST_F(AttributeData, RepeatCountsReadAsTheValuesWrittenOut) {
+    const auto row_of = [](const std::vector<float>& v) {
+        std::string row;
+        for (float x : v)
+            row += fmt::format("{} ", x);
+        return row + "\n";
+    };
+    std::vector<float> first(40, 0.0f);
+    first[0] = 1;
+    first[1] = 2;
+    first[2] = 3;
+    std::vector<float> second(40, 2.5f);
+    second[39] = 7;
+    open_block("1 2 3 37*0\n39*2.5 7\n" + row_of(first) + row_of(second), 2);
+    LOADATTRIBUTEDATA(io, header, 40, 2, kUnit);
+    EXPECT_EQ(values(1), values(2));
+    std::vector<float> both = first;
+    both.insert(both.end(), second.begin(), second.end());
+    EXPECT_EQ(values(1), both);
+    EXPECT_EQ(console.str(), "");
+}
+
+TEST_F(AttributeData, RowsEndedEarlyBySlashesPassTheCountCheck) {
+    open_block("1 /\n/\n", 1);
+    LOADATTRIBUTEDATA(io, header, 40, 2, kUnit);
+    std::vector<float> expected(80, 0.0f);
+    expected[0] = 1;
+    EXPECT_EQ(values(1), expected);
 }
 
 // A block that is cut short, or a header announcing more than the file can hold, stops the run
@@ -152,6 +225,10 @@ INSTANTIATE_TEST_SUITE_P(
         ShortBlock{"1 2 3 4 5 6 7 8\n", 1, 1, 100000000,
                    "Error reading grid.r2c: the header announces 1 attributes of 1 x 100000000 "
                    "values, more than the 16 characters after it can hold"},
+        // Repeat counts hold many values, but not more than they say.
+        ShortBlock{"1 2 3 36*0\n", 1, 40, 2,
+                   "Error reading grid.r2c: the header announces 1 attributes of 40 x 2 "
+                   "values, more than the 11 characters after it can hold"},
         ShortBlock{"1 2 3 4 5 6 7 8\n", 1, 2, 2,
                    "Error reading grid.r2c: the header announces 1 attributes of 2 rows, more than "
                    "the 1 lines after it"}),
