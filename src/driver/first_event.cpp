@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "driver/console_lines.h"
 #include "driver/stages.h"
 #include "gridio/read_static_r2c.h"
@@ -119,6 +121,11 @@ void replace_elevations(rt::Io& io, AreaTalveros& at, DriverState& d) {
     rt::assign(at.FLN(kElevationSlot), kElevationFile);
     io.put(rt::kConsole, "finished reading the header");
     gridio::READ_STATIC_R2C(io, at, d.static_r2c, kElevationUnit, kElevationSlot, d.ATTCOUNT);
+    // The elevations are the file's first attribute: without one every cell would take 0.0.
+    if (d.ATTCOUNT < 1)
+        io.stop(fmt::format("Error in elevation grid {}: the header declares no attribute; an "
+                            ":AttributeName line must name the elevations",
+                            kElevationFile));
     for (std::int32_t i = 1; i <= at.ycount; ++i)
         for (std::int32_t j = 1; j <= at.xcount; ++j)
             d.ELEV_GRID(i, j) = at.INARRAY3(i, j, 1);
