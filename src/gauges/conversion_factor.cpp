@@ -19,4 +19,14 @@ void refuse_negative_factor(rt::Io& io, std::string_view file_name, float factor
     io.stop(stop_text);
 }
 
+void warn_of_values_beyond_range(rt::Io& io, std::string_view file_name, std::size_t count,
+                                 float factor) {
+    if (count == 0)
+        return;
+    io.write_line(rt::kConsole,
+                  fmt::format("WARNING: values of {} beyond the largest real once multiplied by "
+                              "its UnitConversion {}, taken as missing: {}",
+                              rt::trimmed(file_name), factor, count));
+}
+
 } // namespace gauges

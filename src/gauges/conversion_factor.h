@@ -1,6 +1,7 @@
 // The rule both gauge readers hold a file's unit conversion factor to.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "rt/io.h"
@@ -11,5 +12,10 @@ namespace gauges {
 // every measured amount into a missing value. The console lines name the file and the factor.
 void refuse_negative_factor(rt::Io& io, std::string_view file_name, float factor,
                             std::string_view stop_text);
+
+// Values beyond the largest real once multiplied by the factor are taken as missing; this says
+// how many on the console, so that none is lost without a word.
+void warn_of_values_beyond_range(rt::Io& io, std::string_view file_name, std::size_t count,
+                                 float factor);
 
 } // namespace gauges

@@ -205,18 +205,19 @@ void write_gauge_list(rt::Io& io, const AreaTalveros& at, const X& x, const Y& y
 
 // ---- label form ----
 
-// One header line: a label and its values, free-form; lines that the file must hold are read
-// without status.
-template <class... V>
-void read_header_line(rt::Io& io, bool required, std::string& label, V&... value) {
-    if (required)
-        io.list_or_stop(kUnit, label, value...);
+// One header line: a label and its values, free-form. A value that cannot be read stops the run
+// naming the file, the line and the text: kept as it was, a gauge count or a factor would change
+// every value of the event without a word. A line of a label alone cannot fail but at the end of
+// the file, which the reads after it meet.
+template <class... V> void read_header_line(rt::Io& io, std::string& label, V&... value) {
+    if constexpr (sizeof...(V) == 0)
+        io.list(kUnit, label);
     else
-        io.list(kUnit, label, value...);
+        io.list_or_stop(kUnit, label, value...);
 }
 
-template <class... V> void header_line(rt::Io& io, bool required, std::string& label, V&... value) {
-    read_header_line(io, required, label, value...);
+template <class... V> void header_line(rt::Io& io, std::string& label, V&... value) {
+    read_header_line(io, label, value...);
     if constexpr (sizeof...(V) == 0)
         io.put(kInfoLog, std::string_view(label));
     else
@@ -225,21 +226,19 @@ template <class... V> void header_line(rt::Io& io, bool required, std::string& l
 
 void read_label_header(rt::Io& io, Call& call, std::string& label) {
     AreaTalveros& at = call.at;
-    constexpr bool kRequired = true;
-    constexpr bool kOptional = false;
-    header_line(io, kRequired, label, call.FILEFORMAT);
-    header_line(io, kRequired, label, at.COORDSYS1);
-    header_line(io, kRequired, label, at.datum1);
-    header_line(io, kRequired, label, at.zone1);
-    header_line(io, kOptional, label);
-    header_line(io, kOptional, label, at.startdate);
-    header_line(io, kOptional, label, at.starttime);
-    read_header_line(io, kOptional, label);
-    header_line(io, kOptional, label, call.ng);
-    header_line(io, kOptional, label, call.nhours);
-    header_line(io, kOptional, label, at.deltat);
-    header_line(io, kOptional, label, call.conv);
-    header_line(io, kOptional, label);
+    header_line(io, label, call.FILEFORMAT);
+    header_line(io, label, at.COORDSYS1);
+    header_line(io, label, at.datum1);
+    header_line(io, label, at.zone1);
+    header_line(io, label);
+    header_line(io, label, at.startdate);
+    header_line(io, label, at.starttime);
+    read_header_line(io, label);
+    header_line(io, label, call.ng);
+    header_line(io, label, call.nhours);
+    header_line(io, label, at.deltat);
+    header_line(io, label, call.conv);
+    header_line(io, label);
 }
 
 // Every name, coordinate and value of the gauges needs at least a character and a separator,
@@ -361,10 +360,15 @@ void read_lat_long_station_lines(rt::Io& io, AreaTalveros& at, std::int32_t ng) 
     const rt::Format line("(4I5,1X,A12)");
     const rt::Format echo("(5X,4I5,1X,A12)");
     bool last_failed = false;
+    std::string first_failure;
     for (std::int32_t n = 1; n <= ng; ++n) {
         const std::array<rt::ReadTarget, 5> targets = {&at.SNG(n), &at.SNGMIN(n), &at.EWG(n),
                                                        &at.EWGMIN(n), &at.GNAME(n)};
-        last_failed = io.read_formatted(kUnit, line, targets) != rt::kReadOk;
+        int failed_item = 0;
+        const int status = io.read_formatted(kUnit, line, targets, &failed_item);
+        last_failed = status != rt::kReadOk;
+        if (last_failed && first_failure.empty())
+            first_failure = rt::read_failure_line(status, io.place(kUnit), failed_item, "");
         if (last_failed)
             continue;
         io.putf(kInfoLog, echo, at.SNG(n), at.SNGMIN(n), at.EWG(n), at.EWGMIN(n),
@@ -372,9 +376,12 @@ void read_lat_long_station_lines(rt::Io& io, AreaTalveros& at, std::int32_t ng) 
         at.SNG(n) = toolkit::minutes_of_arc(at.SNG(n), at.SNGMIN(n));
         at.EWG(n) = toolkit::minutes_of_arc(at.EWG(n), at.EWGMIN(n));
     }
-    // A file in the short layout fails every line; the last one decides.
+    // A file in the short layout fails every line; the last one decides. A lat-long file with a
+    // line that cannot be read would place that gauge where the line left it.
     if (last_failed)
         read_short_station_lines(io, at, ng);
+    else if (!first_failure.empty())
+        io.stop(first_failure);
 }
 
 void read_metric_station_lines(rt::Io& io, AreaTalveros& at, std::int32_t ng) {
@@ -470,13 +477,50 @@ void read_soil_moisture(rt::Io& io, AreaTalveros& at, std::int32_t ng) {
 
 // Missing is missing everywhere: a value the read did not reach, or one that is not finite,
 // becomes the no-data value, never another event's value or a zero taken for a measurement.
-void mark_missing_values(std::span<float> values, int status, int failed_item) {
-    if (status != rt::kReadOk && failed_item > 0)
-        std::fill(values.begin() + (failed_item - 1), values.end(), kNoData);
-    for (float& v : values)
-        if (!std::isfinite(v))
+// Returns how many values a failed read or a value that is not finite made missing.
+std::size_t mark_missing_values(std::span<float> values, int status, int failed_item) {
+    std::size_t lost = 0;
+    if (status != rt::kReadOk && failed_item > 0) {
+        const auto first = values.begin() + (failed_item - 1);
+        lost = static_cast<std::size_t>(values.end() - first);
+        std::fill(first, values.end(), kNoData);
+    }
+    for (float& v : values) {
+        if (!std::isfinite(v)) {
             v = kNoData;
+            ++lost;
+        }
+    }
+    return lost;
 }
+
+// Values taken as missing because they could not be read: how many, and the first line of them.
+struct LostValues {
+    std::size_t count = 0;
+    std::string first_place;
+    std::string first_line;
+
+    void add(rt::Io& io, std::size_t lost) {
+        if (lost == 0)
+            return;
+        if (count == 0) {
+            constexpr std::size_t kShownLength = 200;
+            first_place = io.place(kUnit);
+            first_line = rt::trimmed(io.record_read_last(kUnit).substr(0, kShownLength));
+        }
+        count += lost;
+    }
+
+    // Taken as missing, they would otherwise be lost without a word.
+    void warn(rt::Io& io, std::string_view file) const {
+        if (count == 0)
+            return;
+        io.write_line(rt::kConsole,
+                      fmt::format("WARNING: values of {} that cannot be read, taken as missing: {}",
+                                  rt::trimmed(file), count));
+        io.write_line(rt::kConsole, fmt::format("The first is on {}: {}", first_place, first_line));
+    }
+};
 
 // Reads the data steps into hours deltat, 2*deltat, ... up to nhours and echoes each.
 void read_data_steps(rt::Io& io, const Call& call) {
@@ -489,6 +533,7 @@ void read_data_steps(rt::Io& io, const Call& call) {
     std::vector<rt::WriteArg> items;
     items.reserve(count + 1);
     const std::int64_t step = at.deltat;
+    LostValues lost;
     for (std::int64_t h = step; h <= call.nhours; h += step) {
         const auto hour = static_cast<std::int32_t>(h);
         const std::span<float> values(count == 0 ? nullptr : &at.RRAIN(1, hour), count);
@@ -502,7 +547,7 @@ void read_data_steps(rt::Io& io, const Call& call) {
         } else {
             status = io.read_formatted(kUnit, data_line, targets, &failed_item);
         }
-        mark_missing_values(values, status, failed_item);
+        lost.add(io, mark_missing_values(values, status, failed_item));
 
         items.clear();
         items.emplace_back(hour);
@@ -517,20 +562,25 @@ void read_data_steps(rt::Io& io, const Call& call) {
             io.stop(kEndOfDataStop);
         }
     }
+    lost.warn(io, gauge_file_name(at));
 }
 
 // The file's factor is applied once here; the values take no further conversion.
-void apply_conversion(AreaTalveros& at, const Call& call) {
+void apply_conversion(rt::Io& io, AreaTalveros& at, const Call& call) {
     const float factor = call.conv;
+    std::size_t beyond_range = 0;
     for (std::int32_t h = 1; h <= call.nhours; ++h) {
         for (std::int32_t n = 1; n <= call.ng; ++n) {
             float& v = at.RRAIN(n, h);
             v *= factor;
-            if (!std::isfinite(v))
+            if (!std::isfinite(v)) {
                 v = kNoData;
+                ++beyond_range;
+            }
         }
     }
     call.conv = 1.0f;
+    warn_of_values_beyond_range(io, gauge_file_name(at), beyond_range, factor);
 }
 
 void read_values(rt::Io& io, Call& call) {
@@ -542,7 +592,7 @@ void read_values(rt::Io& io, Call& call) {
     read_data_steps(io, call);
     io.put(kInfoLog, "hours of data entered = ", call.nhours);
     io.put(rt::kConsole, "hours of data entered = ", call.nhours);
-    apply_conversion(at, call);
+    apply_conversion(io, at, call);
 
     io.close(kUnit);
     for (const int unit : {kInfoLog, rt::kConsole}) {

@@ -288,8 +288,12 @@ void read_data_lines(rt::Io& io, toolkit::AreaTalveros& at, std::string_view fln
         const std::int32_t values = toolkit::count_values(line);
         if (values != ng)
             stop_on_value_count(io, values, ng, {fln, k, line});
-        for (std::int32_t i = 1; i <= ng; ++i)
+        // A value the line leaves out (a null value, or one after a slash) is missing, never
+        // what an earlier table left in the reused value table.
+        for (std::int32_t i = 1; i <= ng; ++i) {
+            at.RRAIN(i, h) = kMissingValue;
             targets[static_cast<std::size_t>(i - 1)] = &at.RRAIN(i, h);
+        }
         rt::TextSource source(line);
         rt::ListReadError error;
         if (rt::list_read(source, targets, &error) != rt::kReadOk)
@@ -297,17 +301,22 @@ void read_data_lines(rt::Io& io, toolkit::AreaTalveros& at, std::string_view fln
     }
 }
 
-// Multiplies every value once by the table's factor; a value too large for a real (as read, or
-// once converted) counts as missing.
-void convert_values(toolkit::AreaTalveros& at, std::int32_t ng, std::int32_t nhours, float factor) {
+// Multiplies every value once by the table's factor; a value too large for a real once converted
+// counts as missing. Returns how many did.
+std::size_t convert_values(toolkit::AreaTalveros& at, std::int32_t ng, std::int32_t nhours,
+                           float factor) {
+    std::size_t beyond_range = 0;
     const std::int32_t steps = nhours / at.deltat;
     for (std::int32_t k = 1; k <= steps && ng > 0; ++k) {
         float* values = &at.RRAIN(1, k * at.deltat);
         for (std::int32_t i = 0; i < ng; ++i) {
             const float v = values[i] * factor;
-            values[i] = std::isfinite(v) ? v : kMissingValue;
+            const bool finite = std::isfinite(v);
+            values[i] = finite ? v : kMissingValue;
+            beyond_range += finite ? 0 : 1;
         }
     }
+    return beyond_range;
 }
 
 void echo_values(rt::Io& io, const toolkit::AreaTalveros& at, std::int32_t ng,
@@ -355,7 +364,7 @@ void READ_RAG_EF(rt::Io& io, toolkit::AreaTalveros& at, StationTableState& state
     copy_station_descriptors(at, state.columns.columns, ng);
 
     read_data_lines(io, at, fln, unit, ng, nhours);
-    convert_values(at, ng, nhours, factor);
+    warn_of_values_beyond_range(io, fln, convert_values(at, ng, nhours, factor), factor);
     // The values carry the table's factor now; the caller must not apply it again.
     conv = 1.0f;
 

@@ -36,10 +36,17 @@ void allocate_legacy_station_arrays(rt::Io& io, AreaTalveros& at, std::int32_t n
         io, at, n, "**Allocation failed for AREA16A arrays in inpgrda l118**");
 }
 
+// Keeps the first failed status of a list's lines: a later good line must not hide a gauge that
+// an earlier broken one placed where the line left it.
+void keep_first_failure(int& status, int line_status) {
+    if (status == rt::kReadOk)
+        status = line_status;
+}
+
 // Reads `n` gauge lines into the station arrays and turns lat-long positions into minutes of
-// arc. A line read with status that fails does not end the loop: its status replaces `status`
-// and the next line is read; only the last status decides. With `metric_stops` a metric line
-// that cannot be read ends the run at once.
+// arc. A line read with status that fails does not end the loop, but puts the list in error:
+// `status` keeps the first failure. With `metric_stops` a metric line that cannot be read ends
+// the run at once.
 void read_gauge_lines(rt::Io& io, AreaTalveros& at, std::int32_t n, int& status,
                       bool metric_stops) {
     const bool lat_long = rt::eq_padded(at.llflg, "y");
@@ -49,7 +56,7 @@ void read_gauge_lines(rt::Io& io, AreaTalveros& at, std::int32_t n, int& status,
         if (lat_long) {
             const std::array<rt::ReadTarget, 5> targets = {&at.SNG(i), &at.SNGMIN(i), &at.EWG(i),
                                                            &at.EWGMIN(i), &at.GNAME(i)};
-            status = io.read_formatted(kUnit, line_format, targets);
+            keep_first_failure(status, io.read_formatted(kUnit, line_format, targets));
             if (at.iopt > 0)
                 io.putf(kInfoLog, echo_format, at.SNG(i), at.SNGMIN(i), at.EWG(i), at.EWGMIN(i),
                         std::string_view(at.GNAME(i)));
@@ -61,7 +68,7 @@ void read_gauge_lines(rt::Io& io, AreaTalveros& at, std::int32_t n, int& status,
             io.getf_or_stop(kUnit, "(2I5,1X,A12)", at.SNG(i), at.EWG(i), at.GNAME(i));
         } else {
             const std::array<rt::ReadTarget, 3> targets = {&at.SNG(i), &at.EWG(i), &at.GNAME(i)};
-            status = io.read_formatted(kUnit, line_format, targets);
+            keep_first_failure(status, io.read_formatted(kUnit, line_format, targets));
         }
         if (at.iopt > 0)
             io.putf(kInfoLog, echo_format, at.SNG(i), at.EWG(i), std::string_view(at.GNAME(i)));

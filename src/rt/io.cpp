@@ -339,6 +339,13 @@ std::string Io::place(int unit) const {
     return place_of(unit, kReadOk);
 }
 
+std::string_view Io::record_read_last(int unit) const {
+    const Unit* u = find(unit);
+    if (u == nullptr || !u->loaded || u->pos == 0)
+        return {};
+    return u->record(u->pos - 1);
+}
+
 std::string Io::last_record_place() const {
     const Unit* u = find(last_read_unit_);
     if (u == nullptr || u->pos == 0)
@@ -466,15 +473,20 @@ void Io::read_source_or_stop(RecordSource& source, std::span<const ReadTarget> t
         stop_on_read(st, source.source_name(), err.item, err.text);
 }
 
-void Io::stop_on_read(int status, std::string_view source, int item, std::string_view item_text) {
+std::string read_failure_line(int status, std::string_view source, int item,
+                              std::string_view item_text) {
     if (status == kReadEnd)
-        stop(fmt::format("Error reading {}: end of data before item {}", source, item));
+        return fmt::format("Error reading {}: end of data before item {}", source, item);
     if (status == kReadBad && item_text.empty())
-        stop(fmt::format("Error reading {}: item {} cannot be read", source, item));
+        return fmt::format("Error reading {}: item {} cannot be read", source, item);
     if (status == kReadBad)
-        stop(fmt::format("Error reading {}: item {} \"{}\" cannot be read", source, item,
-                         item_text));
-    stop(fmt::format("Error reading {}: read status {}", source, status));
+        return fmt::format("Error reading {}: item {} \"{}\" cannot be read", source, item,
+                           item_text);
+    return fmt::format("Error reading {}: read status {}", source, status);
+}
+
+void Io::stop_on_read(int status, std::string_view source, int item, std::string_view item_text) {
+    stop(read_failure_line(status, source, item, item_text));
 }
 
 void Io::write_list(int unit, std::span<const WriteArg> items) {

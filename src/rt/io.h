@@ -55,6 +55,11 @@ std::string open_failure_line(std::string_view name, int status);
 // and the system's reason for the error number.
 std::string write_failure_line(std::string_view name, int error);
 
+// The line that says why a read failed, and where: "Error reading <source>: item 2 "3x" cannot be
+// read" (or "end of data before item 2"); the stop text of every read without a status.
+std::string read_failure_line(int status, std::string_view source, int item,
+                              std::string_view item_text);
+
 class Io {
   public:
     Io(std::ostream& console, std::istream& keyboard);
@@ -85,6 +90,8 @@ class Io {
     void read_record_or_stop(int unit, std::string& buffer);
     // The unit's file and the line read last ("basin\\x.r2c, line 12"), for a message about it.
     std::string place(int unit) const;
+    // The text of the record read last on the unit ("" before the first).
+    std::string_view record_read_last(int unit) const;
     // The unit as a record source for formatted and free-form reads (nullptr when not readable).
     RecordSource* reader(int unit);
     // Characters and records left to read on the unit, from its next record to the end of the

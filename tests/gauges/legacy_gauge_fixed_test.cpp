@@ -139,18 +139,15 @@ TEST_F(LegacyRun, ShortLatLongLayoutIsReadAgain) {
     EXPECT_EQ(station_echoes(info_lines()), echo);
 }
 
-TEST_F(LegacyRun, FailingMiddleLatLongLineStartsNoRetry) {
+// A failing line before a good last one starts no retry in the short layout: it stops the run,
+// since the gauge would stand where the broken line left it.
+TEST_F(LegacyRun, FailingMiddleLatLongLineStopsNamingIt) {
     old_lat_long_description(at);
     fixture("fixed_latlong_bad_middle.rag");
-    read();
-    EXPECT_EQ((std::vector<int>{at.SNG(1), at.SNG(2), at.SNG(3)}),
-              (std::vector<int>{2970, 50, 2940}));
-    // The broken line keeps the fields before the failing one, unconverted.
-    EXPECT_EQ(at.EWG(2), 0);
-    EXPECT_EQ(at.GNAME(2), std::string(12, ' '));
+    EXPECT_EQ(stop_of(), "Error reading " + std::string("fixed_latlong_bad_middle.rag") +
+                             ", line 4: item 2 cannot be read");
     EXPECT_EQ(station_echoes(info_lines()).size(), 2u);
     EXPECT_EQ(station_echoes(console_lines()), Lines{});
-    EXPECT_EQ(hour_values(1), (Values{1.0f, 2.0f, 3.0f}));
 }
 
 TEST_F(LegacyRun, MissingSoilMoistureLineMeetsTheEndOfTheFile) {
@@ -216,6 +213,12 @@ TEST_F(LegacyRun, FixedColumnDataFieldsBlankOrNotFinite) {
     EXPECT_EQ(hour_values(3), (Values{3.0f, -1.0f, -1.0f}));
     EXPECT_EQ(starting_with(info_lines(), "         2"),
               Lines{"         2    -1.000    -1.000    -1.000"});
+    // The blanks are data; the other five are counted on the console.
+    EXPECT_NE(console.str().find("WARNING: values of fields.rag that cannot be read, taken as "
+                                 "missing: 5\nThe first is on fields.rag, line 8:      NaN "
+                                 "1.0E+50     2.0\n"),
+              std::string::npos)
+        << console.str();
 }
 
 // Without an old-format description the legacy bounds are 0: the gauges would land relative to

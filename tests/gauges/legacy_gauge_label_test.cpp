@@ -139,19 +139,28 @@ TEST_F(LegacyRun, RepeatCountsReadAsTheValuesWrittenOut) {
 }
 
 // Values a failed read did not reach, values after a slash and values that are not finite are
-// missing, as if the file held -1 there; no earlier event's value stands in for them.
+// missing, as if the file held -1 there; no earlier event's value stands in for them. Those that
+// could not be read, or that the factor takes beyond the largest real, are counted in a warning.
 TEST_F(LegacyRun, ValuesNotReadAreMissingNotLeftOver) {
     struct Case {
         std::string line;
         std::vector<float> expected;
+        std::string warning;
     };
+    const std::string unread = "WARNING: values of values.rag that cannot be read, taken as "
+                               "missing: ";
+    const std::string where = "The first is on values.rag, line 20: ";
     const std::vector<Case> cases = {
-        {"0.5 abc 3.0", {1.0f, -2.0f, -2.0f}},
-        {"0.5 / 3.0", {1.0f, -2.0f, -2.0f}},
+        {"0.5 abc 3.0", {1.0f, -2.0f, -2.0f}, unread + "2\n" + where + "0.5 abc 3.0\n"},
+        {"0.5 / 3.0", {1.0f, -2.0f, -2.0f}, ""},
         // Beyond the largest float a value cannot be read, like "abc".
-        {"1e39 1.0 2.0", {-2.0f, -2.0f, -2.0f}},
-        {"1.0 -1e39 2.0", {2.0f, -2.0f, -2.0f}},
-        {"3e38 1.0 2.0", {-1.0f, 2.0f, 4.0f}}, // the factor 2 makes it infinite
+        {"1e39 1.0 2.0", {-2.0f, -2.0f, -2.0f}, unread + "3\n" + where + "1e39 1.0 2.0\n"},
+        {"1.0 -1e39 2.0", {2.0f, -2.0f, -2.0f}, unread + "2\n" + where + "1.0 -1e39 2.0\n"},
+        // The factor 2 makes it infinite.
+        {"3e38 1.0 2.0",
+         {-1.0f, 2.0f, 4.0f},
+         "WARNING: values of values.rag beyond the largest real once multiplied by its "
+         "UnitConversion 2, taken as missing: 1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -164,6 +173,9 @@ TEST_F(LegacyRun, ValuesNotReadAreMissingNotLeftOver) {
         EXPECT_EQ(hour_values(1), c.expected);
         EXPECT_EQ(hour_values(2), (Values{8.0f, 10.0f, 12.0f}));
         EXPECT_EQ(console.str().find("error"), std::string::npos);
+        const std::string shown = console.str();
+        const std::string sought = c.warning.empty() ? "WARNING" : c.warning;
+        EXPECT_EQ(shown.find(sought) != std::string::npos, !c.warning.empty()) << shown;
     }
 }
 
@@ -180,7 +192,7 @@ TEST_F(LegacyRun, FactorBelowZeroStopsNamingTheFileAndTheFactor) {
 }
 
 TEST_F(LegacyRun, StepLengthBelowOneStops) {
-    for (const std::string line : {"DeltaT", "DeltaT 0", "DeltaT -1", "DeltaT -5", "DeltaT x"}) {
+    for (const std::string line : {"DeltaT 0", "DeltaT -1", "DeltaT -5"}) {
         SCOPED_TRACE(line);
         fresh_logs();
         // A missing value takes the next line's label as its value; the file then misses a line.
@@ -193,6 +205,38 @@ TEST_F(LegacyRun, StepLengthBelowOneStops) {
     gauge_file("step.rag", label_file(2, "DeltaT 1", "1.0 2.0\n3.0 4.0\n"));
     EXPECT_EQ(stop_of(), "");
     EXPECT_EQ(at.deltat, 1);
+}
+
+// A header value that cannot be read stops the run naming the file, the line and the text: kept
+// as it was, the driver's gauge count or a factor of 0.0 would change every value of the event.
+TEST_F(LegacyRun, UnreadableHeaderValuesStopNamingTheLine) {
+    struct Case {
+        std::string from, to, stop;
+    };
+    const std::vector<Case> cases = {
+        {"NoOfGauges 2\n", "NoOfGauges 3x\n",
+         "Error reading header.rag, line 10: item 2 \"3x\" cannot be read"},
+        {"NoOfHours 2\n", "NoOfHours two\n",
+         "Error reading header.rag, line 11: item 2 \"two\" cannot be read"},
+        {"DeltaT 1\n", "DeltaT x\n",
+         "Error reading header.rag, line 12: item 2 \"x\" cannot be read"},
+        // A missing value takes the next line's label as its value.
+        {"DeltaT 1\n", "DeltaT\n",
+         "Error reading header.rag, line 13: item 2 \"UnitConv\" cannot be read"},
+        {"UnitConv 1.0\n", "UnitConv x25.4\n",
+         "Error reading header.rag, line 13: item 2 \"x25.4\" cannot be read"},
+        {"UnitConv 1.0\n", "UnitConv 1e39\n",
+         "Error reading header.rag, line 13: item 2 \"1e39\" cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        fresh_logs();
+        std::string text = label_file(2, "DeltaT 1", "1.0 2.0\n3.0 4.0\n");
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        gauge_file("header.rag", text);
+        EXPECT_EQ(stop_of(), c.stop);
+        EXPECT_FALSE(at.RRAIN.allocated());
+    }
 }
 
 TEST_F(LegacyRun, NamesEndingEarlyStopAtTheGaugeWhereTheReadStopped) {

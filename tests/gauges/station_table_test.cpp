@@ -258,7 +258,7 @@ std::vector<StopCase> stop_cases() {
              free_form(" and column", 2, "  ng=", 2) +
              free_form("Weird hidden characters in the file will             do this") +
              free_form("last values read:") + "     1.000     2.000\n" + "     3.000     4.000\n" +
-             "     5.000     0.000\n" + "Data line 3 of letter.tb0: 5 6x\n" + free_form()},
+             "     5.000    -1.000\n" + "Data line 3 of letter.tb0: 5 6x\n" + free_form()},
         // The line's text is cut to 200 characters.
         {"long line", "long.tb0", kHeaderOfTwo + "1 2\n3 4" + std::string(300, ' ') + "5\n",
          "Program aborted in read_rag @ 276",
@@ -266,13 +266,13 @@ std::vector<StopCase> stop_cases() {
         // Beyond the largest float a value is refused like a letter.
         {"value beyond the largest float", "huge_value.tb0", kHeaderOfTwo + "1 2\n1e39 4\n",
          "Program aborted in read_rag_ef @ 368",
-         free_form("last values read:") + "     1.000     2.000\n" + "     0.000     0.000\n" +
+         free_form("last values read:") + "     1.000     2.000\n" + "    -1.000    -1.000\n" +
              "Data line 2 of huge_value.tb0: 1e39 4\n" + free_form()},
         {"negative value beyond the largest float", "low_value.tb0",
          kHeaderOfTwo + "1 2\n3 -3.5e38\n", "Program aborted in read_rag_ef @ 368",
          free_form(" and column", 2, "  ng=", 2) +
              free_form("Weird hidden characters in the file will             do this") +
-             free_form("last values read:") + "     1.000     2.000\n" + "     3.000     0.000\n" +
+             free_form("last values read:") + "     1.000     2.000\n" + "     3.000    -1.000\n" +
              "Data line 2 of low_value.tb0: 3 -3.5e38\n" + free_form()},
         column_list_case("short name list", "short.tb0",
                          ":ColumnName A\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n",
@@ -341,6 +341,31 @@ TEST_F(GaugeRun, RepeatCountsReadAsTheValuesWrittenOut) {
     EXPECT_EQ(repeated[0], 2.5f);
     EXPECT_EQ(repeated[24], -1.0f);
     EXPECT_EQ(repeated[35], 1.25f);
+}
+
+// A value a data line leaves out (a null value, or one after a slash) is missing, never the
+// value an earlier table left in the reused value table.
+TEST_F(GaugeRun, ValuesLeftOutAreMissingNotLeftOver) {
+    read_text("first.tb0", kHeaderOfTwo + "7 8\n9 10\n", 1);
+    read_text("second.tb0", kHeaderOfTwo + "1.5 1*\n/ 2\n", 2);
+    EXPECT_EQ(at.RRAIN(1, 1), 1.5f);
+    EXPECT_EQ(at.RRAIN(2, 1), -1.0f);
+    EXPECT_EQ(at.RRAIN(1, 2), -1.0f);
+    EXPECT_EQ(at.RRAIN(2, 2), -1.0f);
+}
+
+// A value beyond the largest real once converted is missing, and counted on the console.
+TEST_F(GaugeRun, ValuesBeyondRangeOnceConvertedAreCounted) {
+    read_text("wide.tb0",
+              table_header("A B", ":DeltaT 1\n:UnitConversion 25.4\n") + "2e37 1\n3e37 -2e37\n");
+    EXPECT_EQ(at.RRAIN(1, 1), -1.0f);
+    EXPECT_EQ(at.RRAIN(2, 1), 25.4f);
+    EXPECT_EQ(at.RRAIN(1, 2), -1.0f);
+    EXPECT_EQ(at.RRAIN(2, 2), -1.0f);
+    EXPECT_NE(console.str().find("WARNING: values of wide.tb0 beyond the largest real once "
+                                 "multiplied by its UnitConversion 25.4, taken as missing: 3\n"),
+              std::string::npos)
+        << console.str();
 }
 
 TEST_F(GaugeRun, StationListThatCannotBeOpenedStops) {

@@ -156,7 +156,8 @@ void PrintTo(const ListCase& c, std::ostream* os) {
 
 class ListOutcomeTest : public GaugeListTest, public ::testing::WithParamInterface<ListCase> {};
 
-// Only the last status of a list decides; a count line that cannot be read stops at once.
+// A line of a list that cannot be read puts the list in error, even before good lines; a count
+// line that cannot be read stops at once.
 TEST_P(ListOutcomeTest, StopsOrGoesOn) {
     const ListCase& c = GetParam();
     description(lat_long_header() + c.lists);
@@ -177,7 +178,8 @@ const std::string kBad = "   4x   30  -75   15 Bad\n";
 INSTANTIATE_TEST_SUITE_P(
     Lists, ListOutcomeTest,
     ::testing::Values(
-        ListCase{"bad line before good ones", 1, "    3\n" + kBad + kGood + kGood, ""},
+        ListCase{"bad line before good ones", 1, "    3\n" + kBad + kGood + kGood,
+                 kTemperatureStop},
         ListCase{"bad last line", 1, "    2\n" + kGood + kBad, kTemperatureStop},
         ListCase{"missing last line", 1, "    2\n" + kGood, kTemperatureStop},
         ListCase{"count 0", 1, "    0\n", ""},
@@ -185,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kTemperatureStop},
         ListCase{"no count line", 1, "", kTemperatureStop},
         ListCase{"snow: bad line before good ones", 0,
-                 "    1\n" + kGood + "    2    0\n" + kBad + kGood, ""},
+                 "    1\n" + kGood + "    2    0\n" + kBad + kGood, kSnowStop},
         ListCase{"snow: bad last line", 0, "    0\n    2    0\n" + kGood + kBad, kSnowStop},
         ListCase{"snow: unreadable temperature count", 0, "   x0\n    1    0\n" + kGood, kSnowStop},
         ListCase{"snow: unreadable snow count", 0, "    0\n   x1    0\n" + kGood, kSnowStop},
