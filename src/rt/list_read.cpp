@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 #include "rt/text.h"
@@ -348,28 +349,36 @@ bool separates(char c) {
     return is_separator(c) || c == '\n' || c == '\r';
 }
 
+// Calls `found` with the position of every `c` in the text. The count of values looks at whole
+// files, and these characters are rare in them: memchr passes over the rest fast.
+template <class F> void for_each_of(std::string_view text, char c, F found) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* p = begin; p < end; ++p) {
+        p = static_cast<const char*>(std::memchr(p, c, static_cast<std::size_t>(end - p)));
+        if (p == nullptr)
+            return;
+        found(static_cast<std::size_t>(p - begin));
+    }
+}
+
 } // namespace
 
 std::uint64_t values_held(std::string_view text, std::uint64_t per_read) {
     std::uint64_t held = (static_cast<std::uint64_t>(text.size()) + 1) / 2;
-    std::size_t k = 0;
-    while (k < text.size()) {
-        const char c = text[k];
-        if (separates(c)) {
-            if (c == ',')
-                held = saturating_add(held, 1);
-            else if (c == '/')
-                held = saturating_add(held, per_read);
-            ++k;
-            continue;
-        }
-        const std::size_t start = k;
-        while (k < text.size() && !separates(text[k]))
-            ++k;
+    for_each_of(text, ',', [&](std::size_t) { held = saturating_add(held, 1); });
+    for_each_of(text, '/', [&](std::size_t) { held = saturating_add(held, per_read); });
+    // A star stands for copies only after the digits an item begins with.
+    for_each_of(text, '*', [&](std::size_t star) {
+        std::size_t start = star;
+        while (start > 0 && is_digit(text[start - 1]))
+            --start;
+        if (start == star || (start > 0 && !separates(text[start - 1])))
+            return;
         std::int32_t repeat = 1;
-        if (repeat_prefix(text.substr(start, k - start), repeat) > 0 && repeat > 1)
+        if (repeat_prefix(text.substr(start, star + 1 - start), repeat) > 0 && repeat > 1)
             held = saturating_add(held, static_cast<std::uint64_t>(repeat) - 1);
-    }
+    });
     return held;
 }
 

@@ -1,0 +1,73 @@
+// The count of what the rest of a file can hold, which every guarded reader takes before it
+// sizes anything, against the free-form read of the same text: the count must stay a small part
+// of the read. The text is a value block of 1000 x 1000 values in the style of a watershed grid.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rt/list_read.h"
+#include "rt/records.h"
+
+namespace {
+
+constexpr int kColumns = 1000;
+constexpr int kRows = 1000;
+
+std::string value_block() {
+    std::string text;
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c)
+            text += (r + c) % 5 == 0 ? "   0.0" : " 212.6";
+        text += '\n';
+    }
+    return text;
+}
+
+// The block's lines one after the other, as a file's records.
+class BlockSource : public rt::RecordSource {
+  public:
+    explicit BlockSource(std::string_view text) : text_(text) {}
+    int next_record(std::string_view& record) override {
+        if (at_ >= text_.size())
+            return rt::kReadEnd;
+        const std::size_t end = text_.find('\n', at_);
+        record = text_.substr(at_, end - at_);
+        at_ = end + 1;
+        return rt::kReadOk;
+    }
+    std::string_view source_name() const override { return "block"; }
+
+  private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+void BM_ValuesHeld(benchmark::State& bench) {
+    const std::string text = value_block();
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(rt::values_held(text, kColumns));
+    bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ValuesHeld)->Unit(benchmark::kMillisecond);
+
+void BM_ReadValueBlock(benchmark::State& bench) {
+    const std::string text = value_block();
+    std::vector<float> row(kColumns);
+    std::vector<rt::ReadTarget> targets;
+    for (float& v : row)
+        targets.emplace_back(&v);
+    for (auto _ : bench) {
+        BlockSource source(text);
+        for (int r = 0; r < kRows; ++r)
+            benchmark::DoNotOptimize(rt::list_read(source, targets));
+    }
+    bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadValueBlock)->Unit(benchmark::kMillisecond);
+
+} // namespace
