@@ -47,6 +47,18 @@ std::string write_failure_line(std::string_view name, int error) {
     return fmt::format("Error writing {}: {}", name, std::strerror(error));
 }
 
+std::string read_failure_line(int status, std::string_view source, int item,
+                              std::string_view item_text) {
+    if (status == kReadEnd)
+        return fmt::format("Error reading {}: end of data before item {}", source, item);
+    if (status == kReadBad && item_text.empty())
+        return fmt::format("Error reading {}: item {} cannot be read", source, item);
+    if (status == kReadBad)
+        return fmt::format("Error reading {}: item {} \"{}\" cannot be read", source, item,
+                           item_text);
+    return fmt::format("Error reading {}: read status {}", source, status);
+}
+
 std::string file_system_path(std::string_view name) {
     std::string path(trimmed(name));
     std::replace(path.begin(), path.end(), '\\', '/');
@@ -456,14 +468,7 @@ void Io::read_source_or_stop(RecordSource& source, std::span<const ReadTarget> t
 }
 
 void Io::stop_on_read(int status, std::string_view source, int item, std::string_view item_text) {
-    if (status == kReadEnd)
-        stop(fmt::format("Error reading {}: end of data before item {}", source, item));
-    if (status == kReadBad && item_text.empty())
-        stop(fmt::format("Error reading {}: item {} cannot be read", source, item));
-    if (status == kReadBad)
-        stop(fmt::format("Error reading {}: item {} \"{}\" cannot be read", source, item,
-                         item_text));
-    stop(fmt::format("Error reading {}: read status {}", source, status));
+    stop(read_failure_line(status, source, item, item_text));
 }
 
 void Io::write_list(int unit, std::span<const WriteArg> items) {

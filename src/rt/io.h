@@ -54,6 +54,12 @@ std::string open_failure_line(std::string_view name, int status);
 // and the system's reason for the error number.
 std::string write_failure_line(std::string_view name, int error);
 
+// The line that says why a free-form or formatted read from `source` failed, from its status
+// and the item it failed at: "Error reading par.csv line 7: item 3 "abc" cannot be read". It is
+// the stop text of a failed read without a status.
+std::string read_failure_line(int status, std::string_view source, int item,
+                              std::string_view item_text);
+
 // Whether `chars` characters can hold `values` values that each need at least one character and
 // a separator after it (the last may end the file).
 constexpr bool can_hold_values(std::uint64_t chars, std::uint64_t values) {
