@@ -120,8 +120,12 @@ bool run_section(ParReader& rd, const Section& section) {
     if (section.after_lines)
         section.after_lines(rd);
     report(rd, section.report_after);
-    if (!section.error_line.empty() && rd.status != 0) {
-        rd.io.write_line(rt::kConsole, failed_read_line(rd));
+    if (rd.status != 0) {
+        const std::string failure = failed_read_line(rd);
+        // Without an error path of its own the section ends as a failed read without a status.
+        if (section.error_line.empty())
+            rd.io.stop(failure);
+        rd.io.write_line(rt::kConsole, failure);
         take_error_path(rd, section.error_line, section.stop_text);
     }
     if (section.after_status_test)

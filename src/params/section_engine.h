@@ -44,7 +44,7 @@ struct Section {
     std::span<const KeywordRow> keywords;
     std::optional<ReportLine> report_before = {}; // after the before-lines hook
     std::optional<ReportLine> report_after = {};  // after the after-lines hook
-    std::string_view error_line = {};             // empty: the section has no status test
+    std::string_view error_line = {}; // empty: a section in error stops with its failed read
     std::string_view stop_text = {};
     bool absent_without_start = false;
     SectionHook before_lines = nullptr;
@@ -56,7 +56,7 @@ struct Section {
 // Reads a section: its status starts at 0, then the before-lines hook, the report before, each
 // keyword line with the after-keyword hook, the after-lines hook, the report after, the status
 // test, and the after-status hook. A section in error prints the line naming its first failed
-// read, then takes the error path.
+// read, then takes the error path; one without an error line stops with that line instead.
 // Returns false, having done nothing, for a section that its missing start marker makes absent.
 bool run_section(ParReader& rd, const Section& section);
 

@@ -83,18 +83,21 @@ INSTANTIATE_TEST_SUITE_P(
                                  "", 1, 2, 3, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ApiLimits, AFailedLastLineIsSilentAndTheNextSectionPasses) {
+TEST(ApiLimits, AFailedLastLineStopsWithTheFailedRead) {
     ParRun run;
     run.write_par(section_text("APILimits", ":a5dlt,0.01\n:a5hgh,0.99\n:a5low,x\n") +
                   section_text("HydrologicalParLimits", ":akhgh,1,2,3,4,5\n"));
-    EXPECT_EQ(run.read_sections_until_stop(), "");
+    EXPECT_EQ(run.read_sections_until_stop(),
+              "Error reading basin\\creek_par.csv line 4: item 2 \"x\" cannot be read");
     EXPECT_EQ(run.at.a5dlt, 0.01f);
     EXPECT_EQ(run.at.a5hgh, 0.99f);
     EXPECT_EQ(run.at.a5low, 0.0f);
-    EXPECT_EQ(run.at.AKHGH(5), 5.0f);
-    EXPECT_TRUE(has_run(run.console_lines(), {free_form("EndAPILimitsLine - line ", 5),
-                                              free_form("EndHydrologicalParLimitsLine - line ", 8),
-                                              free_form("EndGlobalSnowParLimitsLine - line ", 0)}));
+    EXPECT_EQ(run.at.AKHGH(5), 0.0f);
+    const std::vector<std::string> lines = run.console_lines();
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+              (std::vector<std::string>{
+                  free_form("EndAPILimitsLine - line ", 5),
+                  "Error reading basin\\creek_par.csv line 4: item 2 \"x\" cannot be read"}));
 }
 
 // ---- HydrologicalParLimits ----

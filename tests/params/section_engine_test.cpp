@@ -10,6 +10,7 @@
 #include "params/par_tables.h"
 #include "params/par_test_support.h"
 #include "params/section_engine.h"
+#include "support/stop_of.h"
 
 namespace {
 
@@ -55,6 +56,15 @@ struct EngineRun : ParRun {
     }
 
     void run(const Section& s) { params::run_section(rd, s); }
+    // Runs the section and returns its stop text, or "" when it did not stop.
+    std::string run_until_stop(const Section& s) {
+        try {
+            run(s);
+        } catch (const rt::Stop& stop) {
+            return stop.text;
+        }
+        return "";
+    }
 };
 
 constexpr Section kPlain{
@@ -80,7 +90,10 @@ class KeywordRules : public ::testing::TestWithParam<RuleCase> {};
 TEST_P(KeywordRules, MatchReadAndStatus) {
     const RuleCase& c = GetParam();
     EngineRun e(c.body);
-    e.run(kPlain);
+    // Without an error line of its own, a section in error stops with its failed read.
+    const std::string stop = e.run_until_stop(kPlain);
+    EXPECT_EQ(stop.starts_with("Error reading basin\\creek_par.csv line "), c.status_sign != 0)
+        << stop;
     EXPECT_EQ(e.at.a1, c.a1);
     EXPECT_EQ(e.at.a10, c.a10);
     EXPECT_EQ(e.at.iopt, c.iopt);
@@ -148,8 +161,9 @@ TEST(SectionEngine, AReadWithoutStatusThatFailsEndsTheRunNamingFileAndLine) {
 
 TEST(SectionEngine, AReadWithoutStatusLeavesTheSectionStatus) {
     EngineRun e({":iopt,x", ":tton,2.5"});
-    e.run(kPlain);
+    e.run_until_stop(kPlain);
     EXPECT_GT(e.rd.status, 0);
+    EXPECT_EQ(e.at.tton, 2.5f);
 }
 
 // ---- the lines of a section ----
@@ -247,13 +261,22 @@ TEST(SectionEngine, AFailedLastStatusLineTakesTheErrorPath) {
     EXPECT_EQ(g_calls.back(), "after");
 }
 
-TEST(SectionEngine, ASectionWithoutErrorLineHasNoStatusTest) {
+TEST(SectionEngine, ASectionWithoutErrorLineStopsWithItsFailedRead) {
     g_calls.clear();
     Section s = kFull;
     s.error_line = {};
-    EngineRun e({":ds,1"});
-    e.run(s);
+    EngineRun clean({":ds,1,2,3"});
+    clean.run(s);
     EXPECT_EQ(g_calls.back(), "status tested");
+
+    g_calls.clear();
+    EngineRun e({":ds,1", ":a1,1"});
+    EXPECT_EQ(testing_support::stop_of([&] { e.run(s); }),
+              "Error reading basin\\creek_par.csv line 2: end of data before item 3");
+    EXPECT_EQ(g_calls.back(), "after");
+    EXPECT_EQ(e.console_lines().back(),
+              "Error reading basin\\creek_par.csv line 2: end of data before item 3");
+    EXPECT_EQ(e.console.str().find("hit enter"), std::string::npos);
 }
 
 TEST(SectionEngine, AMissingStartMarkerCanMakeASectionAbsent) {
@@ -378,6 +401,18 @@ INSTANTIATE_TEST_SUITE_P(
                 EXPECT_EQ(at.BASE(2), -1.0f);
                 EXPECT_EQ(at.BASE(3), 0.0f);
             }},
+        // The API limits have no error path: the failed read is the stop, without a pause.
+        FailedReadCase{"unreadable_api_limit",
+                       section_text("APILimits", ":a5low, xyz,\n:a5hgh,0.99\n") +
+                           section_text("HydrologicalParLimits", ":akhgh,1,2,3,4,5\n"),
+                       "Error reading basin\\creek_par.csv line 2: item 2 \"xyz\" cannot be read",
+                       {free_form("EndAPILimitsLine - line ", 4),
+                        "Error reading basin\\creek_par.csv line 2: item 2 \"xyz\" cannot be read"},
+                       [](const AT& at) {
+                           EXPECT_EQ(at.a5low, 0.0f);
+                           EXPECT_EQ(at.a5hgh, 0.99f);
+                           EXPECT_EQ(at.AKHGH(5), 0.0f) << "the next section is not read";
+                       }},
         FailedReadCase{"nulls_and_trailing_commas_are_no_failure",
                        section_text("HydrologicalParam",
                                     ":LandCoverClasses,5\n:ds,9,9,9,9,9\n"
