@@ -29,7 +29,8 @@ constexpr Section kOptimizationSwitches{
     .stop_text = "Program aborted in read_par_parser @ 610",
 };
 
-// Only the optimiser reads these limits, so a bad line is not worth stopping the run for.
+// Only the optimiser reads these limits, so the section has no error path of its own; a value
+// that cannot be read still stops the run, as it would be lost without a word.
 constexpr Section kApiLimits{
     .start = APILimitsLine,
     .end = EndAPILimitsLine,

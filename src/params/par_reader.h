@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rt/list_read.h"
 #include "rt/records.h"
 #include "toolkit/area_talveros.h"
 
@@ -69,7 +70,11 @@ struct ParReader {
     std::int32_t nlines = 0;
     std::array<std::int32_t, kMarkerCount> markers{};
     std::string JUNK = std::string(kJunkLength, ' ');
-    std::int32_t status = 0; // the current section's status
+    std::int32_t status = 0; // the current section's status: its first failed read, or 0
+    // Where the section's first failed read with a status was, and what failed there, for the
+    // line that names it when the section's status is tested (failed_line 0: none).
+    std::int32_t failed_line = 0;
+    rt::ListReadError failed_read;
     std::int32_t classcount_par = 0;
 
     // Work values of the phases after the sections.

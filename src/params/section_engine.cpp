@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "rt/io.h"
+#include "rt/list_read.h"
 #include "rt/text.h"
 
 namespace params {
@@ -15,6 +17,17 @@ namespace {
 void report(ParReader& rd, const std::optional<ReportLine>& line) {
     if (line)
         rd.io.put(rt::kConsole, line->label, rd.marker(line->marker));
+}
+
+// Where a keyword read happens, as its failure names it: the parameter file and the line.
+std::string line_place(const ParReader& rd, std::int32_t line_number) {
+    return fmt::format("{} line {}", rt::trimmed(rd.par_file_name()), line_number);
+}
+
+// The section's first failed read with a status, in the words of a failed read without one.
+std::string failed_read_line(const ParReader& rd) {
+    return rt::read_failure_line(rd.status, line_place(rd, rd.failed_line), rd.failed_read.item,
+                                 rd.failed_read.text);
 }
 
 } // namespace
@@ -46,11 +59,19 @@ void read_keyword_line(ParReader& rd, std::int32_t line_number, const KeywordRow
         rd.targets.push_back(row.target(rd, k));
     const std::string& text = rd.line(line_number);
     if (row.mode == ReadMode::WithStatus) {
-        rd.status = rd.io.read_text(text, rd.targets);
+        rt::TextSource source(text);
+        rt::ListReadError error;
+        const int status = rt::list_read(source, rd.targets, &error);
+        // The first failure stands: a later line that reads well must not hide a value lost on
+        // an earlier one.
+        if (status != rt::kReadOk && rd.status == 0) {
+            rd.status = status;
+            rd.failed_line = line_number;
+            rd.failed_read = std::move(error);
+        }
         return;
     }
-    const std::string name =
-        fmt::format("{} line {}", rt::trimmed(rd.par_file_name()), line_number);
+    const std::string name = line_place(rd, line_number);
     rt::TextSource source(text, name);
     rd.io.read_source_or_stop(source, rd.targets);
 }
@@ -84,6 +105,7 @@ bool run_section(ParReader& rd, const Section& section) {
     if (section.absent_without_start && start == 0)
         return false;
     rd.status = 0;
+    rd.failed_line = 0;
     if (section.before_lines)
         section.before_lines(rd);
     report(rd, section.report_before);
@@ -98,8 +120,14 @@ bool run_section(ParReader& rd, const Section& section) {
     if (section.after_lines)
         section.after_lines(rd);
     report(rd, section.report_after);
-    if (!section.error_line.empty() && rd.status != 0)
+    if (rd.status != 0) {
+        const std::string failure = failed_read_line(rd);
+        // Without an error path of its own the section ends as a failed read without a status.
+        if (section.error_line.empty())
+            rd.io.stop(failure);
+        rd.io.write_line(rt::kConsole, failure);
         take_error_path(rd, section.error_line, section.stop_text);
+    }
     if (section.after_status_test)
         section.after_status_test(rd);
     return true;

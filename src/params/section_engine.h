@@ -15,7 +15,7 @@ namespace params {
 // How many values a keyword line gives after its keyword.
 enum class Extent { One, Classes, Rivers };
 
-// Whether a keyword read keeps its status as the section status, or ends the run when it fails.
+// Whether a failed keyword read puts its section in error, or ends the run at once.
 enum class ReadMode { WithStatus, WithoutStatus };
 
 // Element k (1-based) of a row's target; the pointer's type is the type the value is read as.
@@ -44,7 +44,7 @@ struct Section {
     std::span<const KeywordRow> keywords;
     std::optional<ReportLine> report_before = {}; // after the before-lines hook
     std::optional<ReportLine> report_after = {};  // after the after-lines hook
-    std::string_view error_line = {};             // empty: the section has no status test
+    std::string_view error_line = {}; // empty: a section in error stops with its failed read
     std::string_view stop_text = {};
     bool absent_without_start = false;
     SectionHook before_lines = nullptr;
@@ -55,16 +55,18 @@ struct Section {
 
 // Reads a section: its status starts at 0, then the before-lines hook, the report before, each
 // keyword line with the after-keyword hook, the after-lines hook, the report after, the status
-// test with the error path, and the after-status hook. Returns false, having done nothing, for a
-// section that its missing start marker makes absent.
+// test, and the after-status hook. A section in error prints the line naming its first failed
+// read, then takes the error path; one without an error line stops with that line instead.
+// Returns false, having done nothing, for a section that its missing start marker makes absent.
 bool run_section(ParReader& rd, const Section& section);
 
 // The first row whose keyword the line begins with, or nullptr.
 const KeywordRow* match_keyword(std::string_view line, std::span<const KeywordRow> rows);
 
 // Reads line `line_number` free-form as one record: the keyword token into JUNK, then the
-// row's values. A read with a status stores it as the section status; one without ends the run
-// when it fails, naming the file and the line.
+// row's values. A failed read with a status puts the section in error, unless an earlier line
+// already did, and is remembered for the status test; one without a status ends the run,
+// naming the file and the line.
 void read_keyword_line(ParReader& rd, std::int32_t line_number, const KeywordRow& row);
 
 // The number of values a row reads.

@@ -33,7 +33,7 @@ constexpr KeywordRow kSnowRows[] = {
 
 // The last sublimation line decides the form. Rates are given per day and used per hour, and a
 // rate makes the factors meaningless; the whole table is converted, also the classes that a
-// short line left as they were.
+// null value or a slash left as they were.
 void record_sublimation_form(ParReader& rd, const KeywordRow& row) {
     toolkit::AreaTalveros& at = rd.at;
     if (row.keyword == kSublimFactor) {

@@ -47,6 +47,18 @@ std::string write_failure_line(std::string_view name, int error) {
     return fmt::format("Error writing {}: {}", name, std::strerror(error));
 }
 
+std::string read_failure_line(int status, std::string_view source, int item,
+                              std::string_view item_text) {
+    if (status == kReadEnd)
+        return fmt::format("Error reading {}: end of data before item {}", source, item);
+    if (status == kReadBad && item_text.empty())
+        return fmt::format("Error reading {}: item {} cannot be read", source, item);
+    if (status == kReadBad)
+        return fmt::format("Error reading {}: item {} \"{}\" cannot be read", source, item,
+                           item_text);
+    return fmt::format("Error reading {}: read status {}", source, status);
+}
+
 std::string file_system_path(std::string_view name) {
     std::string path(trimmed(name));
     std::replace(path.begin(), path.end(), '\\', '/');
@@ -471,18 +483,6 @@ void Io::read_source_or_stop(RecordSource& source, std::span<const ReadTarget> t
     const int st = list_read(source, targets, &err);
     if (st != kReadOk)
         stop_on_read(st, source.source_name(), err.item, err.text);
-}
-
-std::string read_failure_line(int status, std::string_view source, int item,
-                              std::string_view item_text) {
-    if (status == kReadEnd)
-        return fmt::format("Error reading {}: end of data before item {}", source, item);
-    if (status == kReadBad && item_text.empty())
-        return fmt::format("Error reading {}: item {} cannot be read", source, item);
-    if (status == kReadBad)
-        return fmt::format("Error reading {}: item {} \"{}\" cannot be read", source, item,
-                           item_text);
-    return fmt::format("Error reading {}: read status {}", source, status);
 }
 
 void Io::stop_on_read(int status, std::string_view source, int item, std::string_view item_text) {

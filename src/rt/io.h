@@ -55,8 +55,9 @@ std::string open_failure_line(std::string_view name, int status);
 // and the system's reason for the error number.
 std::string write_failure_line(std::string_view name, int error);
 
-// The line that says why a read failed, and where: "Error reading <source>: item 2 "3x" cannot be
-// read" (or "end of data before item 2"); the stop text of every read without a status.
+// The line that says why a free-form or formatted read from `source` failed, from its status
+// and the item it failed at: "Error reading par.csv line 7: item 3 "abc" cannot be read". It is
+// the stop text of a failed read without a status.
 std::string read_failure_line(int status, std::string_view source, int item,
                               std::string_view item_text);
 

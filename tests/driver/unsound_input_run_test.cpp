@@ -92,6 +92,19 @@ const FaultCase kFaults[] = {
      "basin",
      [](BasinRun& b) { replace(b, "basin/creek_par.csv", ":rlapse,0.0002,", ":rlapse,1e39,"); },
      {"Error reading basin\\creek_par.csv line 25: item 2 \"1e39\" cannot be read\n"}},
+    {"parameter_unreadable_before_a_good_line",
+     "basin",
+     [](BasinRun& b) {
+         replace(b, "basin/creek_par.csv", ":flz,1.0E-05,2.0E-05,", ":flz,1.0E-05,2.0E-O5,");
+     },
+     {"Error reading basin\\creek_par.csv line 47: item 3 \"2.0E-O5\" cannot be read\n",
+      " error in :RoutingParameters\n", "hit enter to abort the program\n",
+      "Program aborted in read_par_parser @ 356\n"}},
+    {"api_limit_unreadable",
+     "basin",
+     [](BasinRun& b) { replace(b, "basin/creek_par.csv", ":a5low,0.900,", ":a5low, xyz,"); },
+     {" EndAPILimitsLine - line ",
+      "Error reading basin\\creek_par.csv line 143: item 2 \"xyz\" cannot be read\n"}},
     {"grid_origin_beyond_float",
      "basin",
      [](BasinRun& b) {

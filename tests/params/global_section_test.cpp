@@ -71,25 +71,32 @@ TEST(GlobalSection, NoLineCountWithoutEchoLevel) {
                                         free_form("iopt=", 0), free_form(1.0f)}));
 }
 
-TEST(GlobalSection, AFailedIoptFollowedByAGoodOnePasses) {
+TEST(GlobalSection, AFailedIoptFollowedByAGoodOneStillTakesTheErrorPath) {
     ParRun run;
     run.at.iopt = 0;
     run.write_par(global_file(":iopt,x\n:iopt,0\n"));
-    run.read_sections();
+    EXPECT_EQ(run.read_sections_until_stop(), "Program aborted in read_par_parser @ 322");
     EXPECT_EQ(run.at.iopt, 0);
-    EXPECT_TRUE(has_run(run.console_lines(), {free_form("iopt=", 0), free_form("iopt=", 0)}));
+    EXPECT_EQ(
+        section_output(run),
+        (std::vector<std::string>{
+            free_form("EndGlobalParLine - line", 4), free_form("iopt=", 0), free_form("iopt=", 0),
+            "Error reading basin\\creek_par.csv line 2: item 2 \"x\" cannot be read",
+            free_form("error in :GlobalParameters"), free_form(), "hit enter to abort the program",
+            "Program aborted in read_par_parser @ 322"}));
 }
 
 TEST(GlobalSection, AFailedLastIoptTakesTheErrorPath) {
     ParRun run;
     run.write_par(global_file(":iopt,2\n:iopt,x\n:a2,1.0\n"));
     EXPECT_EQ(run.read_sections_until_stop(), "Program aborted in read_par_parser @ 322");
-    EXPECT_EQ(
-        section_output(run),
-        (std::vector<std::string>{
-            free_form("EndGlobalParLine - line", 5), free_form("iopt=", 2), free_form("iopt=", 2),
-            free_form("a2=", 1.0f), free_form("error in :GlobalParameters"), free_form(),
-            "hit enter to abort the program", "Program aborted in read_par_parser @ 322"}));
+    EXPECT_EQ(section_output(run),
+              (std::vector<std::string>{
+                  free_form("EndGlobalParLine - line", 5), free_form("iopt=", 2),
+                  free_form("iopt=", 2), free_form("a2=", 1.0f),
+                  "Error reading basin\\creek_par.csv line 3: item 2 \"x\" cannot be read",
+                  free_form("error in :GlobalParameters"), free_form(),
+                  "hit enter to abort the program", "Program aborted in read_par_parser @ 322"}));
 }
 
 struct FailedReadCase {

@@ -79,6 +79,7 @@ TEST(InterceptionSection, AShortLastLineWarnsFirstThenStops) {
                 {free_form("WARNING:"), free_form("Int. values for classes", 3),
                  free_form("and", 2, "for month", 1), free_form("are set equal"),
                  free_form("EndInterceptionParLine - line ", 7),
+                 "Error reading basin\\creek_par.csv line 6: end of data before item 5",
                  free_form("error in :InterceptionParameterTable"), free_form(),
                  "hit enter to abort the program", "Program aborted in read_par_parser @ 509"}));
     EXPECT_EQ(run.console.str().find("ftall for the water class"), std::string::npos)
@@ -89,9 +90,11 @@ TEST(InterceptionSection, AShortEvaporationLineStops) {
     ParRun run;
     run.write_par(section_text("MonthlyEvap", ":Montly_ET_Jan,1,2\n"));
     EXPECT_EQ(run.read_sections_until_stop(), "Program aborted in read_par_parser @ 593");
-    EXPECT_TRUE(has_run(run.console_lines(), {free_form("EndMonthlyEvapParLine - line ", 3),
-                                              free_form("error in :MonthlyEvaporatioTabble"),
-                                              free_form(), "hit enter to abort the program"}));
+    EXPECT_TRUE(has_run(run.console_lines(),
+                        {free_form("EndMonthlyEvapParLine - line ", 3),
+                         "Error reading basin\\creek_par.csv line 2: end of data before item 4",
+                         free_form("error in :MonthlyEvaporatioTabble"), free_form(),
+                         "hit enter to abort the program"}));
 }
 
 class Param10a : public ::testing::TestWithParam<int> {};

@@ -73,16 +73,22 @@ TEST(LandCoverSection, ShortNameLineEchoesAllClassesAndTakesTheErrorPath) {
               (std::vector<std::string>{free_form("HydrologicalParLine - line ", 1),
                                         free_form("forest    crop                "),
                                         free_form("EndHydrologicalParLine - line ", 3),
+                                        "Error reading basin\\creek_par.csv line 2: end of data "
+                                        "before item 4",
                                         free_form("error in :HydrologicalParameters"), free_form(),
                                         "hit enter to abort the program",
                                         "Program aborted in read_par_parser @ 401"}));
 }
 
-TEST(LandCoverSection, AGoodLineAfterAShortOneClearsTheError) {
+TEST(LandCoverSection, AGoodLineAfterAShortOneDoesNotClearTheError) {
     ThreeClasses run;
     run.write_par(land_cover_file(":ClassName,forest,crop\n:ak,1,2,3\n"));
-    run.read_sections();
+    EXPECT_EQ(run.read_sections_until_stop(), "Program aborted in read_par_parser @ 401");
     EXPECT_EQ(run.at.AK(3), 3.0f);
+    EXPECT_TRUE(has_run(run.console_lines(),
+                        {free_form("EndHydrologicalParLine - line ", 4),
+                         "Error reading basin\\creek_par.csv line 2: end of data before item 4",
+                         free_form("error in :HydrologicalParameters")}));
 }
 
 struct CountCase {

@@ -56,7 +56,7 @@ void PrintTo(const SwitchCase& c, std::ostream* os) {
 
 class Switches : public ::testing::TestWithParam<SwitchCase> {};
 
-TEST_P(Switches, ReadWithTheLastLineDeciding) {
+TEST_P(Switches, ReadWithAnyFailedLineStopping) {
     const SwitchCase& c = GetParam();
     ParRun run;
     run.write_par(section_text("OptimizationSwitches", c.lines));
@@ -76,24 +76,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SwitchCase{"ddsflg_only", ":ddsflg,1\n", "", 0, 0, 0, 1},
                       SwitchCase{"ddsflg_real_last", ":ddsflg,1.0\n",
                                  "Program aborted in read_par_parser @ 610", 0, 0, 0, 0},
-                      SwitchCase{"failed_numa_then_nper", ":numa\n:nper,5\n", "", 0, 5, 0, 0},
+                      SwitchCase{"failed_numa_then_nper", ":numa\n:nper,5\n",
+                                 "Program aborted in read_par_parser @ 610", 0, 5, 0, 0},
                       SwitchCase{"longer_token", ":kcxx 3\n:KC,4\n :kc,5\n", "", 0, 0, 3, 0},
                       SwitchCase{"all", ":numa,1\n:nper,2\n:kc,3\n:maxn,4\n:ddsflg,1\n:errflg,6\n",
                                  "", 1, 2, 3, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ApiLimits, AFailedLastLineIsSilentAndTheNextSectionPasses) {
+TEST(ApiLimits, AFailedLastLineStopsWithTheFailedRead) {
     ParRun run;
     run.write_par(section_text("APILimits", ":a5dlt,0.01\n:a5hgh,0.99\n:a5low,x\n") +
                   section_text("HydrologicalParLimits", ":akhgh,1,2,3,4,5\n"));
-    EXPECT_EQ(run.read_sections_until_stop(), "");
+    EXPECT_EQ(run.read_sections_until_stop(),
+              "Error reading basin\\creek_par.csv line 4: item 2 \"x\" cannot be read");
     EXPECT_EQ(run.at.a5dlt, 0.01f);
     EXPECT_EQ(run.at.a5hgh, 0.99f);
     EXPECT_EQ(run.at.a5low, 0.0f);
-    EXPECT_EQ(run.at.AKHGH(5), 5.0f);
-    EXPECT_TRUE(has_run(run.console_lines(), {free_form("EndAPILimitsLine - line ", 5),
-                                              free_form("EndHydrologicalParLimitsLine - line ", 8),
-                                              free_form("EndGlobalSnowParLimitsLine - line ", 0)}));
+    EXPECT_EQ(run.at.AKHGH(5), 0.0f);
+    const std::vector<std::string> lines = run.console_lines();
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+              (std::vector<std::string>{
+                  free_form("EndAPILimitsLine - line ", 5),
+                  "Error reading basin\\creek_par.csv line 4: item 2 \"x\" cannot be read"}));
 }
 
 // ---- HydrologicalParLimits ----
@@ -162,7 +166,7 @@ void PrintTo(const SnowLimitStop& c, std::ostream* os) {
 
 class SnowLimitErrors : public ::testing::TestWithParam<SnowLimitStop> {};
 
-TEST_P(SnowLimitErrors, TheLastLineDecides) {
+TEST_P(SnowLimitErrors, AnyFailedLineStops) {
     const SnowLimitStop& c = GetParam();
     ParRun run;
     run.write_par(section_text(c.section, c.lines));
@@ -182,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
         SnowLimitStop{"per_class_short", "SnowParLimits", ":fmdlt,1,2,3\n",
                       "error in SnowParLimits", "Program aborted in read_par_parser @ 749"},
         SnowLimitStop{"per_class_short_then_clean", "SnowParLimits",
-                      ":fmdlt,1,2,3\n:fmlow,1,1,1,1,1\n", "", ""}),
+                      ":fmdlt,1,2,3\n:fmlow,1,1,1,1,1\n", "error in SnowParLimits",
+                      "Program aborted in read_par_parser @ 749"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The limits of a rate follow the rate to per hour; the delta stays.
@@ -213,7 +218,7 @@ TEST(SnowLimits, SublimationLimitsFollowTheLastSublimationLine) {
 TEST(RoutingLimits, PerRiverClassValues) {
     ParRun run;
     run.write_par(section_text("RoutingParLimits", ":pwrlow,0.5,1.5,2.5\n:flz,9,9\n"
-                                                   ":thetadltx,0.1,0.2\n:kcondhgh,1\n"
+                                                   ":thetadltx,0.1,0.2\n:kcondhgh,1,,\n"
                                                    ":rlakelow,1,2\n"));
     EXPECT_EQ(run.read_sections_until_stop(), "");
     EXPECT_EQ(run.at.PWRLOW(1), 0.5f);
@@ -304,18 +309,21 @@ TEST(GlobalLimits, AStartMarkerWithoutEndReadsNothingButChecks) {
     EXPECT_TRUE(has_run(run.console_lines(), expected));
 }
 
-TEST(GlobalLimits, AShortLastLineStops) {
+TEST(GlobalLimits, AShortLineStopsAlsoWhenAGoodLineFollows) {
     ParRun run;
     run.write_par(section_text("GlobalParLimits", ":smoothdislow\n"));
     EXPECT_EQ(run.read_sections_until_stop(), "Program aborted in read_par_parser @ 833");
-    EXPECT_TRUE(has_run(run.console_lines(), {free_form("EndGlobalParLimitsLine - line ", 3),
-                                              free_form("error in GlobalParLimits "), free_form(),
-                                              "hit enter to abort the program",
-                                              "Program aborted in read_par_parser @ 833"}));
+    EXPECT_TRUE(
+        has_run(run.console_lines(),
+                {free_form("EndGlobalParLimitsLine - line ", 3),
+                 "Error reading basin\\creek_par.csv line 2: end of data before item 2",
+                 free_form("error in GlobalParLimits "), free_form(),
+                 "hit enter to abort the program", "Program aborted in read_par_parser @ 833"}));
 
-    ParRun clean;
-    clean.write_par(section_text("GlobalParLimits", ":smoothdislow\n:rlapsehgh,1.0\n"));
-    EXPECT_EQ(clean.read_sections_until_stop(), "");
+    ParRun later_good;
+    later_good.write_par(section_text("GlobalParLimits", ":smoothdislow\n:rlapsehgh,1.0\n"));
+    EXPECT_EQ(later_good.read_sections_until_stop(), "Program aborted in read_par_parser @ 833");
+    EXPECT_EQ(later_good.at.rlapsehgh, 1.0f);
 }
 
 struct SmoothingCase {

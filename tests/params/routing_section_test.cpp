@@ -36,7 +36,7 @@ TEST(RoutingSection, ReadsTheTablesWithTheWatershedCount) {
     ParRun run;
     run.write_par(routing_file(":flz,0.1,0.2,0.3\n:RiverClassName,'two words',next,last\n"
                                ":pwrx 1.5 2.5\n:Theta,9,9\n :kcond,9,9\n:rlake,1,/\n"
-                               ":RiverClasses,2\n:widep 12.0\n:widep,,3.0\n"));
+                               ":RiverClasses,2\n:widep 12.0,,\n:widep,,3.0\n"));
     run.read_sections();
     const toolkit::AreaTalveros& at = run.at;
     EXPECT_EQ(at.FLZ_O(1), 0.1f);
@@ -48,7 +48,7 @@ TEST(RoutingSection, ReadsTheTablesWithTheWatershedCount) {
     EXPECT_EQ(at.KCOND_O(1), 0.0f) << "a blank before the colon is not a keyword";
     EXPECT_EQ(at.RLAKE_O(1), 1.0f);
     EXPECT_EQ(at.WIDEP_O(1), 12.0f) << "a null item keeps the value";
-    EXPECT_EQ(at.WIDEP_O(2), 3.0f) << "the short line's failure is cleared by the next";
+    EXPECT_EQ(at.WIDEP_O(2), 3.0f) << "the later line gives the value the first left out";
     EXPECT_EQ(at.nrvr_par, 2);
     const std::vector<std::string> lines = run.console_lines();
     EXPECT_TRUE(
@@ -92,19 +92,24 @@ TEST(RoutingSection, AShortLastLineTakesTheErrorPath) {
     ThreeRivers run;
     run.write_par(routing_file(":pwr,1.0,2.0\n"));
     EXPECT_EQ(run.read_sections_until_stop(), "Program aborted in read_par_parser @ 356");
-    EXPECT_TRUE(has_run(run.console_lines(), {free_form("EndRoutingParLine - line", 3),
-                                              free_form("error in :RoutingParameters"), free_form(),
-                                              "hit enter to abort the program",
-                                              "Program aborted in read_par_parser @ 356"}));
+    EXPECT_TRUE(
+        has_run(run.console_lines(),
+                {free_form("EndRoutingParLine - line", 3),
+                 "Error reading basin\\creek_par.csv line 2: end of data before item 4",
+                 free_form("error in :RoutingParameters"), free_form(),
+                 "hit enter to abort the program", "Program aborted in read_par_parser @ 356"}));
     EXPECT_EQ(run.at.PWR_O(2), 2.0f);
     EXPECT_EQ(run.at.PWR_O(3), 0.0f);
 }
 
-TEST(RoutingSection, ACompleteLineAfterTheShortOnePasses) {
+TEST(RoutingSection, ACompleteLineAfterTheShortOneDoesNotClearTheError) {
     ThreeRivers run;
     run.write_par(routing_file(":pwr,1.0,2.0\n:rlake,1,2,3\n"));
-    EXPECT_EQ(run.read_sections_until_stop(), "");
+    EXPECT_EQ(run.read_sections_until_stop(), "Program aborted in read_par_parser @ 356");
     EXPECT_EQ(run.at.RLAKE_O(3), 3.0f);
+    EXPECT_TRUE(has_run(run.console_lines(),
+                        {"Error reading basin\\creek_par.csv line 2: end of data before item 4",
+                         free_form("error in :RoutingParameters")}));
 }
 
 } // namespace

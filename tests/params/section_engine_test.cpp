@@ -2,6 +2,7 @@
 // section status, the lines of a section, its reports, hooks and error path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "params/par_tables.h"
 #include "params/par_test_support.h"
 #include "params/section_engine.h"
+#include "support/stop_of.h"
 
 namespace {
 
@@ -54,6 +56,15 @@ struct EngineRun : ParRun {
     }
 
     void run(const Section& s) { params::run_section(rd, s); }
+    // Runs the section and returns its stop text, or "" when it did not stop.
+    std::string run_until_stop(const Section& s) {
+        try {
+            run(s);
+        } catch (const rt::Stop& stop) {
+            return stop.text;
+        }
+        return "";
+    }
 };
 
 constexpr Section kPlain{
@@ -79,7 +90,10 @@ class KeywordRules : public ::testing::TestWithParam<RuleCase> {};
 TEST_P(KeywordRules, MatchReadAndStatus) {
     const RuleCase& c = GetParam();
     EngineRun e(c.body);
-    e.run(kPlain);
+    // Without an error line of its own, a section in error stops with its failed read.
+    const std::string stop = e.run_until_stop(kPlain);
+    EXPECT_EQ(stop.starts_with("Error reading basin\\creek_par.csv line "), c.status_sign != 0)
+        << stop;
     EXPECT_EQ(e.at.a1, c.a1);
     EXPECT_EQ(e.at.a10, c.a10);
     EXPECT_EQ(e.at.iopt, c.iopt);
@@ -108,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"leading_blank", {" :iopt,3"}, -1.0f, -1.0f, -1, kDsKept, 0},
         RuleCase{"integer_with_point", {":iopt,1.5"}, -1.0f, -1.0f, -1, kDsKept, 1},
         RuleCase{"no_value", {":iopt"}, -1.0f, -1.0f, -1, kDsKept, -1},
-        RuleCase{"good_after_failed", {":iopt,x", ":a1,0.5"}, 0.5f, -1.0f, -1, kDsKept, 0},
+        RuleCase{"good_after_failed", {":iopt,x", ":a1,0.5"}, 0.5f, -1.0f, -1, kDsKept, 1},
         RuleCase{"failed_after_good", {":a1,0.5", ":iopt,x"}, 0.5f, -1.0f, -1, kDsKept, 1},
         RuleCase{
             "unmatched_line_keeps_status", {":iopt,x", "# note"}, -1.0f, -1.0f, -1, kDsKept, 1},
@@ -147,8 +161,9 @@ TEST(SectionEngine, AReadWithoutStatusThatFailsEndsTheRunNamingFileAndLine) {
 
 TEST(SectionEngine, AReadWithoutStatusLeavesTheSectionStatus) {
     EngineRun e({":iopt,x", ":tton,2.5"});
-    e.run(kPlain);
+    e.run_until_stop(kPlain);
     EXPECT_GT(e.rd.status, 0);
+    EXPECT_EQ(e.at.tton, 2.5f);
 }
 
 // ---- the lines of a section ----
@@ -219,11 +234,11 @@ constexpr Section kFull{
 
 TEST(SectionEngine, ReportsAndHooksRunInTheirOrder) {
     g_calls.clear();
-    EngineRun e({":iopt,x", "# skipped", ":a1,1"});
+    EngineRun e({":iopt,3", "# skipped", ":a1,1"});
     e.rd.status = 7; // left by an earlier section
     e.run(kFull);
     EXPECT_EQ(g_calls,
-              (std::vector<std::string>{"before", ":iopt 1", ":a1, 0", "after", "status tested"}));
+              (std::vector<std::string>{"before", ":iopt 0", ":a1, 0", "after", "status tested"}));
     EXPECT_EQ(e.console_lines(), (std::vector<std::string>{free_form("Before - line", 1),
                                                            free_form("After - line ", 5)}));
 }
@@ -238,20 +253,30 @@ TEST(SectionEngine, AFailedLastStatusLineTakesTheErrorPath) {
         EXPECT_EQ(stop.text, "Program aborted in read_par_parser @ 999");
     }
     EXPECT_EQ(e.console_lines(),
-              (std::vector<std::string>{free_form("Before - line", 1),
-                                        free_form("After - line ", 4), free_form("error in :Test"),
-                                        free_form(), "hit enter to abort the program",
-                                        "Program aborted in read_par_parser @ 999"}));
+              (std::vector<std::string>{
+                  free_form("Before - line", 1), free_form("After - line ", 4),
+                  "Error reading basin\\creek_par.csv line 3: end of data before item 3",
+                  free_form("error in :Test"), free_form(), "hit enter to abort the program",
+                  "Program aborted in read_par_parser @ 999"}));
     EXPECT_EQ(g_calls.back(), "after");
 }
 
-TEST(SectionEngine, ASectionWithoutErrorLineHasNoStatusTest) {
+TEST(SectionEngine, ASectionWithoutErrorLineStopsWithItsFailedRead) {
     g_calls.clear();
     Section s = kFull;
     s.error_line = {};
-    EngineRun e({":ds,1"});
-    e.run(s);
+    EngineRun clean({":ds,1,2,3"});
+    clean.run(s);
     EXPECT_EQ(g_calls.back(), "status tested");
+
+    g_calls.clear();
+    EngineRun e({":ds,1", ":a1,1"});
+    EXPECT_EQ(testing_support::stop_of([&] { e.run(s); }),
+              "Error reading basin\\creek_par.csv line 2: end of data before item 3");
+    EXPECT_EQ(g_calls.back(), "after");
+    EXPECT_EQ(e.console_lines().back(),
+              "Error reading basin\\creek_par.csv line 2: end of data before item 3");
+    EXPECT_EQ(e.console.str().find("hit enter"), std::string::npos);
 }
 
 TEST(SectionEngine, AMissingStartMarkerCanMakeASectionAbsent) {
@@ -269,5 +294,149 @@ TEST(SectionEngine, AMissingStartMarkerCanMakeASectionAbsent) {
     EXPECT_TRUE(params::run_section(e.rd, s));
     EXPECT_EQ(e.at.a1, 1.0f);
 }
+
+// ---- a failed read in a whole section of a parameter file ----
+
+struct FailedReadCase {
+    const char* name;
+    std::string file;
+    const char* stop;                 // "" when the file reads through
+    std::vector<std::string> console; // consecutive console lines, the stop text last
+    void (*values)(const AT& at);
+};
+
+void PrintTo(const FailedReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The console lines from a section's end report to its stop text.
+std::vector<std::string> error_path(const std::string& report, const std::string& failure,
+                                    const std::string& error_line, const std::string& stop) {
+    return {report, failure, free_form(error_line), free_form(), "hit enter to abort the program",
+            stop};
+}
+
+class FailedReads : public ::testing::TestWithParam<FailedReadCase> {};
+
+TEST_P(FailedReads, StopAtTheSectionsStatusTestNamingTheFirstFailedLine) {
+    const FailedReadCase& c = GetParam();
+    ParRun run;
+    run.write_par(c.file);
+    EXPECT_EQ(run.read_sections_until_stop(), c.stop);
+    const std::vector<std::string> lines = run.console_lines();
+    EXPECT_TRUE(params_testing::has_run(lines, c.console)) << run.console.str();
+    const auto failures = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("Error reading");
+    });
+    EXPECT_EQ(failures, *c.stop == '\0' ? 0 : 1);
+    c.values(run.at);
+}
+
+using params_testing::section_text;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedReads,
+    ::testing::Values(
+        FailedReadCase{
+            "unreadable_value_then_good_last_line",
+            section_text("HydrologicalParam", ":LandCoverClasses,5\n:ds,1.0, abc, 3.0,4.0,5.0\n"
+                                              ":rec,0.3,0.2,0.1,0.5,0.05\n"),
+            "Program aborted in read_par_parser @ 401",
+            error_path(free_form("EndHydrologicalParLine - line ", 5),
+                       "Error reading basin\\creek_par.csv line 3: item 3 \"abc\" cannot be read",
+                       "error in :HydrologicalParameters",
+                       "Program aborted in read_par_parser @ 401"),
+            [](const AT& at) {
+                EXPECT_EQ(at.DS(1), 1.0f);
+                EXPECT_EQ(at.DS(2), 0.0f);
+                EXPECT_EQ(at.DS(5), 0.0f) << "the rest of the line is lost";
+                EXPECT_EQ(at.REC(5), 0.05f) << "the later line is still read";
+            }},
+        FailedReadCase{
+            "misspelt_exponent_then_good_last_line",
+            section_text("RoutingParameters", ":flz,1.0E-05,2.0E-O5\n:pwr,2.0,2.5\n"),
+            "Program aborted in read_par_parser @ 356",
+            error_path(
+                free_form("EndRoutingParLine - line", 4),
+                "Error reading basin\\creek_par.csv line 2: item 3 \"2.0E-O5\" cannot be read",
+                "error in :RoutingParameters", "Program aborted in read_par_parser @ 356"),
+            [](const AT& at) {
+                EXPECT_EQ(at.FLZ_O(1), 1.0E-05f);
+                EXPECT_EQ(at.FLZ_O(2), 0.0f);
+                EXPECT_EQ(at.PWR_O(2), 2.5f);
+            }},
+        FailedReadCase{
+            "number_beyond_float_then_good_last_line",
+            section_text("GlobalSnowParLimits", ":gladjusthgh,1e39\n:gladjustlow,0.5\n"),
+            "Program aborted in read_par_parser @ 720",
+            error_path(free_form("EndGlobalSnowParLimitsLine - line ", 4),
+                       "Error reading basin\\creek_par.csv line 2: item 2 \"1e39\" cannot be read",
+                       "error in GlobalSnowParLinmits", "Program aborted in read_par_parser @ 720"),
+            [](const AT& at) {
+                EXPECT_EQ(at.gladjusthgh, 0.0f);
+                EXPECT_EQ(at.gladjustlow, 0.5f);
+            }},
+        FailedReadCase{
+            "the_first_of_two_failed_lines_is_named",
+            section_text("MonthlyEvap", ":Montly_ET_Jan,1,nan,3,4,5\n:Montly_ET_Feb,1,2\n"
+                                        ":Montly_ET_Mar,1,2,3,4,5\n"),
+            "Program aborted in read_par_parser @ 593",
+            error_path(free_form("EndMonthlyEvapParLine - line ", 5),
+                       "Error reading basin\\creek_par.csv line 2: item 3 \"nan\" cannot be read",
+                       "error in :MonthlyEvaporatioTabble",
+                       "Program aborted in read_par_parser @ 593"),
+            [](const AT& at) {
+                EXPECT_EQ(at.EVAP(2, 1), 0.0f);
+                EXPECT_EQ(at.EVAP(2, 2), 2.0f);
+                EXPECT_EQ(at.EVAP(3, 2), 0.0f);
+                EXPECT_EQ(at.EVAP(5, 3), 5.0f);
+            }},
+        FailedReadCase{
+            "short_last_line", section_text("SnowParameters", ":fm,1,1,1,1,1\n:base,-1,-1\n"),
+            "Program aborted in read_par_parser @ 436",
+            error_path(free_form("Passed EndSnowParLine - line ", 4),
+                       "Error reading basin\\creek_par.csv line 3: end of data before item 4",
+                       "error in :SnowParameters", "Program aborted in read_par_parser @ 436"),
+            [](const AT& at) {
+                EXPECT_EQ(at.BASE(2), -1.0f);
+                EXPECT_EQ(at.BASE(3), 0.0f);
+            }},
+        // The API limits have no error path: the failed read is the stop, without a pause.
+        FailedReadCase{"unreadable_api_limit",
+                       section_text("APILimits", ":a5low, xyz,\n:a5hgh,0.99\n") +
+                           section_text("HydrologicalParLimits", ":akhgh,1,2,3,4,5\n"),
+                       "Error reading basin\\creek_par.csv line 2: item 2 \"xyz\" cannot be read",
+                       {free_form("EndAPILimitsLine - line ", 4),
+                        "Error reading basin\\creek_par.csv line 2: item 2 \"xyz\" cannot be read"},
+                       [](const AT& at) {
+                           EXPECT_EQ(at.a5low, 0.0f);
+                           EXPECT_EQ(at.a5hgh, 0.99f);
+                           EXPECT_EQ(at.AKHGH(5), 0.0f) << "the next section is not read";
+                       }},
+        FailedReadCase{"nulls_and_trailing_commas_are_no_failure",
+                       section_text("HydrologicalParam",
+                                    ":LandCoverClasses,5\n:ds,9,9,9,9,9\n"
+                                    ":ds,1.0,,3.0,,5.0,,,,\n:rec,2*,0.1,0.5,0.05,\n"),
+                       "",
+                       {free_form("EndHydrologicalParLine - line ", 6)},
+                       [](const AT& at) {
+                           EXPECT_EQ(at.DS(1), 1.0f);
+                           EXPECT_EQ(at.DS(2), 9.0f);
+                           EXPECT_EQ(at.DS(4), 9.0f);
+                           EXPECT_EQ(at.DS(5), 5.0f);
+                           EXPECT_EQ(at.REC(2), 0.0f);
+                           EXPECT_EQ(at.REC(3), 0.1f);
+                       }},
+        FailedReadCase{"nulls_and_a_slash_in_the_api_limits_are_no_failure",
+                       section_text("APILimits", ":a5dlt,0.01,,,\n:a5low,/\n:a5hgh,,\n"),
+                       "",
+                       {free_form("EndAPILimitsLine - line ", 5),
+                        free_form("EndHydrologicalParLimitsLine - line ", 0)},
+                       [](const AT& at) {
+                           EXPECT_EQ(at.a5dlt, 0.01f);
+                           EXPECT_EQ(at.a5low, 0.0f);
+                           EXPECT_EQ(at.a5hgh, 0.0f);
+                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

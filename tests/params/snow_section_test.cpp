@@ -88,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         SublimationCase{"rate_then_factor",
                         ":sublim_rate,48,48,48,48,48\n:sublim_factor,0.3,0.3,0.3,0.3,0.3\n", 1,
                         0.3f, 2.0f, 2.0f},
-        // A short rate line divides every class again, also those it did not read.
-        SublimationCase{"short_rate_then_clean_line",
-                        ":sublim_rate,48,48,48,48,48\n:sublim_rate,24\n:fm,1,1,1,1,1\n", 2, 0.0f,
+        // A rate line that a slash ends divides every class again, also those it did not read.
+        SublimationCase{"rate_ended_by_a_slash_then_clean_line",
+                        ":sublim_rate,48,48,48,48,48\n:sublim_rate,24,/\n:fm,1,1,1,1,1\n", 2, 0.0f,
                         1.0f, 2.0f / 24.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -100,10 +100,12 @@ TEST(SnowSection, AShortSublimationRateAsLastLineConvertsThenStops) {
     EXPECT_EQ(run.read_sections_until_stop(), "Program aborted in read_par_parser @ 436");
     EXPECT_EQ(run.at.SUBLIM_RATE(2), 2.0f);
     EXPECT_EQ(run.at.SUBLIM_FACTOR(5), 0.0f);
-    EXPECT_TRUE(has_run(run.console_lines(), {free_form("Passed EndSnowParLine - line ", 4),
-                                              free_form("error in :SnowParameters"), free_form(),
-                                              "hit enter to abort the program",
-                                              "Program aborted in read_par_parser @ 436"}));
+    EXPECT_TRUE(
+        has_run(run.console_lines(),
+                {free_form("Passed EndSnowParLine - line ", 4),
+                 "Error reading basin\\creek_par.csv line 3: end of data before item 4",
+                 free_form("error in :SnowParameters"), free_form(),
+                 "hit enter to abort the program", "Program aborted in read_par_parser @ 436"}));
 }
 
 TEST(SnowSection, AnUnreadableIntegerAsLastLineStops) {
