@@ -156,7 +156,7 @@ struct Io::Unit : RecordSource {
     std::string_view source_name() const override { return name; }
 
     // Opens the file for writing at the current position: records before it are kept, written
-    // again with the first lines.
+    // again with the first lines. Returns 0 or the system's error number.
     int start_writing() {
         if (writing())
             return 0;
@@ -175,7 +175,7 @@ struct Io::Unit : RecordSource {
         append_on_write = true; // later writes after a rewind-free reopen continue
         if (!writing()) {
             pending.clear();
-            return error != 0 ? error : kStatusNotReadable;
+            return error != 0 ? error : EIO;
         }
         return 0;
     }
@@ -406,10 +406,12 @@ void Io::write_line(int unit, std::string_view line) {
 
 void Io::append(int unit, std::string_view text, std::string_view end) {
     Unit& u = unit_for_writing(unit);
-    if (!u.writing() && u.start_writing() != 0) {
-        const std::string name = u.name;
-        stop(fmt::format("Error writing to unit {}: file {} cannot be written", unit, name));
-    }
+    if (!u.writing())
+        if (const int error = u.start_writing(); error != 0) {
+            const std::string name = u.name;
+            stop(fmt::format("Error writing to unit {}: file {} cannot be written: {}", unit, name,
+                             std::strerror(error)));
+        }
     u.pending.append(text);
     u.pending.append(end);
     if (u.pending.size() >= kFlushThreshold)

@@ -1,8 +1,8 @@
 // Whole runs of the built program on the whole-run basin (tests/data/driver/whole_run) in which
 // one output cannot be written: a file linked to /dev/full (every write refused with "No space
-// left on device") or a file-size limit set in the program's process. Each run stops with exit
-// status 1 and a line naming the file and the system's reason, never with "Normal Ending", and
-// the files written before the failure are closed complete.
+// left on device"), a file-size limit set in the program's process or a read-only file. Each run
+// stops with exit status 1 and a line naming the file and the system's reason, never with "Normal
+// Ending", and the files written before the failure are closed complete.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 #include "driver/driver_test_support.h"
@@ -41,9 +42,10 @@ struct WriteFaultCase {
     const char* label;
     std::function<void(WholeRunBasin&)> fault;
     std::vector<testing_support::ResourceLimit> limits;
-    std::vector<std::string> console; // parts of the console, in this order
-    const char* kept_file = "";       // a file closed complete before or at the stop ...
-    std::string kept_ending = "";     // ... and how it ends
+    std::vector<std::string> console;    // parts of the console, in this order
+    const char* kept_file = "";          // a file closed complete before or at the stop ...
+    std::string kept_ending = "";        // ... and how it ends
+    bool refused_by_permissions = false; // the superuser would write it anyway
 };
 
 void PrintTo(const WriteFaultCase& c, std::ostream* out) {
@@ -54,6 +56,8 @@ class WriteFaults : public testing::TestWithParam<WriteFaultCase> {};
 
 TEST_P(WriteFaults, StopWithTheFileAndTheReasonNamedAndExitStatusOne) {
     const WriteFaultCase& c = GetParam();
+    if (c.refused_by_permissions && ::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into read-only files";
     WholeRunBasin basin;
     c.fault(basin);
     const driver_testing::ProgramResult result = basin.run("", c.limits);
@@ -100,6 +104,20 @@ INSTANTIATE_TEST_SUITE_P(
                         kWriteStop},
                        "debug/pluvex_sum.r2c",
                        "        71.        71.        71.        87.\n"},
+        // Opened at its first write: the file keeps what it held.
+        WriteFaultCase{"event_output_read_only",
+                       [](WholeRunBasin& b) {
+                           b.write("radcl/20200227_met.r2c", "old content\n");
+                           fs::permissions(b.basin() / "radcl/20200227_met.r2c",
+                                           fs::perms::owner_read | fs::perms::group_read |
+                                               fs::perms::others_read);
+                       },
+                       {},
+                       {"Error writing to unit 40: file radcl\\20200227_met.r2c cannot be "
+                        "written: Permission denied\n"},
+                       "radcl/20200227_met.r2c",
+                       "old content\n",
+                       true},
         // The library writes the file's header as it creates it: the creation fails.
         WriteFaultCase{"netcdf_output_on_a_full_disk",
                        [](WholeRunBasin& b) {
