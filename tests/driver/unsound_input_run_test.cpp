@@ -133,6 +133,16 @@ const FaultCase kFaults[] = {
      },
      {"UnitConversion = -1 in raing\\20200227_rag.tb0\n",
       "Program aborted in read_rag_ef @ 144\n"}},
+    {"station_table_factor_0",
+     "whole_run",
+     [](BasinRun& b) {
+         first_event_only(b);
+         replace(b, "raing/20200227_rag.tb0", ":UnitConversion          1.0",
+                 ":UnitConversion          0.0");
+     },
+     {"UnitConversion = 0 in raing\\20200227_rag.tb0\n",
+      " No Good. Check rag.tb0 file for spelling or value\n",
+      "Program aborted in read_rag_ef @ 144\n"}},
     {"legacy_factor_below_0",
      "whole_run",
      [](BasinRun& b) {
