@@ -1,11 +1,12 @@
 // Whole runs of the built program on the whole-run basin (tests/data/driver/whole_run) in which
 // one output cannot be written: a file linked to /dev/full (every write refused with "No space
-// left on device"), a file-size limit set in the program's process or a read-only file. Each run
-// stops with exit status 1 and a line naming the file and the system's reason, never with "Normal
-// Ending", and the files written before the failure are closed complete.
+// left on device"), a file-size limit set in the program's process, a read-only file or a missing
+// folder. Each run stops with exit status 1 and a line naming the file and the system's reason,
+// never with "Normal Ending", and the files written before the failure are closed complete.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -29,12 +30,12 @@ struct WholeRunBasin : BasinRun {
 
     void link_to_full(const std::string& file) { fs::create_symlink("/dev/full", basin() / file); }
 
-    // Event 1 alone, with daily steps written as a netCDF time series.
-    void netcdf_first_event_only() {
+    // Event 1 alone, with daily steps written as a netCDF time series to `output`.
+    void netcdf_first_event_only(const std::string& output = "radcl\\20200227_met.nc") {
         set_event_value("event/event.evt", ":noeventstofollow", "0");
         set_event_value("event/event.evt", ":netcdfoutflg", "y");
         set_event_value("event/event.evt", ":pointprecip", "raing\\20200227_dly.tb0");
-        set_event_value("event/event.evt", ":griddedrainfile", "radcl\\20200227_met.nc");
+        set_event_value("event/event.evt", ":griddedrainfile", output);
     }
 };
 
@@ -66,6 +67,10 @@ TEST_P(WriteFaults, StopWithTheFileAndTheReasonNamedAndExitStatusOne) {
     ASSERT_TRUE(driver_testing::contains_in_order(result.console, c.console))
         << "not found in order: " << testing::PrintToString(c.console) << "\n"
         << result.console;
+    // The hints about a netCDF name's extension come only where that name does not end in .nc.
+    const bool hints = std::ranges::any_of(
+        c.console, [](const std::string& part) { return contains(part, "should be .nc"); });
+    EXPECT_EQ(contains(result.console, "should be .nc"), hints) << result.console;
     if (*c.kept_file != '\0') {
         EXPECT_TRUE(basin.file(c.kept_file).ends_with(c.kept_ending)) << basin.file(c.kept_file);
     }
@@ -125,8 +130,26 @@ INSTANTIATE_TEST_SUITE_P(
                            b.link_to_full("radcl/20200227_met.nc");
                        },
                        {},
-                       {" No space left on device\n", "radcl\\20200227_met.nc",
+                       {"Error writing radcl\\20200227_met.nc: No space left on device\n",
                         "Aborted in generic write_2D\n"}},
+        WriteFaultCase{
+            "netcdf_output_in_a_missing_folder",
+            [](WholeRunBasin& b) { b.netcdf_first_event_only("radcl\\missing\\20200227_met.nc"); },
+            {},
+            {"Error writing radcl\\missing\\20200227_met.nc: No such file or directory\n",
+             "Aborted in generic write_2D\n"}},
+        // A netCDF kind whose name ends otherwise: the hints may be right.
+        WriteFaultCase{"netcdf_output_named_otherwise_on_a_full_disk",
+                       [](WholeRunBasin& b) {
+                           b.netcdf_first_event_only("radcl\\20200227_met.nc4");
+                           b.link_to_full("radcl/20200227_met.nc4");
+                       },
+                       {},
+                       {"Error writing radcl\\20200227_met.nc4: No space left on device\n",
+                        " If error = permission denied\n",
+                        " likely problem is wrong file name extension\n",
+                        " lilename found = radcl\\20200227_met.nc4",
+                        " in the event file - should be .nc\n", "Aborted in generic write_2D\n"}},
         // Event 1's output (1931 bytes) is the first file closed beyond the limit.
         WriteFaultCase{"file_size_limit",
                        [](WholeRunBasin&) {},
