@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using driver_testing::BasinRun;
+using driver_testing::run_files;
 
 const std::string kBom = "\xEF\xBB\xBF";
 
@@ -176,23 +176,6 @@ INSTANTIATE_TEST_SUITE_P(WholeRun, UnsoundInput, testing::ValuesIn(kFaults),
                          });
 
 // ---- a byte-order mark before an input file ----
-
-// Every file the run leaves in the basin but `skipped` (the input given the mark), each header's
-// creation time left out.
-std::map<std::string, std::string> run_files(const BasinRun& basin, const std::string& skipped) {
-    std::map<std::string, std::string> files;
-    for (const std::string& name : basin.listing()) {
-        if (name == skipped || fs::is_directory(basin.basin() / name))
-            continue;
-        std::istringstream in(basin.file(name));
-        std::string kept, line;
-        while (std::getline(in, line))
-            if (!line.starts_with(":CreationDate"))
-                kept += line + "\n";
-        files[name] = kept;
-    }
-    return files;
-}
 
 struct MarkCase {
     const char* what;
