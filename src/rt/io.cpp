@@ -27,8 +27,8 @@ constexpr int kStatusNotReadable = 5001;
 constexpr std::string_view kWriteStopText = "Program aborted: a file could not be written";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Writes every byte, going on after a partial write; on failure returns the system's error
-// number (a file-size limit gives EFBIG once the signal it raises is ignored).
+} // namespace
+
 int write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -40,8 +40,6 @@ int write_all(int fd, std::string_view bytes) {
     }
     return 0;
 }
-
-} // namespace
 
 std::string write_failure_line(std::string_view name, int error) {
     return fmt::format("Error writing {}: {}", name, std::strerror(error));
