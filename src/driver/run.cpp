@@ -1,13 +1,21 @@
 #include "driver/run.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "driver/stages.h"
+#include "rt/console.h"
 #include "rt/io.h"
 
 namespace driver {
@@ -35,14 +43,35 @@ int run_pluvex(rt::Io& io, std::span<const std::string_view> args) {
 }
 
 int main_program(int argc, char** argv) {
+    // Before any file is opened, which could otherwise take a closed standard descriptor's place.
+    const bool output_closed = rt::reserve_standard_descriptors();
     std::vector<std::string_view> args;
     for (int k = 1; k < argc; ++k)
         args.emplace_back(argv[k]);
     // A file-size limit then makes the write fail with its error, reported like a full disk,
-    // rather than killing the process with the files half written.
+    // rather than killing the process with the files half written; a console whose reader has
+    // gone likewise fails its write, and the run still completes its files.
     std::signal(SIGXFSZ, SIG_IGN);
-    rt::Io io(std::cout, std::cin);
-    return run_pluvex(io, args);
+    std::signal(SIGPIPE, SIG_IGN);
+    rt::ConsoleBuffer console_buffer(STDOUT_FILENO);
+    if (output_closed)
+        console_buffer.fail(EBADF);
+    std::ostream console(&console_buffer);
+    int status = 0;
+    {
+        rt::Io io(console, std::cin);
+        status = run_pluvex(io, args);
+    }
+    console.flush();
+    // The record of the run is lost: the files may be complete, but the run cannot count as a
+    // normal one. Standard error is the one place left to say so.
+    if (const int error = console_buffer.error(); error != 0) {
+        const std::string line =
+            fmt::format("pluvex: the console could not be written: {}\n", std::strerror(error));
+        static_cast<void>(rt::write_all(STDERR_FILENO, line));
+        return 1;
+    }
+    return status;
 }
 
 } // namespace driver

@@ -8,12 +8,15 @@
 
 namespace gauges {
 
+std::string factor_line(std::string_view file_name, float factor) {
+    return fmt::format("UnitConversion = {} in {}", factor, rt::trimmed(file_name));
+}
+
 void refuse_negative_factor(rt::Io& io, std::string_view file_name, float factor,
                             std::string_view stop_text) {
     if (!(factor < 0.0f))
         return;
-    io.write_line(rt::kConsole,
-                  fmt::format("UnitConversion = {} in {}", factor, rt::trimmed(file_name)));
+    io.write_line(rt::kConsole, factor_line(file_name, factor));
     io.put(rt::kConsole, "No Good. A conversion factor below 0.0 makes rain of missing values");
     io.put(rt::kConsole);
     io.stop(stop_text);

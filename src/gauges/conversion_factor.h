@@ -2,11 +2,15 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "rt/io.h"
 
 namespace gauges {
+
+// The console line that names a refused factor and its file: "UnitConversion = -1 in rag.tb0".
+std::string factor_line(std::string_view file_name, float factor);
 
 // Stops the run when the factor is below 0: it would turn every missing value (-1) into rain and
 // every measured amount into a missing value. The console lines name the file and the factor.

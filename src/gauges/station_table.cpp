@@ -102,7 +102,7 @@ constexpr std::string_view kFactorStop = "Program aborted in read_rag_ef @ 144";
 
 void check_header_values(rt::Io& io, const std::string& fln, float factor, std::int32_t deltat) {
     if (factor == 0.0f) {
-        io.put(rt::kConsole, "UnitConversion = 0.0");
+        io.write_line(rt::kConsole, factor_line(fln, factor));
         io.put(rt::kConsole, "No Good. Check rag.tb0 file for spelling or value");
         io.put(rt::kConsole);
         io.stop(kFactorStop);

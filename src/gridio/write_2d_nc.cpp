@@ -106,13 +106,16 @@ class WriterCall {
     }
 
   private:
+    // The hints blame the name's extension, which is not at fault when it is the right one.
+    bool extension_may_be_wrong() const { return !rt::trimmed(st_.FILE_NAME).ends_with(".nc"); }
+
     // `reported`: the failure has its console line already.
     void check(int status, bool reported = false) {
         if (status == 0)
             return;
         if (!reported)
             io_.put(rt::kConsole, std::string_view(netcdf_error_text(status)));
-        if (!member_.extension_hint.empty()) {
+        if (!member_.extension_hint.empty() && extension_may_be_wrong()) {
             io_.put(rt::kConsole, "If error = permission denied");
             io_.put(rt::kConsole, member_.extension_hint);
             if (member_.check_names_file)
@@ -122,7 +125,7 @@ class WriterCall {
         stop(member_.stop_text);
     }
 
-    // A call that writes to the file once it exists. The library hands the system's error numbers
+    // A call that creates the file or writes to it. The library hands the system's error numbers
     // on as they are (positive, its own are negative): such a failure is a failed write of the
     // file, named as every other file's is.
     void check_written(int status) {
@@ -161,7 +164,7 @@ class WriterCall {
         }
 
         st_.FILE_NAME = at_.FLN(file_slot_);
-        check(st_.file.create(rt::file_system_path(st_.FILE_NAME)));
+        check_written(st_.file.create(rt::file_system_path(st_.FILE_NAME)));
         io_.put(kTraceLog, "step 200");
         NetcdfFile& f = st_.file;
         check(f.def_dim("level", 1, st_.level_dimid));

@@ -27,8 +27,8 @@ constexpr int kStatusNotReadable = 5001;
 constexpr std::string_view kWriteStopText = "Program aborted: a file could not be written";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Writes every byte, going on after a partial write; on failure returns the system's error
-// number (a file-size limit gives EFBIG once the signal it raises is ignored).
+} // namespace
+
 int write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -40,8 +40,6 @@ int write_all(int fd, std::string_view bytes) {
     }
     return 0;
 }
-
-} // namespace
 
 std::string write_failure_line(std::string_view name, int error) {
     return fmt::format("Error writing {}: {}", name, std::strerror(error));
@@ -168,7 +166,7 @@ struct Io::Unit : RecordSource {
     std::string_view source_name() const override { return name; }
 
     // Opens the file for writing at the current position: records before it are kept, written
-    // again with the first lines.
+    // again with the first lines. Returns 0 or the system's error number.
     int start_writing() {
         if (writing())
             return 0;
@@ -187,7 +185,7 @@ struct Io::Unit : RecordSource {
         append_on_write = true; // later writes after a rewind-free reopen continue
         if (!writing()) {
             pending.clear();
-            return error != 0 ? error : kStatusNotReadable;
+            return error != 0 ? error : EIO;
         }
         return 0;
     }
@@ -436,10 +434,12 @@ void Io::write_line(int unit, std::string_view line) {
 
 void Io::append(int unit, std::string_view text, std::string_view end) {
     Unit& u = unit_for_writing(unit);
-    if (!u.writing() && u.start_writing() != 0) {
-        const std::string name = u.name;
-        stop(fmt::format("Error writing to unit {}: file {} cannot be written", unit, name));
-    }
+    if (!u.writing())
+        if (const int error = u.start_writing(); error != 0) {
+            const std::string name = u.name;
+            stop(fmt::format("Error writing to unit {}: file {} cannot be written: {}", unit, name,
+                             std::strerror(error)));
+        }
     u.pending.append(text);
     u.pending.append(end);
     if (u.pending.size() >= kFlushThreshold)

@@ -51,6 +51,11 @@ int file_status(std::string_view name);
 // or file_status: "Error opening debug\pluvex_info.txt: Permission denied".
 std::string open_failure_line(std::string_view name, int status);
 
+// Writes every byte to the descriptor, going on after a partial or interrupted write. Returns 0
+// or the system's error number (a file-size limit gives EFBIG once the signal it raises is
+// ignored).
+int write_all(int fd, std::string_view bytes);
+
 // The console line of a failed write, flush or close: the file's name as the program knows it
 // and the system's reason for the error number.
 std::string write_failure_line(std::string_view name, int error);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -107,19 +108,39 @@ class BasinRun {
     }
 
     // Runs the program in the basin with one word of arguments (or none, when empty) and no
-    // keyboard, under resource limits set in the program's own process.
+    // keyboard, under resource limits set in the program's own process, its standard descriptors
+    // where `targets` puts them.
     ProgramResult run(const std::string& argument = "",
-                      const std::vector<testing_support::ResourceLimit>& limits = {}) {
+                      const std::vector<testing_support::ResourceLimit>& limits = {},
+                      const testing_support::StandardTargets& targets = {}) {
         std::vector<std::string> args;
         if (!argument.empty())
             args.push_back(argument);
-        return testing_support::run_child(basin_, PLUVEX_BINARY, args, limits);
+        return testing_support::run_child(basin_, PLUVEX_BINARY, args, limits, targets);
     }
 
   private:
     testing_support::TempDir dir_;
     fs::path basin_ = dir_.path() / "basin";
 };
+
+// Every file the run leaves in the basin but `skipped` (an input that a test changed), each
+// header's creation time left out.
+inline std::map<std::string, std::string> run_files(const BasinRun& basin,
+                                                    const std::string& skipped = "") {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : basin.listing()) {
+        if (name == skipped || fs::is_directory(basin.basin() / name))
+            continue;
+        std::istringstream in(basin.file(name));
+        std::string kept, line;
+        while (std::getline(in, line))
+            if (!line.starts_with(":CreationDate"))
+                kept += line + "\n";
+        files[name] = kept;
+    }
+    return files;
+}
 
 // The driver's state and a unit table in a fresh folder, the console in memory.
 struct StageRun {

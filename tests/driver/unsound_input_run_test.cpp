@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using driver_testing::BasinRun;
+using driver_testing::run_files;
 
 const std::string kBom = "\xEF\xBB\xBF";
 
@@ -146,6 +146,16 @@ const FaultCase kFaults[] = {
      },
      {"UnitConversion = -1 in raing\\20200227_rag.tb0\n",
       "Program aborted in read_rag_ef @ 144\n"}},
+    {"station_table_factor_0",
+     "whole_run",
+     [](BasinRun& b) {
+         first_event_only(b);
+         replace(b, "raing/20200227_rag.tb0", ":UnitConversion          1.0",
+                 ":UnitConversion          0.0");
+     },
+     {"UnitConversion = 0 in raing\\20200227_rag.tb0\n",
+      " No Good. Check rag.tb0 file for spelling or value\n",
+      "Program aborted in read_rag_ef @ 144\n"}},
     {"legacy_factor_below_0",
      "whole_run",
      [](BasinRun& b) {
@@ -179,23 +189,6 @@ INSTANTIATE_TEST_SUITE_P(WholeRun, UnsoundInput, testing::ValuesIn(kFaults),
                          });
 
 // ---- a byte-order mark before an input file ----
-
-// Every file the run leaves in the basin but `skipped` (the input given the mark), each header's
-// creation time left out.
-std::map<std::string, std::string> run_files(const BasinRun& basin, const std::string& skipped) {
-    std::map<std::string, std::string> files;
-    for (const std::string& name : basin.listing()) {
-        if (name == skipped || fs::is_directory(basin.basin() / name))
-            continue;
-        std::istringstream in(basin.file(name));
-        std::string kept, line;
-        while (std::getline(in, line))
-            if (!line.starts_with(":CreationDate"))
-                kept += line + "\n";
-        files[name] = kept;
-    }
-    return files;
-}
 
 struct MarkCase {
     const char* what;

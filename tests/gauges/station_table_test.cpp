@@ -204,7 +204,12 @@ std::vector<StopCase> stop_cases() {
          " Stopped in read_rag_ef", "ERROR: Premature EndOfFile encountered\n"},
         {"no unit conversion", "noconv.tb0", table_header("A", ":DeltaT 1\n") + "1\n",
          "Program aborted in read_rag_ef @ 144",
-         free_form("UnitConversion = 0.0") +
+         "UnitConversion = 0 in noconv.tb0\n" +
+             free_form("No Good. Check rag.tb0 file for spelling or value") + free_form()},
+        {"unit conversion 0.0", "zeroconv.tb0",
+         table_header("A", ":DeltaT 1\n:UnitConversion 0.0\n") + "1\n",
+         "Program aborted in read_rag_ef @ 144",
+         "UnitConversion = 0 in zeroconv.tb0\n" +
              free_form("No Good. Check rag.tb0 file for spelling or value") + free_form()},
         // A factor below 0 would make rain of the missing values (-1) and missing values of rain.
         {"unit conversion below 0", "negconv.tb0",

@@ -112,19 +112,23 @@ TEST_P(FixedWriterTest, FinalCallWithoutAnOpenFileWritesTheAxisAndNoRecord) {
     EXPECT_EQ(nc.floats(GetParam().variable), std::vector<float>(12, NC_FILL_FLOAT));
 }
 
-TEST_P(FixedWriterTest, FailedCreateShowsItsMessageAndStopsWithItsOwnText) {
-    set_fln(11, "missing/fixed.nc");
-    EXPECT_EQ(stop_of([&] { write(1, 0, 0); }), GetParam().stop_text);
-    const auto lines = lines_of(console.str());
-    const bool hints = std::string(GetParam().label) == "cumm_ET";
-    ASSERT_EQ(lines.size(), hints ? 5u : 2u);
-    EXPECT_GT(lines[0].size(), 1u); // the library's own wording
-    if (hints) {
-        EXPECT_EQ(lines[1], " If error = permission denied");
-        EXPECT_EQ(lines[2], " likely problem is wrong file anme extension");
-        EXPECT_EQ(lines[3], " in the event file - should be .nc");
+// The file is named with the system's reason; only cumm_ET has hints about the name's extension,
+// and only for a name that does not end in .nc.
+TEST_P(FixedWriterTest, FailedCreateNamesTheFileAndStopsWithItsOwnText) {
+    for (const std::string name : {"missing/fixed.nc", "missing/fixed.dat"}) {
+        SCOPED_TRACE(name);
+        console.str("");
+        set_fln(11, name);
+        EXPECT_EQ(stop_of([&] { write(1, 0, 0); }), GetParam().stop_text);
+        std::vector<std::string> expected = {"Error writing " + name +
+                                             ": No such file or directory"};
+        if (std::string(GetParam().label) == "cumm_ET" && !name.ends_with(".nc"))
+            expected.insert(expected.end(), {" If error = permission denied",
+                                             " likely problem is wrong file anme extension",
+                                             " in the event file - should be .nc"});
+        expected.push_back(GetParam().stop_text);
+        EXPECT_EQ(lines_of(console.str()), expected);
     }
-    EXPECT_EQ(lines.back(), GetParam().stop_text);
 }
 
 struct FixedWriterLinesTest : gridio_testing::Write2dFixture {};

@@ -256,19 +256,39 @@ TEST_F(Write2dTest, FrameSmallerThanTheGridStopsAndLeavesTheFileReadable) {
     EXPECT_EQ(nc.floats("pcp"), (std::vector<float>{11, 12, 13, 21, 22, 23}));
 }
 
-TEST_F(Write2dTest, CreateInAMissingFolderStopsWithTheLibraryMessageAndTheHints) {
-    set_fln(10, "missing\\precip.nc");
-    fill_frame(0.0f);
-    EXPECT_EQ(stop_of([&] { pcp(1, 0, 0); }), "Aborted in generic write_2D");
-    const auto lines = lines_of(console.str());
-    ASSERT_EQ(lines.size(), 6u);
-    EXPECT_GT(lines[0].size(), 1u); // the library's own wording
-    EXPECT_EQ(lines[1], " If error = permission denied");
-    EXPECT_EQ(lines[2], " likely problem is wrong file name extension");
-    EXPECT_EQ(lines[3] + "\n",
-              line("lilename found = ", std::string_view(at.FLN(10)).substr(0, 50)));
-    EXPECT_EQ(lines[4], " in the event file - should be .nc");
-    EXPECT_EQ(lines[5], "Aborted in generic write_2D");
+// A file that cannot be created is named with the system's reason, as every failed write is; the
+// hints about the name's extension come only when it is not .nc.
+TEST_F(Write2dTest, FailedCreateNamesTheFileAndHintsOnlyAtAnotherExtension) {
+    std::filesystem::create_symlink("/dev/full", "full.nc");
+    struct Case {
+        const char* name;
+        const char* reason;
+        bool hints;
+    };
+    const Case cases[] = {
+        {"missing\\precip.nc", "No such file or directory", false},
+        {"full.nc", "No space left on device", false},
+        {"missing\\precip.r2c", "No such file or directory", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        console.str("");
+        set_fln(10, c.name);
+        fill_frame(0.0f);
+        EXPECT_EQ(stop_of([&] { pcp(1, 0, 0); }), "Aborted in generic write_2D");
+        std::vector<std::string> expected = {"Error writing " + std::string(c.name) + ": " +
+                                             c.reason};
+        if (c.hints) {
+            std::string found =
+                line("lilename found = ", std::string_view(at.FLN(10)).substr(0, 50));
+            found.pop_back();
+            expected.insert(expected.end(), {" If error = permission denied",
+                                             " likely problem is wrong file name extension", found,
+                                             " in the event file - should be .nc"});
+        }
+        expected.push_back("Aborted in generic write_2D");
+        EXPECT_EQ(lines_of(console.str()), expected);
+    }
 }
 
 TEST_F(Write2dTest, FailedLibraryCallClosesTheFileSoEarlierRecordsStayReadable) {

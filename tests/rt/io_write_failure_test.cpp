@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "rt/io.h"
@@ -129,6 +131,32 @@ TEST_F(WriteFailureTest, EveryFailedFileIsReportedOnceAndTheStopComesOnce) {
     EXPECT_EQ(console.str(), kFullLine +
                                  "Error writing full\\second.txt: No space left on device\n" +
                                  kWriteStop + "\n");
+}
+
+// A file that cannot be opened for writing at its first write: the stop names the unit, the file
+// as the program knows it and the system's reason, and a file that was there keeps its content.
+TEST_F(WriteFailureTest, FirstWriteThatCannotOpenTheFileGivesTheReason) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into read-only files and folders";
+    testing_support::write_file("out/locked.txt", "kept\n");
+    ASSERT_EQ(::chmod("out/locked.txt", 0444), 0);
+    ASSERT_EQ(io.open(40, "out\\locked.txt", rt::OpenMode::Unknown), 0);
+    EXPECT_EQ(
+        stop_of([&] { io.write_line(40, "lost line"); }),
+        "Error writing to unit 40: file out\\locked.txt cannot be written: Permission denied");
+    EXPECT_EQ(read_file("out/locked.txt"), "kept\n");
+
+    // A unit never opened writes its default file in the working folder.
+    struct ReadOnlyFolder {
+        ReadOnlyFolder() { ::chmod(".", 0555); }
+        ~ReadOnlyFolder() { ::chmod(".", 0755); }
+    } read_only;
+    console.str("");
+    EXPECT_EQ(stop_of([&] { io.write_line(63, "lost line"); }),
+              "Error writing to unit 63: file fort.63 cannot be written: Permission denied");
+    EXPECT_EQ(console.str(),
+              "Error writing to unit 63: file fort.63 cannot be written: Permission denied\n");
+    EXPECT_FALSE(fs::exists("fort.63"));
 }
 
 TEST_F(WriteFailureTest, UnitsWrittenWholeCloseWithoutAWord) {

@@ -19,17 +19,46 @@ struct ResourceLimit {
     rlim_t value; // soft and hard limit
 };
 
+// Where one of the child's standard descriptors goes instead of the console pipe (input: of
+// /dev/null): nowhere (closed), a device that refuses every write, a pipe that nobody reads.
+enum class StandardTarget { Usual, Closed, Full, ReaderGone };
+
+struct StandardTargets {
+    StandardTarget input = StandardTarget::Usual;
+    StandardTarget output = StandardTarget::Usual;
+    StandardTarget error = StandardTarget::Usual;
+};
+
 struct ChildResult {
     int status = -1;      // exit status; -1 when the child did not exit (a signal ended it)
     std::string console;  // standard output and error
     long max_rss_kb = -1; // the child's peak resident memory
 };
 
+// Puts `target` other than Closed on standard descriptor `fd` of a child about to start, while all
+// three are open; false when it cannot.
+inline bool redirect_standard(int fd, StandardTarget target) {
+    int other = -1;
+    if (target == StandardTarget::Usual || target == StandardTarget::Closed) {
+        return true;
+    } else if (target == StandardTarget::Full) {
+        other = ::open("/dev/full", O_WRONLY);
+    } else if (int ends[2]; ::pipe(ends) == 0) {
+        ::close(ends[0]);
+        other = ends[1];
+    }
+    const bool done = other >= 0 && ::dup2(other, fd) >= 0;
+    if (other >= 0 && other != fd)
+        ::close(other);
+    return done;
+}
+
 // Runs `program` with `args` in `folder` without a keyboard. Its console comes through a pipe,
-// which no file-size limit cuts.
+// which no file-size limit cuts; `targets` can put a standard descriptor elsewhere.
 inline ChildResult run_child(const std::filesystem::path& folder, const std::string& program,
                              const std::vector<std::string>& args,
-                             const std::vector<ResourceLimit>& limits = {}) {
+                             const std::vector<ResourceLimit>& limits = {},
+                             const StandardTargets& targets = {}) {
     ChildResult result;
     int console[2];
     if (::pipe(console) != 0)
@@ -57,6 +86,13 @@ inline ChildResult run_child(const std::filesystem::path& folder, const std::str
             ::close(in);
         if (console[1] > 2)
             ::close(console[1]);
+        const StandardTarget standard[] = {targets.input, targets.output, targets.error};
+        for (int fd = 0; fd <= 2; ++fd)
+            if (!redirect_standard(fd, standard[fd]))
+                ::_exit(127);
+        for (int fd = 0; fd <= 2; ++fd)
+            if (standard[fd] == StandardTarget::Closed)
+                ::close(fd);
         for (const ResourceLimit& limit : limits) {
             const rlimit value{limit.value, limit.value};
             if (::setrlimit(limit.resource, &value) != 0)
