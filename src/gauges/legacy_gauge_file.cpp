@@ -504,9 +504,8 @@ struct LostValues {
         if (lost == 0)
             return;
         if (count == 0) {
-            constexpr std::size_t kShownLength = 200;
             first_place = io.place(kUnit);
-            first_line = rt::trimmed(io.record_read_last(kUnit).substr(0, kShownLength));
+            first_line = shown_line(io.record_read_last(kUnit));
         }
         count += lost;
     }

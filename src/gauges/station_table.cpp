@@ -228,8 +228,7 @@ struct DataLine {
 };
 
 void put_data_line(rt::Io& io, const DataLine& line) {
-    constexpr std::size_t kShownLength = 200;
-    const std::string_view text = rt::trimmed(line.text.substr(0, kShownLength));
+    const std::string_view text = shown_line(line.text);
     io.write_line(rt::kConsole,
                   fmt::format("Data line {} of {}:{}{}", line.number, rt::trimmed(line.file_name),
                               text.empty() ? "" : " ", text));

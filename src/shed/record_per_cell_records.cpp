@@ -17,9 +17,6 @@ using toolkit::AreaTalveros;
 using toolkit::kInfoLog;
 using toolkit::kWarningsLog;
 
-// Items of a cell record before its class fractions.
-constexpr std::size_t kFixedItems = 14;
-
 // The echo keeps the cell area and every fraction on the record's own line, also when there are
 // more classes than the usual 98 that the line was laid out for.
 std::string record_echo_format(std::int32_t classes) {
@@ -81,7 +78,7 @@ bool inside_grid(const AreaTalveros& at, std::int32_t n) {
 void read_and_place_records(rt::Io& io, AreaTalveros& at, std::int32_t unit) {
     const rt::Format echo_format(record_echo_format(class_columns(at)));
     std::vector<rt::ReadTarget> targets;
-    targets.reserve(kFixedItems + static_cast<std::size_t>(class_columns(at)));
+    targets.reserve(static_cast<std::size_t>(kCellRecordFixedItems + class_columns(at)));
     std::vector<rt::WriteArg> items;
     items.reserve(targets.capacity());
     std::string echo;

@@ -136,10 +136,9 @@ void check_watershed_counts(rt::Io& io, const AreaTalveros& at, std::int32_t att
 
 void check_cell_records_fit(rt::Io& io, const AreaTalveros& at, std::int32_t unit,
                             std::string_view file_name) {
-    constexpr std::int64_t kValuesBeforeFractions = 14;
     const auto cells = static_cast<std::uint64_t>(std::max<std::int32_t>(at.na, 1));
-    const auto per_record =
-        static_cast<std::uint64_t>(kValuesBeforeFractions + std::max(at.classcount, 0));
+    const auto per_record = static_cast<std::uint64_t>(kCellRecordFixedItems) +
+                            static_cast<std::uint64_t>(std::max(at.classcount, 0));
     if (cells * per_record > io.values_left(unit, per_record))
         io.stop(fmt::format("Error in watershed file {}: {} cells with {} classes need more than "
                             "the {} characters after the header",

@@ -65,9 +65,13 @@ ShedFrontValues copy_watershed_header(toolkit::AreaTalveros& at, const toolkit::
 void check_watershed_counts(rt::Io& io, const toolkit::AreaTalveros& at, std::int32_t attcount,
                             std::string_view file_name, ShedForm form);
 
+// Items of a record-per-cell record before its class fractions.
+constexpr std::int32_t kCellRecordFixedItems = 14;
+
 // Record-per-cell form: every cell's record holds its values and one fraction per class, each
-// needing at least a character and a separator, so counts the rest of the file cannot hold
-// (taking at least one cell) are refused before anything is allocated for them.
+// needing at least a character and a separator (or a repeat count or slash standing for it), so
+// counts the rest of the file cannot hold (taking at least one cell) are refused before anything
+// is allocated for them.
 void check_cell_records_fit(rt::Io& io, const toolkit::AreaTalveros& at, std::int32_t unit,
                             std::string_view file_name);
 
