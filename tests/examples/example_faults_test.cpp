@@ -21,49 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kShed = "basin/example_shd.r2c";
-const char* const kElevations = "basin/elv_max.r2c";
-
-// Replaces `from` on line `line` (1-based) of a file, where it must stand once.
-void replace_on_line(const fs::path& file, int line, const std::string& from,
-                     const std::string& to) {
-    std::istringstream in(testing_support::read_file(file));
-    std::string out, text;
-    for (int k = 1; std::getline(in, text); ++k) {
-        if (k == line) {
-            const std::size_t at = text.find(from);
-            ASSERT_NE(at, std::string::npos) << from << " not on line " << line;
-            text.replace(at, from.size(), to);
-        }
-        out += text + "\n";
-    }
-    testing_support::write_file(file, out);
-}
-
-// An elevation grid on the example's grid (12 columns, 15 rows), every cell 300 m but the one
-// `value` stands in for, in row 4; `attribute` is its attribute line, or empty for none.
-std::string elevation_grid(const std::string& attribute, const std::string& value = "300.0") {
-    std::string text = ":FileType r2c  ASCII  EnSim 1.0\n"
-                       ":Projection         UTM\n"
-                       ":Zone               17\n"
-                       ":Ellipsoid          GRS80\n"
-                       ":xOrigin            500000.0\n"
-                       ":yOrigin            4800000.0\n" +
-                       attribute +
-                       ":xCount             12\n"
-                       ":yCount             15\n"
-                       ":xDelta             1000.0\n"
-                       ":yDelta             1000.0\n"
-                       ":EndHeader\n";
-    for (int row = 1; row <= 15; ++row) {
-        for (int column = 1; column <= 12; ++column)
-            text += " " + (row == 4 && column == 5 ? value : std::string("300.0"));
-        text += "\n";
-    }
-    return text;
-}
-
-const std::string kElevationAttribute = ":AttributeName 1 elevation\n";
+using examples_testing::elevation_grid;
+using examples_testing::kElevationAttribute;
+using examples_testing::kElevations;
+using examples_testing::kShed;
+using examples_testing::replace_on_line;
 
 struct GridFault {
     const char* what;
