@@ -54,6 +54,9 @@ std::string read_failure_line(int status, std::string_view source, int item,
     if (status == kReadBad)
         return fmt::format("Error reading {}: item {} \"{}\" cannot be read", source, item,
                            item_text);
+    if (status == kReadLeftOut)
+        return fmt::format("Error reading {}: item {} is left out by \"{}\"", source, item,
+                           item_text);
     return fmt::format("Error reading {}: read status {}", source, status);
 }
 

@@ -85,19 +85,35 @@ class ItemScanner {
             }
             const char c = record_[pos_];
             if (c == '/')
-                return Item(Item::Kind::Slash);
+                return Item(Item::Kind::Slash, record_.substr(pos_, 1));
             if (c == ',') {
                 ++pos_;
                 // A comma right after another comma (or at the start of the read) stands for an
                 // item left out; a comma after a value only separates.
                 if (after_comma_)
-                    return Item(Item::Kind::Null);
+                    return Item(Item::Kind::Null, record_.substr(pos_ - 1, 1));
                 after_comma_ = true;
                 continue;
             }
             after_comma_ = false;
             return scan_item();
         }
+    }
+
+    // The first value that the current record holds after the items scanned so far, up to a
+    // slash ("" when none).
+    std::string_view value_left_on_record() {
+        if (!have_record_)
+            return {};
+        std::size_t pos = pos_;
+        while (pos < record_.size() && (is_blank_char(record_[pos]) || record_[pos] == ','))
+            ++pos;
+        if (pos == record_.size() || record_[pos] == '/')
+            return {};
+        const std::size_t start = pos;
+        while (pos < record_.size() && !is_separator(record_[pos]))
+            ++pos;
+        return record_.substr(start, pos - start);
     }
 
   private:
@@ -297,6 +313,17 @@ bool store(const ReadTarget& target, const Item& item) {
     return read_integer(item.value, *std::get<std::int16_t*>(target));
 }
 
+bool is_number(const ReadTarget& target) {
+    return !std::holds_alternative<std::string*>(target);
+}
+
+// The first number among targets [from, to), or `to` when they are all texts.
+std::size_t first_number(std::span<const ReadTarget> targets, std::size_t from, std::size_t to) {
+    while (from < to && !is_number(targets[from]))
+        ++from;
+    return from;
+}
+
 int fail(ListReadError* error, int status, std::size_t target, std::string_view text) {
     if (error) {
         error->item = static_cast<int>(target) + 1;
@@ -307,11 +334,14 @@ int fail(ListReadError* error, int status, std::size_t target, std::string_view 
 
 } // namespace
 
-int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListReadError* error) {
+int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListReadError* error,
+              LeftOut left_out) {
     if (error) {
         error->item = 0;
         error->text.clear();
+        error->passed_over = {};
     }
+    const bool refused = left_out == LeftOut::Refused;
     ItemScanner scanner(source);
     std::size_t t = 0;
     while (t < targets.size()) {
@@ -323,10 +353,17 @@ int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListRea
         case Item::Kind::End:
             return fail(error, kReadEnd, t, {});
         case Item::Kind::Slash:
+            if (refused)
+                if (const std::size_t n = first_number(targets, t, targets.size());
+                    n < targets.size())
+                    return fail(error, kReadLeftOut, n, item.text);
             return kReadOk;
         case Item::Kind::Bad:
             return fail(error, kReadBad, t, item.text);
         case Item::Kind::Null:
+            if (refused)
+                if (const std::size_t n = first_number(targets, t, t + count); n < t + count)
+                    return fail(error, kReadLeftOut, n, item.text);
             t += count;
             break;
         case Item::Kind::Value:
@@ -336,7 +373,32 @@ int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListRea
             break;
         }
     }
+    if (error)
+        error->passed_over = scanner.value_left_on_record();
     return kReadOk;
+}
+
+LineValues count_line_values(std::string_view line) {
+    TextSource source(line);
+    ItemScanner scanner(source);
+    LineValues counted;
+    for (;;) {
+        const Item item = scanner.next();
+        switch (item.kind) {
+        case Item::Kind::End:
+            return counted;
+        case Item::Kind::Slash:
+            counted.ended_by_slash = true;
+            return counted;
+        case Item::Kind::Bad:
+            ++counted.values;
+            break;
+        case Item::Kind::Null:
+        case Item::Kind::Value:
+            counted.values += item.repeat;
+            break;
+        }
+    }
 }
 
 namespace {

@@ -11,19 +11,35 @@
 
 namespace rt {
 
-// What a failed free-form read reports.
+// What a free-form read reports beside its status.
 struct ListReadError {
     int item = 0;     // 1-based number of the item that failed (0: none)
     std::string text; // the text of the offending item, or empty at end of data
+    // After a read that succeeds: the first value that the last record it used holds beyond the
+    // items it took, which the read drops ("" when none, or when only a slash follows). Valid
+    // while the source's record is.
+    std::string_view passed_over;
 };
+
+// What a null value or a slash does to a number it leaves out: keeps what the target held, or
+// fails the read with kReadLeftOut, for values that must be given. Texts are kept either way.
+enum class LeftOut { Kept, Refused };
 
 // Reads the targets free-form from the source: starts on the next record, continues on further
 // records while items are missing, and drops whatever remains of the last record it used.
-// Returns kReadOk, kReadEnd (the data ended before every target got a value or a null item) or
-// kReadBad (an item cannot be read as its target's type); `error` (when given) says which item,
-// and is cleared after a read that succeeds.
+// Returns kReadOk, kReadEnd (the data ended before every target got a value or a null item),
+// kReadBad (an item cannot be read as its target's type) or kReadLeftOut (see LeftOut); `error`
+// (when given) says which item, and is cleared after a read that succeeds.
 int list_read(RecordSource& source, std::span<const ReadTarget> targets,
-              ListReadError* error = nullptr);
+              ListReadError* error = nullptr, LeftOut left_out = LeftOut::Kept);
+
+// The values of one line as a free-form read sees them: blanks and commas separate, an item
+// r*c or r* counts r, a null value between two commas counts one, and a slash ends the values.
+struct LineValues {
+    std::int64_t values = 0;     // before the slash, if any
+    bool ended_by_slash = false; // the line leaves every later value out
+};
+LineValues count_line_values(std::string_view line);
 
 // The length of the repeat count that begins an item written r*c or r* (its digits and the star),
 // 0 when the item has none; `repeat` receives r, or 0 when r is no count a read can take.

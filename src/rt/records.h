@@ -17,6 +17,8 @@ constexpr int kReadEnd = -1; // end of data (end of file, or end of a text read 
 // number beyond the largest float (which would read as an infinity), in formatted and free-form
 // reads alike.
 constexpr int kReadBad = 1;
+// A number that a null value or a slash leaves out, in a read that wants every number given.
+constexpr int kReadLeftOut = 2;
 
 // The value of a number whose text lies beyond the target type's range, for formatted and
 // free-form reads alike: one too small is the zero of its sign; one too large is the infinity of

@@ -261,7 +261,7 @@ TEST_P(ListReadCase, StoresItemsAndReportsStatus) {
     std::vector<Value> values = c.initial;
     const std::vector<rt::ReadTarget> targets = targets_of(values);
     LineSource source(c.records);
-    rt::ListReadError error{.item = 99, .text = "stale"};
+    rt::ListReadError error{.item = 99, .text = "stale", .passed_over = "stale"};
 
     EXPECT_EQ(rt::list_read(source, targets, &error), c.outcome.status);
     EXPECT_EQ(values, c.expected);
@@ -351,6 +351,90 @@ INSTANTIATE_TEST_SUITE_P(Table, ListReadSequence, testing::ValuesIn(kSequences),
                          [](const testing::TestParamInfo<Sequence>& info) {
                              return testing_support::case_name_from(info.index, info.param.what);
                          });
+
+// A read that wants every number given refuses one that a null value or a slash leaves out,
+// and names the item and what left it out; texts may still be left out.
+TEST(ListRead, LeftOutNumbersRefusedWhenAsked) {
+    struct Case {
+        const char* record;
+        std::vector<Value> initial;
+        int status;
+        int item;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"3,,5", {I{9}, I{9}, I{9}}, rt::kReadLeftOut, 2, ","},
+        {",5", {1.0f, 1.0f}, rt::kReadLeftOut, 1, ","},
+        {"1 /", {I{9}, 1.0f}, rt::kReadLeftOut, 2, "/"},
+        {"1 2*", {I{9}, S{9}, 1.0}, rt::kReadLeftOut, 2, "2*"},
+        {"2* 5", {std::string(4, ' '), I{9}, I{9}}, rt::kReadLeftOut, 2, "2*"},
+        {", 5", {std::string(4, ' '), I{9}}, rt::kReadOk, 0, ""},
+        {"1 /", {I{9}, std::string(4, ' ')}, rt::kReadOk, 0, ""},
+        {"1 2 / 3", {I{9}, I{9}}, rt::kReadOk, 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<Value> values = c.initial;
+        const std::vector<rt::ReadTarget> targets = targets_of(values);
+        rt::TextSource source(c.record);
+        rt::ListReadError error;
+        EXPECT_EQ(rt::list_read(source, targets, &error, rt::LeftOut::Refused), c.status)
+            << c.record;
+        EXPECT_EQ(error.item, c.item) << c.record;
+        EXPECT_EQ(error.text, c.text) << c.record;
+        // The same text read as before keeps what the targets held.
+        rt::TextSource again(c.record);
+        EXPECT_EQ(rt::list_read(again, targets), rt::kReadOk) << c.record;
+    }
+}
+
+// The first value a read leaves on the last record it used, which it drops.
+TEST(ListRead, ReportsTheFirstValuePassedOverOnItsLastRecord) {
+    struct Case {
+        std::vector<std::string> records;
+        const char* passed_over;
+    };
+    const Case cases[] = {
+        {{"1 2"}, ""},       {{"1 2 "}, ""},     {{"1 2,"}, ""},    {{"1 2 3 4"}, "3"},
+        {{"1,2,3"}, "3"},    {{"1 2 ,,4"}, "4"}, {{"1 2 / 3"}, ""}, {{"1 2/"}, ""},
+        {{"1", "2 x"}, "x"}, {{"1 2", "3"}, ""}, {{"1 3*0"}, ""},   {{"1 2 'a b'"}, "'a"},
+    };
+    for (const Case& c : cases) {
+        I a = 0, b = 0;
+        const rt::ReadTarget targets[] = {&a, &b};
+        LineSource source(c.records);
+        rt::ListReadError error{.item = 0, .text = {}, .passed_over = "stale"};
+        EXPECT_EQ(rt::list_read(source, targets, &error), rt::kReadOk) << c.records[0];
+        EXPECT_EQ(error.passed_over, c.passed_over) << c.records[0];
+    }
+}
+
+// How many values a line holds for a free-form read, which tables compare with their columns.
+TEST(CountLineValues, CountsAsTheReadSeesThem) {
+    struct Case {
+        const char* line;
+        std::int64_t values;
+        bool ended_by_slash;
+    };
+    const Case cases[] = {
+        {"", 0, false},
+        {"  1.5 2 -3  ", 3, false},
+        {"1,3 2,5", 4, false},     // a decimal comma splits a number
+        {"1 , 3", 2, false},       // a comma between blanks only separates
+        {"1,,3", 3, false},        // a null between two commas counts one
+        {",1", 2, false},          // so does a comma that starts the line
+        {"1,3,", 2, false},        // a comma that ends it only separates
+        {"12*0.0 3*", 15, false},  // r*c and r* count r
+        {"1 2 / 3 4", 2, true},    // a slash ends the values
+        {"/ 2", 0, true},          //
+        {"'a b',x 0*5", 3, false}, // a quoted text is one item; so is one that cannot be read
+        {"2147483647*0 2147483647*0", 4294967294LL, false},
+    };
+    for (const Case& c : cases) {
+        const rt::LineValues counted = rt::count_line_values(c.line);
+        EXPECT_EQ(counted.values, c.values) << c.line;
+        EXPECT_EQ(counted.ended_by_slash, c.ended_by_slash) << c.line;
+    }
+}
 
 // What a count announced by a file is held to: never fewer values than free-form reads can
 // take from the text, so that no valid file is refused.
