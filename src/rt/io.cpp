@@ -450,35 +450,41 @@ void Io::append(int unit, std::string_view text, std::string_view end) {
             stop_on_write(u, error);
 }
 
-int Io::read_list(int unit, std::span<const ReadTarget> targets, ListReadError* error) {
+int Io::read_list(int unit, std::span<const ReadTarget> targets, ListReadError* error,
+                  LeftOut left_out) {
     Unit* u = reading(unit);
     if (u == nullptr)
         return kStatusNotReadable;
-    return list_read(*u, targets, error);
+    return list_read(*u, targets, error, left_out);
 }
 
-void Io::read_list_or_stop(int unit, std::span<const ReadTarget> targets) {
+void Io::read_list_or_stop(int unit, std::span<const ReadTarget> targets, LeftOut left_out) {
     Unit* u = reading(unit);
     if (u == nullptr)
         stop_on_read(kStatusNotReadable, fmt::format("unit {}", unit), 1, "");
     ListReadError err;
-    const int st = list_read(*u, targets, &err);
+    const int st = list_read(*u, targets, &err, left_out);
     if (st != kReadOk)
         stop_on_read(st, u->place(st), err.item, err.text);
 }
 
-int Io::read_text(std::string_view text, std::span<const ReadTarget> targets) {
+int Io::read_text(std::string_view text, std::span<const ReadTarget> targets, ListReadError* error,
+                  LeftOut left_out) {
     TextSource src(text);
-    return list_read(src, targets);
+    return list_read(src, targets, error, left_out);
 }
 
-void Io::read_text_or_stop(std::string_view text, std::span<const ReadTarget> targets) {
-    TextSource src(text);
+void Io::read_text_or_stop(std::string_view text, std::span<const ReadTarget> targets,
+                           LeftOut left_out) {
     ListReadError err;
-    const int st = list_read(src, targets, &err);
+    const int st = read_text(text, targets, &err, left_out);
     if (st != kReadOk)
-        stop_on_read(st, fmt::format("the text \"{}\"{}", trimmed(text), last_record_place()),
-                     err.item, err.text);
+        stop_on_text_read(text, st, err);
+}
+
+void Io::stop_on_text_read(std::string_view text, int status, const ListReadError& error) {
+    stop_on_read(status, fmt::format("the text \"{}\"{}", trimmed(text), last_record_place()),
+                 error.item, error.text);
 }
 
 void Io::read_source_or_stop(RecordSource& source, std::span<const ReadTarget> targets) {

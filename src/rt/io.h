@@ -117,13 +117,22 @@ class Io {
 
     // ---- free-form and formatted reads and writes ----
     // Free-form read of the targets from a unit; a status is returned, and `error` (when given)
-    // says which item failed.
-    int read_list(int unit, std::span<const ReadTarget> targets, ListReadError* error = nullptr);
+    // says which item failed. `left_out` says what a number left out by a null value or a
+    // slash does (see LeftOut).
+    int read_list(int unit, std::span<const ReadTarget> targets, ListReadError* error = nullptr,
+                  LeftOut left_out = LeftOut::Kept);
     // The same without a status: a failed read ends the run with a message naming the file.
-    void read_list_or_stop(int unit, std::span<const ReadTarget> targets);
+    void read_list_or_stop(int unit, std::span<const ReadTarget> targets,
+                           LeftOut left_out = LeftOut::Kept);
     // Free-form read from a text held in memory (a single record).
-    int read_text(std::string_view text, std::span<const ReadTarget> targets);
-    void read_text_or_stop(std::string_view text, std::span<const ReadTarget> targets);
+    int read_text(std::string_view text, std::span<const ReadTarget> targets,
+                  ListReadError* error = nullptr, LeftOut left_out = LeftOut::Kept);
+    void read_text_or_stop(std::string_view text, std::span<const ReadTarget> targets,
+                           LeftOut left_out = LeftOut::Kept);
+    // Ends the run after a failed read of a text held in memory, naming the text, the line it
+    // came from, and the item.
+    [[noreturn]] void stop_on_text_read(std::string_view text, int status,
+                                        const ListReadError& error);
     // Free-form read from any record source without a status: a failed read ends the run with
     // a message naming the source (its source_name()).
     void read_source_or_stop(RecordSource& source, std::span<const ReadTarget> targets);

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "rt/list_read.h"
 #include "rt/text.h"
 #include "toolkit/keyword_fields.h"
 #include "toolkit/parse_utilities.h"
@@ -54,9 +55,27 @@ template <class Columns> TB0ColumnMetaData& common_part(Columns& columns) {
     return columns.columns;
 }
 
-// When the keyword is one of `own`, counts the words of the value text, replaces the keyword's
-// array with one element per word and reads the values into it in one free-form read.
-// Nothing when the keyword is not one of them.
+template <class Columns> bool holds_numbers(const ColumnKeyword<Columns>& k) {
+    return !std::holds_alternative<rt::TextArray<1> Columns::*>(k.array);
+}
+
+// The entries of a line of numbers: its values as the read sees them (a decimal comma splits a
+// number in two, r*c counts r), so that a table can tell a line that does not hold one number
+// per column; none when a slash leaves the numbers after it out. No column count can reach the
+// cap: the count of columns is that of the words of a line of at most kColumnWorkLength
+// characters.
+std::optional<std::int32_t> number_entries(std::string_view work) {
+    const rt::LineValues seen = rt::count_line_values(work);
+    if (seen.ended_by_slash)
+        return std::nullopt;
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(seen.values, static_cast<std::int64_t>(kColumnWorkLength)));
+}
+
+// When the keyword is one of `own`, counts the words of the value text (the count of columns),
+// replaces the keyword's array with one element per entry and reads the values into it in one
+// free-form read. A number left out by a null value or a slash is a value missing (-1). Nothing
+// when the keyword is not one of them.
 template <class Columns>
 std::optional<std::int32_t>
 take_column_line(rt::Io& io, Columns& columns, std::span<const ColumnKeyword<Columns>> own,
@@ -67,10 +86,15 @@ take_column_line(rt::Io& io, Columns& columns, std::span<const ColumnKeyword<Col
     if (match == own.end())
         return std::nullopt;
     const std::string_view work = line.substr(0, std::min(line.size(), kColumnWorkLength));
-    const std::int32_t n = COUNTWORDS(work);
-    if (n == 0)
+    const std::int32_t words = COUNTWORDS(work);
+    if (words == 0)
         return -1;
-    common_part(columns).columnCount = n;
+    const bool numbers = holds_numbers(*match);
+    const std::optional<std::int32_t> entries = numbers ? number_entries(work) : words;
+    if (!entries)
+        return -1;
+    common_part(columns).columnCount = words;
+    const std::int32_t n = *entries;
     std::vector<rt::ReadTarget> targets;
     targets.reserve(static_cast<std::size_t>(n));
     std::visit(
@@ -81,7 +105,13 @@ take_column_line(rt::Io& io, Columns& columns, std::span<const ColumnKeyword<Col
                 targets.emplace_back(&array(i));
         },
         match->array);
-    io.read_text_or_stop(work, targets);
+    rt::ListReadError error;
+    const int status =
+        io.read_text(work, targets, &error, numbers ? rt::LeftOut::Refused : rt::LeftOut::Kept);
+    if (status == rt::kReadLeftOut)
+        return -1;
+    if (status != rt::kReadOk)
+        io.stop_on_text_read(work, status, error);
     return 1;
 }
 

@@ -17,7 +17,14 @@ std::int32_t read_first_word(rt::Io& io, std::string_view line, rt::ReadTarget t
     std::string rest; // words after the first are not looked at
     if (SPLITLINE(line, word, rest) == 0)
         return -1;
-    io.read_text_or_stop(word, std::span<const rt::ReadTarget>(&target, 1));
+    // A number left out by a null value or a slash is a value missing, as a blank one is.
+    rt::ListReadError error;
+    const int status = io.read_text(word, std::span<const rt::ReadTarget>(&target, 1), &error,
+                                    rt::LeftOut::Refused);
+    if (status == rt::kReadLeftOut)
+        return -1;
+    if (status != rt::kReadOk)
+        io.stop_on_text_read(word, status, error);
     return 1;
 }
 

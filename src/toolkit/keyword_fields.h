@@ -22,7 +22,8 @@ constexpr std::size_t kValueWordLength = 128;
 bool keyword_is(std::string_view keyword, std::int32_t keyLen, std::string_view literal);
 
 // Splits the value part and reads its first word free-form into the target, without a status
-// (an unreadable word ends the run). Returns 1, or -1 for a blank value part (nothing read).
+// (an unreadable word ends the run). Returns 1, or -1 for a blank value part or a number that a
+// null value or a slash leaves out (nothing read).
 std::int32_t read_first_word(rt::Io& io, std::string_view line, rt::ReadTarget target);
 
 // One keyword of a record's own vocabulary and the field its value goes into.

@@ -125,29 +125,40 @@ TEST_F(ColumnMetadataFixture, UnitsLineStartsElevationsAfresh) {
     EXPECT_EQ(third.columns.columnCount, 3);
 }
 
-TEST_F(ColumnMetadataFixture, EntriesALineLeavesUnreadHoldDefinedValues) {
-    // A slash ends the read; a comma between commas is a value left out.
-    EXPECT_EQ(rag_line(":columnlocationx", "1.5 / 3.5"), 1);
-    EXPECT_EQ(values(cols().COLLOCX), (std::vector<float>{1.5f, 0.0f, 0.0f}));
-    EXPECT_EQ(rag_line(":elevation", "100, ,300"), 1);
-    EXPECT_EQ(cols().columnCount, 2);
-    EXPECT_EQ(values(cols().ELEVATION), (std::vector<float>{100.0f, -999.0f}));
-    EXPECT_EQ(rag_line(":elevation", "100 / 300"), 1);
-    EXPECT_EQ(values(cols().ELEVATION), (std::vector<float>{100.0f, -999.0f, -999.0f}));
+// A number left out by a slash or a null value is a value missing: the line is refused, as a
+// blank one is. A text may still be left out.
+TEST_F(ColumnMetadataFixture, NumbersALineLeavesOutAreMissing) {
+    for (const char* left_out : {"1.5 / 3.5", "100, ,300", "100,,300", "/ 8 9", "2* 5", ","}) {
+        EXPECT_EQ(rag_line(":columnlocationx", left_out), -1) << left_out;
+        EXPECT_EQ(rag_line(":elevation", left_out), -1) << left_out;
+    }
     EXPECT_EQ(rag_line(":columnname", "a / c"), 1);
     EXPECT_EQ(texts(cols().COLNAME), padded_all({"a", "", ""}, 64));
-    // An array refilled from a shorter line holds nothing of the earlier one.
-    EXPECT_EQ(rag_line(":columnlocationy", "7 8 9"), 1);
-    EXPECT_EQ(rag_line(":columnlocationy", "/ 8 9"), 1);
-    EXPECT_EQ(values(cols().COLLOCY), (std::vector<float>{0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(rag_line(":columnname", "a,,c"), 1);
+    EXPECT_EQ(texts(cols().COLNAME), padded_all({"a"}, 64));
+    EXPECT_EQ(cols().columnCount, 1);
 }
 
-TEST_F(ColumnMetadataFixture, WordsAreBlankSeparatedOnly) {
-    EXPECT_EQ(rag_line(":columnlocationx", "1.0,2.0"), 1);
-    EXPECT_EQ(values(cols().COLLOCX), (std::vector<float>{1.0f}));
-    EXPECT_EQ(cols().columnCount, 1);
-    EXPECT_EQ(rag_line(":columnlocationx", "1.0, 2.0"), 1);
-    EXPECT_EQ(values(cols().COLLOCX), (std::vector<float>{1.0f, 2.0f}));
+// The count of columns is the count of a line's words; a line of numbers holds its values as
+// the read sees them, so that a table can tell one that does not hold a number per column.
+TEST_F(ColumnMetadataFixture, NumbersAreTheValuesTheReadSeesColumnsTheWords) {
+    struct Case {
+        const char* line;
+        std::vector<float> values;
+        std::int32_t columns;
+    };
+    const Case cases[] = {
+        {"1.0,2.0", {1.0f, 2.0f}, 1},
+        {"1.0, 2.0", {1.0f, 2.0f}, 2},
+        {"1 , 2", {1.0f, 2.0f}, 3},
+        {"506000,0 502760,0", {506000.0f, 0.0f, 502760.0f, 0.0f}, 2},
+        {"3*200.0 5", {200.0f, 200.0f, 200.0f, 5.0f}, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rag_line(":columnlocationx", c.line), 1) << c.line;
+        EXPECT_EQ(values(cols().COLLOCX), c.values) << c.line;
+        EXPECT_EQ(cols().columnCount, c.columns) << c.line;
+    }
 }
 
 TEST_F(ColumnMetadataFixture, BlankValueIsRefusedAndChangesNothing) {
@@ -185,7 +196,6 @@ TEST_F(ColumnMetadataFixture, UnreadableOrMissingValuesEndTheRun) {
     // A word that is no number; a quoted name with a blank counts two words but gives one value.
     EXPECT_THROW(rag_line(":columnlocationx", "1.0 abc"), rt::Stop);
     EXPECT_THROW(rag_line(":columnname", "'Bow River'"), rt::Stop);
-    EXPECT_THROW(rag_line(":elevation", "1 , 2"), rt::Stop);
 }
 
 TEST_F(ColumnMetadataFixture, FlowColumnsAddCoefficientsAndValues) {
@@ -212,9 +222,10 @@ TEST_F(ColumnMetadataFixture, ReservoirCoefficientsOneToFiveAreDoubles) {
     EXPECT_EQ(values(resv.COLCOEFF5), (std::vector<double>{1.5e-300}));
     EXPECT_EQ(feed(PARSERESVCOLUMNMETADATA, resv, ":coeff6", "0.1234567890123"), 1);
     EXPECT_EQ(values(resv.COLCOEFF6), (std::vector<float>{0.1234567890123f}));
-    EXPECT_EQ(feed(PARSERESVCOLUMNMETADATA, resv, ":coeff7", "7 / 9"), 1);
-    EXPECT_EQ(values(resv.COLCOEFF7), (std::vector<float>{7.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(feed(PARSERESVCOLUMNMETADATA, resv, ":coeff7", "7 8 9"), 1);
+    EXPECT_EQ(values(resv.COLCOEFF7), (std::vector<float>{7.0f, 8.0f, 9.0f}));
     EXPECT_EQ(resv.columns.columnCount, 3);
+    EXPECT_EQ(feed(PARSERESVCOLUMNMETADATA, resv, ":coeff1", "7 / 9"), -1);
     EXPECT_EQ(feed(PARSERESVCOLUMNMETADATA, resv, ":value1", "1"), 0);
     EXPECT_EQ(feed(PARSERESVCOLUMNMETADATA, resv, ":elevation", "12"), 1);
     EXPECT_EQ(values(resv.columns.ELEVATION), (std::vector<float>{12.0f}));

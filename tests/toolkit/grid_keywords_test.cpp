@@ -103,11 +103,16 @@ TEST_F(GridKeywords, ShedChainStoresEveryKeyword) {
     EXPECT_EQ(console.str(), "");
 }
 
-TEST_F(GridKeywords, NullValuesLeaveTheFieldAndAreTaken) {
+// A number left out by a null value or a slash is a value missing, which the reader refuses;
+// a text left out keeps what the field held.
+TEST_F(GridKeywords, NumbersLeftOutAreMissingTextsAreKept) {
     shed.r2c.unitConversion = 2.0f;
-    EXPECT_EQ(shed_line(":UnitConversion ,"), 1);
-    EXPECT_EQ(shed_line(":unitconversion /5"), 1);
+    for (const char* line : {":UnitConversion ,", ":unitconversion /5", ":xorigin ,", ":xcount 2*"})
+        EXPECT_EQ(shed_line(line), -1) << line;
     EXPECT_EQ(shed.r2c.unitConversion, 2.0f);
+    shed.r2c.coordsys.projection = rt::fixed("UTM", shed.r2c.coordsys.projection.size());
+    EXPECT_EQ(shed_line(":projection ,"), 1);
+    EXPECT_EQ(rt::trimmed(shed.r2c.coordsys.projection), "UTM");
 }
 
 TEST_F(GridKeywords, RefusedAndUnknownKeywords) {

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{":deltat", "6 hours", 1, [](const TB0Param& h) { EXPECT_EQ(h.deltaT, 6); }},
         TableCase{":deltat", "", -1, untouched}, TableCase{":deltat", "   ", -1, untouched},
         // A slash ends the read before any value: the field keeps its value.
-        TableCase{":deltat", "/6", 1, untouched},
+        TableCase{":deltat", "/6", -1, untouched}, TableCase{":unitconversion", ",", -1, untouched},
         TableCase{":unitconversion", "0.001", 1,
                   [](const TB0Param& h) { EXPECT_EQ(h.unitConversion, 0.001f); }},
         TableCase{":unitconversion", "25.4,1", 1,
