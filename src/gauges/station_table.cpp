@@ -174,10 +174,12 @@ void fit_station_descriptors(rt::Io& io, toolkit::AreaTalveros& at, StationTable
 }
 
 // Every station needs its name and location from this table; the lists of the previous table
-// are gone once copied.
+// are gone once copied. A list of numbers must hold exactly one per station: one that holds
+// more, as the read sees them, has numbers split by a decimal comma or shifted along the list.
 void check_column_list(rt::Io& io, const std::string& fln, std::string_view keyword,
-                       std::size_t entries, std::int32_t ng) {
-    if (entries >= static_cast<std::size_t>(ng))
+                       std::size_t entries, std::int32_t ng, bool one_each) {
+    const auto stations = static_cast<std::size_t>(ng);
+    if (entries == stations || (entries > stations && !one_each))
         return;
     io.put(rt::kConsole, "ERROR: in ", rt::trimmed(fln), " the list ", keyword, " holds",
            static_cast<std::int32_t>(entries), " entries for", ng, " stations");
@@ -188,11 +190,11 @@ void check_column_lists(rt::Io& io, const std::string& fln,
                         const toolkit::TB0ColumnMetaData& columns, std::int32_t ng) {
     if (ng < 1)
         return;
-    check_column_list(io, fln, ":columnname", columns.COLNAME.size(), ng);
-    check_column_list(io, fln, ":columnlocationx", columns.COLLOCX.size(), ng);
-    check_column_list(io, fln, ":columnlocationy", columns.COLLOCY.size(), ng);
+    check_column_list(io, fln, ":columnname", columns.COLNAME.size(), ng, false);
+    check_column_list(io, fln, ":columnlocationx", columns.COLLOCX.size(), ng, true);
+    check_column_list(io, fln, ":columnlocationy", columns.COLLOCY.size(), ng, true);
     if (columns.ELEVATION.allocated())
-        check_column_list(io, fln, ":elevation", columns.ELEVATION.size(), ng);
+        check_column_list(io, fln, ":elevation", columns.ELEVATION.size(), ng, true);
 }
 
 void copy_station_descriptors(toolkit::AreaTalveros& at, toolkit::TB0ColumnMetaData& columns,
@@ -234,10 +236,12 @@ void put_data_line(rt::Io& io, const DataLine& line) {
                               text.empty() ? "" : " ", text));
 }
 
-[[noreturn]] void stop_on_value_count(rt::Io& io, std::int32_t values, std::int32_t ng,
+[[noreturn]] void stop_on_value_count(rt::Io& io, std::int64_t values, std::int32_t ng,
                                       const DataLine& line) {
     io.put(rt::kConsole, "Error:");
-    io.put(rt::kConsole, "No of columns of data ", values);
+    io.put(rt::kConsole, "No of columns of data ",
+           static_cast<std::int32_t>(
+               std::min<std::int64_t>(values, std::numeric_limits<std::int32_t>::max())));
     io.put(rt::kConsole, "not equal to the no columns in the header", ng);
     io.put(rt::kConsole, "in data line ", line.number);
     put_data_line(io, line);
@@ -269,6 +273,12 @@ void put_data_line(rt::Io& io, const DataLine& line) {
     io.stop("Program aborted in read_rag_ef @ 368");
 }
 
+// A data line holds a value for every station as the read sees them (a decimal comma splits a
+// value in two), or ends with a slash that leaves the stations after its values without one.
+bool holds_a_value_per_station(const rt::LineValues& seen, std::int32_t ng) {
+    return seen.values == ng || (seen.ended_by_slash && seen.values < ng);
+}
+
 // One free-form read per data line straight into RRAIN(1..ng, h).
 void read_data_lines(rt::Io& io, toolkit::AreaTalveros& at, std::string_view fln, std::int32_t unit,
                      std::int32_t ng, std::int32_t nhours) {
@@ -284,9 +294,9 @@ void read_data_lines(rt::Io& io, toolkit::AreaTalveros& at, std::string_view fln
             io.stop(" Stopped in read_rag_ef @ 266");
         }
         line = line.substr(0, std::min(line.size(), toolkit::kTableLineLength));
-        const std::int32_t values = toolkit::count_values(line);
-        if (values != ng)
-            stop_on_value_count(io, values, ng, {fln, k, line});
+        if (const rt::LineValues seen = rt::count_line_values(line);
+            !holds_a_value_per_station(seen, ng))
+            stop_on_value_count(io, seen.values, ng, {fln, k, line});
         // A value the line leaves out (a null value, or one after a slash) is missing, never
         // what an earlier table left in the reused value table.
         for (std::int32_t i = 1; i <= ng; ++i) {

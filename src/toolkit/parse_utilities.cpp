@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
-#include "rt/list_read.h"
 #include "rt/text.h"
 
 namespace toolkit {
@@ -144,17 +142,6 @@ std::int32_t COUNTWORDS(std::string_view line) {
     std::int32_t count = 0;
     for_each_word(line, [&](std::string_view) { ++count; });
     return count;
-}
-
-std::int32_t count_values(std::string_view line) {
-    constexpr std::int64_t kMost = std::numeric_limits<std::int32_t>::max();
-    std::int64_t count = 0;
-    for_each_word(line, [&](std::string_view word) {
-        std::int32_t repeat = 1;
-        const bool repeated = rt::repeat_prefix(word, repeat) > 0 && repeat > 0;
-        count = std::min(kMost, count + (repeated ? repeat : 1));
-    });
-    return static_cast<std::int32_t>(count);
 }
 
 std::int32_t EXTRACTFILENAMEROOT(std::string_view value, std::string& root) {

@@ -21,10 +21,6 @@ std::int32_t SPLITLINE(std::string_view line, std::string& word, std::string& re
 // Number of runs of non-blank characters, tabs counting as blanks.
 std::int32_t COUNTWORDS(std::string_view line);
 
-// The number of values the words of the line give to a free-form read: a word with a repeat
-// count (r*c or r*) gives r, any other word one; at most the largest 32-bit integer.
-std::int32_t count_values(std::string_view line);
-
 // The last word of the value once forward slashes count as blanks, into the fixed-length `root`.
 // Returns 1, or 0 for a blank value (root untouched).
 std::int32_t EXTRACTFILENAMEROOT(std::string_view value, std::string& root);

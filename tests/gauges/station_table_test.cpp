@@ -165,7 +165,7 @@ TEST_F(GaugeRun, ElevationsCountOnlyAfterTheUnitsLine) {
 
 TEST_F(GaugeRun, StationCountFollowsTheLastColumnLine) {
     read_text("count.tb0", ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n"
-                           ":ColumnName A B C\n:ColumnLocationX 1 2 3\n:ColumnLocationY 3 4 5\n"
+                           ":ColumnName A B C\n:ColumnLocationX 1 2\n:ColumnLocationY 3 4\n"
                            ":ColumnUnits mm mm\n:EndColumnMetaData\n:EndHeader\n1 2\n");
     EXPECT_EQ(ng, 2);
     EXPECT_EQ(at.GNAME(2), "B           ");
@@ -279,6 +279,36 @@ std::vector<StopCase> stop_cases() {
              free_form("Weird hidden characters in the file will             do this") +
              free_form("last values read:") + "     1.000     2.000\n" + "     3.000    -1.000\n" +
              "Data line 2 of low_value.tb0: 3 -3.5e38\n" + free_form()},
+        // Values as the read sees them: a decimal comma splits a value in two.
+        {"decimal commas", "commas.tb0", kHeaderOfTwo + "1.5 2.5\n1,5 2,5\n",
+         "Program aborted in read_rag @ 276",
+         free_form("Error:") + free_form("No of columns of data ", 4) +
+             free_form("not equal to the no columns in the header", 2) +
+             free_form("in data line ", 2) + "Data line 2 of commas.tb0: 1,5 2,5\n"},
+        {"one decimal comma", "comma.tb0", kHeaderOfTwo + "1,3 2\n",
+         "Program aborted in read_rag @ 276",
+         free_form("No of columns of data ", 3) +
+             free_form("not equal to the no columns in the header", 2) +
+             free_form("in data line ", 1) + "Data line 1 of comma.tb0: 1,3 2\n"},
+        // A slash leaves the stations after it without a value, but cannot make room for more.
+        {"too many values before a slash", "slash.tb0", kHeaderOfTwo + "1 2 3 /\n",
+         "Program aborted in read_rag @ 276",
+         free_form("No of columns of data ", 3) +
+             free_form("not equal to the no columns in the header", 2) +
+             free_form("in data line ", 1) + "Data line 1 of slash.tb0: 1 2 3 /\n"},
+        column_list_case("decimal commas in a location list", "xcommas.tb0",
+                         ":ColumnName A B\n:ColumnLocationX 506000,0 502760,0\n"
+                         ":ColumnLocationY 1 2\n",
+                         ":columnlocationx", 4),
+        column_list_case("long elevation list", "elevations.tb0",
+                         ":Elevation 100 200 300\n:ColumnName A B\n:ColumnLocationX 1 2\n"
+                         ":ColumnLocationY 1 2\n",
+                         ":elevation", 3),
+        {"location left out by a slash", "yslash.tb0",
+         ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n:ColumnName A B\n"
+         ":ColumnLocationX 1 2\n:ColumnLocationY 1 / 2\n:EndColumnMetaData\n:EndHeader\n1 2\n",
+         " Stopped in read_rag_ef",
+         "ERROR parsing yslash.tb0\n   in line: :ColumnLocationY 1 / 2\n"},
         column_list_case("short name list", "short.tb0",
                          ":ColumnName A\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n",
                          ":columnname", 1),

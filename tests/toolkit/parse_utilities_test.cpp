@@ -87,17 +87,6 @@ TEST(Countwords, CountsRunsOfNonBlanks) {
     EXPECT_EQ(toolkit::COUNTWORDS(" one "), 1);
 }
 
-// A data line's values as a free-form read takes them: a repeat count gives its r copies.
-TEST(CountValues, RepeatCountsGiveTheirCopies) {
-    EXPECT_EQ(toolkit::count_values("   "), 0);
-    EXPECT_EQ(toolkit::count_values("1.5 2 -3"), 3);
-    EXPECT_EQ(toolkit::count_values("1 2 37*0.0"), 39);
-    EXPECT_EQ(toolkit::count_values("\t4*\t2*-1 x"), 7);
-    // A count no read takes is one unreadable word.
-    EXPECT_EQ(toolkit::count_values("0*5 99999999999*1"), 2);
-    EXPECT_EQ(toolkit::count_values("2147483647*0 2*0"), 2147483647);
-}
-
 // Trailing blanks and tabs in any mix, over a line far longer than its words, as table lines
 // are: the rest after the word never keeps a trailing blank or tab.
 TEST(Splitline, TrailingBlanksAndTabsInAnyMixAreDropped) {
