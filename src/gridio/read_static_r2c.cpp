@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "rt/io.h"
 #include "rt/text.h"
 #include "toolkit/attribute_data.h"
@@ -71,7 +73,8 @@ bool differs(float file_value, float run_value) {
     return std::fabs(file_value - run_value) > kGridTolerance;
 }
 
-// Stops when the file's grid is not the run's grid, after naming every item that differs.
+// Stops when the file's grid is not the run's grid, after naming every item that differs and the
+// file. Only the header is looked at, so a file refused here has none of its values read.
 void check_static_grid(rt::Io& io, const AreaTalveros& at, const toolkit::R2CParam& grid,
                        std::int32_t file_slot) {
     struct Test {
@@ -108,6 +111,10 @@ void check_static_grid(rt::Io& io, const AreaTalveros& at, const toolkit::R2CPar
     io.put(rt::kConsole, "ydelta  ", grid.yDelta, at.ydelta);
     io.put(rt::kConsole, "xcount  ", grid.xCount, at.xcount);
     io.put(rt::kConsole, "ycount  ", grid.yCount, at.ycount);
+    io.write_line(rt::kConsole,
+                  fmt::format("Error reading {}: the grid its header announces is not the run's "
+                              "grid, so none of its values is read",
+                              rt::trimmed(fln)));
     io.stop("Program aborted in read_gsm_ef @ 141");
 }
 
@@ -146,8 +153,11 @@ void READ_STATIC_R2C(rt::Io& io, AreaTalveros& at, StaticR2CState& state, std::i
     state.yCountLoc = grid.yCount;
     attcount = grid.ensim.attCount;
 
-    toolkit::LOADATTRIBUTEDATA(io, grid, state.xCountLoc, state.yCountLoc, unit);
+    // A header may announce a grid far larger than the run's (repeat counts let a small file
+    // hold it): reading and keeping all its values only to refuse them afterwards would cost
+    // time and memory out of all proportion, so the grid is checked first.
     check_static_grid(io, at, grid, file_slot);
+    toolkit::LOADATTRIBUTEDATA(io, grid, state.xCountLoc, state.yCountLoc, unit);
     io.close(unit);
 
     store_layers(io, at, grid, state.xCountLoc, state.yCountLoc);

@@ -26,7 +26,7 @@ struct StaticR2CState {
 // Reads FLN(file_slot) on `unit` into INARRAY3, one attribute per layer, and returns the file's
 // attribute count in `attcount`. A missing file is skipped when resumflg is "y"; every other
 // fault (missing or unreadable file, bad header, a grid that differs from the run's) stops the
-// run.
+// run. A grid that differs from the run's is refused from its header, before any value is read.
 void READ_STATIC_R2C(rt::Io& io, toolkit::AreaTalveros& at, StaticR2CState& state,
                      std::int32_t unit, std::int32_t file_slot, std::int32_t& attcount);
 

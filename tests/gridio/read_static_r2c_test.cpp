@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gridio/static_r2c_grid.h"
@@ -22,6 +23,10 @@ using testing_support::read_file;
 using testing_support::write_file;
 
 constexpr int kSlot = 499;
+
+const std::string kNotTheRunsGrid =
+    "Error reading basin\\elv_max.r2c: the grid its header announces is not the run's grid, so "
+    "none of its values is read\n";
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
@@ -153,7 +158,7 @@ TEST_F(ReadStaticR2C, OriginOffByMoreThanTheToleranceStops) {
                   free_form("    in ", "basin\\elv_max.r", "    shd file") +
                   free_form("xorigin ", -80.5f, -80.502f) + free_form("yorigin ", 45.25f, 45.25f) +
                   free_form("xdelta  ", 0.125f, 0.125f) + free_form("ydelta  ", 0.0625f, 0.0625f) +
-                  free_form("xcount  ", 4, 4) + free_form("ycount  ", 3, 3) +
+                  free_form("xcount  ", 4, 4) + free_form("ycount  ", 3, 3) + kNotTheRunsGrid +
                   "Program aborted in read_gsm_ef @ 141\n");
 }
 
@@ -181,21 +186,56 @@ TEST_F(ReadStaticR2C, EachDifferingItemIsNamed) {
     }
 }
 
-TEST_F(ReadStaticR2C, OneColumnMoreStopsAfterTheValuesAreRead) {
-    std::string text = replaced(grid, ":xCount                            4",
-                                ":xCount                            5");
-    for (const char* end :
-         {"  240.0\n", "  340.0\n", "  440.0\n", "    4.0\n", "    8.0\n", "   12.0\n"})
-        text = replaced(text, end, std::string(end).insert(std::string(end).size() - 1, " 7.5"));
-    write_grid(text);
-    at.INARRAY3.allocate(1, 1, 1);
-    EXPECT_EQ(stop_text_of([&] { read(); }), "Program aborted in read_gsm_ef @ 141");
-    EXPECT_EQ(attcount, 2);
-    EXPECT_EQ(state.header.r2c.ensim.ATTLIST(2).VAL(15), 7.5f);
-    EXPECT_NE(
-        console.str().find(header_echo(5, 3, 2) + free_form("xcount_swe.ne.xcount") + free_form()),
-        std::string::npos);
-    EXPECT_EQ(at.INARRAY3.extent(1), 1u); // the grid of before is left alone
+// The grid is refused from its header: the value block, broken here in its first row so that
+// reading it would stop otherwise, is never reached, and nothing is sized for it.
+TEST_F(ReadStaticR2C, GridOtherThanTheRunsStopsBeforeAnyValueIsRead) {
+    const std::string broken = replaced(grid, "  210.5", "  abc");
+    write_grid(broken);
+    EXPECT_EQ(stop_text_of([&] { read(); }),
+              "Program aborted: a value of a grid file cannot be read");
+
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> header;
+        std::int32_t x, y;
+        std::string item_lines;
+    };
+    const Case cases[] = {
+        {"one column more",
+         {{":xCount                            4", ":xCount                            5"}},
+         5,
+         3,
+         free_form("xcount_swe.ne.xcount")},
+        // 400 million values an attribute (1.6 GB), announced over a block of a few lines.
+        {"20000 x 20000",
+         {{":xCount                            4", ":xCount                        20000"},
+          {":yCount                            3", ":yCount                        20000"}},
+         20000,
+         20000,
+         free_form("xcount_swe.ne.xcount") + free_form("ycount_swe.ne.ycount")},
+        {"origin off", {{"-80.500000", "-80.502000"}}, 4, 3, free_form("xorig_swe.ne.xorigin")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = broken;
+        for (const auto& [from, to] : c.header)
+            text = replaced(text, from, to);
+        write_grid(text);
+        console.str("");
+        state = StaticR2CState{};
+        attcount = -5;
+        at.INARRAY3.allocate(1, 1, 1);
+        EXPECT_EQ(stop_text_of([&] { read(); }), "Program aborted in read_gsm_ef @ 141");
+        EXPECT_EQ(attcount, 2);
+        EXPECT_FALSE(state.header.r2c.ensim.ATTLIST(1).VAL.allocated());
+        EXPECT_FALSE(state.header.r2c.ensim.ATTLIST(2).VAL.allocated());
+        EXPECT_EQ(at.INARRAY3.extent(1), 1u); // the grid of before is left alone
+        const std::string out = console.str();
+        EXPECT_TRUE(out.starts_with(header_echo(c.x, c.y, 2) + c.item_lines + free_form())) << out;
+        EXPECT_TRUE(out.ends_with(free_form("ycount  ", c.y, 3) + kNotTheRunsGrid +
+                                  "Program aborted in read_gsm_ef @ 141\n"))
+            << out;
+    }
 }
 
 TEST_F(ReadStaticR2C, MissingFileIsSkippedWhenResuming) {
