@@ -72,6 +72,32 @@ void refuse_counts_beyond_file(rt::Io& io, const R2CParam& header, std::int64_t 
     io.stop("Program aborted: a value of a grid file cannot be read");
 }
 
+// Values that the line ending a row holds beyond the row are passed over, as a free-form read
+// drops the rest of its last line. A decimal comma ("243,6") makes such values and shifts the
+// row, so the lines that hold them are counted and the first is named.
+struct ValuesBeyondRows {
+    std::int64_t lines = 0;
+    std::string first; // the first such line, its place and the first text passed over
+};
+
+void note_values_beyond_row(rt::Io& io, const R2CParam& header, std::int32_t i, std::int32_t r,
+                            std::string_view passed_over, int unit, ValuesBeyondRows& beyond) {
+    if (beyond.lines++ == 0)
+        beyond.first =
+            fmt::format("The first is on {}, row {} of attribute {} ({}): \"{}\"", io.place(unit),
+                        r, i, rt::trimmed(header.ensim.ATTLIST(i).name), passed_over);
+}
+
+void warn_of_values_beyond_rows(rt::Io& io, const ValuesBeyondRows& beyond, int unit) {
+    if (beyond.lines == 0)
+        return;
+    io.write_line(rt::kConsole,
+                  fmt::format("WARNING: lines of {} that hold values beyond their row, passed "
+                              "over: {}",
+                              io.unit_name(unit), beyond.lines));
+    io.write_line(rt::kConsole, beyond.first);
+}
+
 } // namespace
 
 void LOADATTRIBUTEDATA(rt::Io& io, R2CParam& header, std::int32_t xCount, std::int32_t yCount,
@@ -92,6 +118,7 @@ void LOADATTRIBUTEDATA(rt::Io& io, R2CParam& header, std::int32_t xCount, std::i
                                                    : 0);
     std::string skipped(1, ' ');
     rt::ListReadError error;
+    ValuesBeyondRows beyond;
     for (std::int32_t i = 1; i <= header.ensim.attCount; ++i) {
         rt::Array1<float>& VAL = header.ensim.ATTLIST(i).VAL;
         if (!VAL.allocate(std::max<std::int64_t>(n, 0)))
@@ -106,8 +133,11 @@ void LOADATTRIBUTEDATA(rt::Io& io, R2CParam& header, std::int32_t xCount, std::i
                 stop_on_short_block(io, header, i, r, yCount, unit);
             if (status != rt::kReadOk)
                 stop_on_unreadable_value(io, header, i, r, error, unit);
+            if (!error.passed_over.empty())
+                note_values_beyond_row(io, header, i, r, error.passed_over, unit, beyond);
         }
     }
+    warn_of_values_beyond_rows(io, beyond, unit);
 }
 
 } // namespace toolkit

@@ -89,6 +89,30 @@ TEST_F(AttributeData, RowsSpanLinesAndExtraValuesAreDropped) {
     EXPECT_EQ(values(1), (std::vector<float>{1, 2, 3, 4, 5, 6}));
 }
 
+// A decimal comma shifts a row and leaves its last value on the line: the values a row's last
+// line holds beyond the row are passed over, and the lines that hold them are counted once per
+// file, the first named. Values on the lines a row runs over before its last are the row's own.
+TEST_F(AttributeData, ValuesBeyondARowAreCountedAndTheFirstNamed) {
+    header.ensim.ATTLIST(1).name = rt::fixed("Rank", header.ensim.ATTLIST(1).name.size());
+    header.ensim.ATTLIST(2).name = rt::fixed("Elev", header.ensim.ATTLIST(2).name.size());
+    open_block("1 2\n3\n4 5 6\n"              // attribute 1: a row over two lines, then a clean one
+               "243,6 250.0 7\n8,5 9 10 /\n", // attribute 2: both rows hold a value too many
+               2);
+    LOADATTRIBUTEDATA(io, header, 3, 2, kUnit);
+    EXPECT_EQ(values(2), (std::vector<float>{243, 6, 250, 8, 5, 9}));
+    EXPECT_EQ(console.str(),
+              "WARNING: lines of grid.r2c that hold values beyond their row, passed over: 2\n"
+              "The first is on grid.r2c, line 4, row 1 of attribute 2 (Elev): \"7\"\n");
+}
+
+TEST_F(AttributeData, RowsThatEndTheirLinesGiveNoWarning) {
+    // A comma that only separates, a slash that ends a row early, a repeat count that fills it.
+    open_block("1 2 3 4 ,\n5 6 / 99\n7 3*0\n", 1);
+    LOADATTRIBUTEDATA(io, header, 4, 3, kUnit);
+    EXPECT_EQ(values(1), (std::vector<float>{1, 2, 3, 4, 5, 6, 0, 0, 7, 0, 0, 0}));
+    EXPECT_EQ(console.str(), "");
+}
+
 TEST_F(AttributeData, CellsTheBlockDoesNotSupplyStayZero) {
     // Earlier values in the arrays must not survive into the new grid.
     ASSERT_TRUE(header.ensim.ATTLIST(1).VAL.allocate(6));
@@ -295,7 +319,12 @@ TEST_F(AttributeData, WatershedFileThroughTheWholeChain) {
     EXPECT_EQ(values_of(shed, 2), (std::vector<float>{0, 2, 3, 0, 4, 5}));
     EXPECT_EQ(values_of(shed, 3), (std::vector<float>{1.5f, 2.5f, 3.5f, 7.5f, 8.5f, 9.5f}));
     EXPECT_TRUE(io.at_eof(kUnit));
-    EXPECT_EQ(console.str(), "");
+    // The row that ends on line 45 leaves three values there, which are passed over.
+    const std::string file(rt::trimmed(name));
+    EXPECT_EQ(console.str(), "WARNING: lines of " + file +
+                                 " that hold values beyond their row, passed over: 1\n"
+                                 "The first is on " +
+                                 file + ", line 45, row 1 of attribute 3 (DA): \"4.5\"\n");
 }
 
 TEST_F(AttributeData, MoreAttributesThanTheListHoldsStopTheReader) {
