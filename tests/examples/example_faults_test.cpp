@@ -1,11 +1,13 @@
 // Whole runs of the built program on copies of the example basin, each with one fault put into a
-// grid it reads: a value that cannot be read in the watershed file or in the elevation grid that
-// replaces its elevations, and an elevation grid that declares no attribute. None may end
-// normally with values lost in silence: each stops with exit status 1 and names the file, the
-// place and what is wrong.
+// file it reads: a value that cannot be read in the watershed file or in the elevation grid that
+// replaces its elevations, an elevation grid that declares no attribute, and station tables whose
+// values a decimal comma splits or a slash leaves out. None may end normally with values lost or
+// shifted in silence: each stops with exit status 1 and names the file, the place and what is
+// wrong. Values a decimal comma pushes beyond a grid row are passed over with a warning.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -15,6 +17,7 @@
 
 #include "examples/example_support.h"
 #include "support/child_process.h"
+#include "support/free_form.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -26,6 +29,23 @@ using examples_testing::kElevationAttribute;
 using examples_testing::kElevations;
 using examples_testing::kShed;
 using examples_testing::replace_on_line;
+using testing_support::free_form;
+
+const char* const kTable = "raing/20230612_rag.tb0";
+constexpr int kTableHeaderLines = 33;
+
+// Line `line` of the example's file, with `from` replaced by `to` wherever it stands.
+std::string example_line(const char* file, int line, const std::string& from = "",
+                         const std::string& to = "") {
+    std::istringstream in(testing_support::read_file(examples_testing::kExample / file));
+    std::string text;
+    for (int k = 1; k <= line; ++k)
+        std::getline(in, text);
+    for (std::size_t at = 0; !from.empty() && (at = text.find(from, at)) != std::string::npos;
+         at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}
 
 struct GridFault {
     const char* what;
@@ -58,9 +78,7 @@ TEST_P(ExampleGridFaults, StopNamingTheFileThePlaceAndTheFault) {
 // Line 136 of the watershed file is row 5 of its sixth attribute, the elevations.
 GridFault shed_elevation(const char* what, const std::string& value) {
     return {what,
-            [value](const fs::path& basin) {
-                replace_on_line(basin / kShed, 136, "212.6", value);
-            },
+            [value](const fs::path& basin) { replace_on_line(basin / kShed, 136, "212.6", value); },
             {"Error reading basin\\example_shd.r2c, line 136: the value \"" + value +
                  "\" in row 5 of attribute 6 (Elev) cannot be read\n",
              "Program aborted: a value of a grid file cannot be read\n"}};
@@ -101,10 +119,112 @@ const GridFault kFaults[] = {
       ":AttributeName line must name the elevations\n"}},
 };
 
+// Data line `data_line` of the first event's station table, which holds `values` as the read
+// sees them, is refused.
+GridFault table_data_line(const char* what, int data_line, std::int32_t values,
+                          std::function<void(const fs::path& basin)> fault,
+                          const std::string& shown) {
+    return {
+        what,
+        std::move(fault),
+        {free_form("Error:"), free_form("No of columns of data ", values),
+         free_form("not equal to the no columns in the header", 7),
+         free_form("in data line ", data_line),
+         "Data line " + std::to_string(data_line) + " of raing\\20230612_rag.tb0: " + shown + "\n",
+         "Program aborted in read_rag @ 276\n"}};
+}
+
+const GridFault kTableFaults[] = {
+    // Every decimal point of the data lines written as a comma, as a spreadsheet set to a
+    // decimal comma writes them.
+    table_data_line(
+        "table_decimal_commas", 1, 14,
+        [](const fs::path& basin) {
+            std::istringstream in(testing_support::read_file(basin / kTable));
+            std::string out, text;
+            for (int k = 1; std::getline(in, text); ++k) {
+                if (k > kTableHeaderLines)
+                    std::replace(text.begin(), text.end(), '.', ',');
+                out += text + "\n";
+            }
+            testing_support::write_file(basin / kTable, out);
+        },
+        example_line(kTable, kTableHeaderLines + 1, ".", ",")),
+    table_data_line(
+        "table_one_decimal_comma", 32, 8,
+        [](const fs::path& basin) { replace_on_line(basin / kTable, 65, "1.3", "1,3"); },
+        example_line(kTable, 65, "1.3       0.1       0.0", "1,3       0.1       0.0")),
+    {"table_location_decimal_commas",
+     [](const fs::path& basin) {
+         replace_on_line(basin / kTable, 28, example_line(kTable, 28),
+                         example_line(kTable, 28, ".0", ",0"));
+     },
+     {free_form("ERROR: in ", "raing\\20230612_rag.tb0", " the list ", ":columnlocationx", " holds",
+                14, " entries for", 7, " stations"),
+      " Stopped in read_rag_ef\n"}},
+    {"table_location_left_out_by_a_slash",
+     [](const fs::path& basin) {
+         replace_on_line(basin / kTable, 29, "4801200.0 ", "4801200.0 / ");
+     },
+     {"ERROR parsing raing\\20230612_rag.tb0\n",
+      "   in line: " + example_line(kTable, 29, "4801200.0 ", "4801200.0 / ").substr(3) + "\n",
+      " Stopped in read_rag_ef\n"}},
+};
+
 INSTANTIATE_TEST_SUITE_P(WholeRun, ExampleGridFaults, testing::ValuesIn(kFaults),
                          [](const testing::TestParamInfo<GridFault>& info) {
                              return std::string(info.param.what);
                          });
+
+INSTANTIATE_TEST_SUITE_P(WholeRunTables, ExampleGridFaults, testing::ValuesIn(kTableFaults),
+                         [](const testing::TestParamInfo<GridFault>& info) {
+                             return std::string(info.param.what);
+                         });
+
+// A decimal comma in a grid row makes two values of one and pushes the row's last value off
+// its line: the run reads the grid as before and ends normally, but names the first such line.
+TEST(ExampleGridValuesBeyondARow, AreCountedAndTheFirstNamed) {
+    struct Case {
+        const char* file;
+        int line;
+        const char* from;
+        const char* to;
+        std::string (*content)(); // the file to write first, if any
+        std::vector<std::string> warning;
+    };
+    const Case cases[] = {
+        {kShed,
+         136,
+         "243.8",
+         "243,6",
+         nullptr,
+         {"WARNING: lines of basin\\example_shd.r2c that hold values beyond their row, passed "
+          "over: 1\n",
+          "The first is on basin\\example_shd.r2c, line 136, row 5 of attribute 6 (Elev): "
+          "\"0.0\"\n"}},
+        {kElevations,
+         16,
+         " 300.0 300.0",
+         " 300,0 300.0",
+         [] { return elevation_grid(kElevationAttribute); },
+         {"WARNING: lines of basin\\elv_max.r2c that hold values beyond their row, passed "
+          "over: 1\n",
+          "The first is on basin\\elv_max.r2c, line 16, row 4 of attribute 1 (elevation): "
+          "\"300.0\"\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        testing_support::TempDir dir;
+        examples_testing::copy_example_here();
+        if (c.content != nullptr)
+            testing_support::write_file(c.file, c.content());
+        replace_on_line(c.file, c.line, c.from, c.to);
+        const testing_support::ChildResult run = testing_support::run_child(".", PLUVEX_BINARY, {});
+        EXPECT_EQ(run.status, 0) << run.console;
+        EXPECT_TRUE(run.console.ends_with(" Normal Ending\n")) << run.console;
+        EXPECT_NE(run.console.find(c.warning[0] + c.warning[1]), std::string::npos) << run.console;
+    }
+}
 
 // The same elevation grid with its attribute replaces every elevation and ends normally.
 TEST(ExampleElevationGrid, WithItsAttributeTheRunEndsNormally) {
