@@ -25,18 +25,8 @@ constexpr int kAnnounced = 20000;
 // The example's elevation grid with `count` columns and rows announced, each row given as one
 // repeat count.
 std::string oversized_elevation_grid(int count) {
-    std::string text = ":FileType r2c  ASCII  EnSim 1.0\n"
-                       ":Projection         UTM\n"
-                       ":Zone               17\n"
-                       ":Ellipsoid          GRS80\n"
-                       ":xOrigin            500000.0\n"
-                       ":yOrigin            4800000.0\n" +
-                       examples_testing::kElevationAttribute + ":xCount             " +
-                       std::to_string(count) + "\n" + ":yCount             " +
-                       std::to_string(count) + "\n" +
-                       ":xDelta             1000.0\n"
-                       ":yDelta             1000.0\n"
-                       ":EndHeader\n";
+    std::string text = examples_testing::elevation_grid_header(
+        examples_testing::kElevationAttribute, count, count);
     const std::string row = std::to_string(count) + "*0\n";
     for (int r = 1; r <= count; ++r)
         text += row;

@@ -48,7 +48,7 @@ inline const char* const kElevations = "basin/elv_max.r2c";
 
 // Replaces `from` on line `line` (1-based) of a file, where it must stand once.
 inline void replace_on_line(const fs::path& file, int line, const std::string& from,
-                     const std::string& to) {
+                            const std::string& to) {
     std::istringstream in(testing_support::read_file(file));
     std::string out, text;
     for (int k = 1; std::getline(in, text); ++k) {
@@ -62,21 +62,27 @@ inline void replace_on_line(const fs::path& file, int line, const std::string& f
     testing_support::write_file(file, out);
 }
 
+// The header of an elevation grid at the example's origin and cell size that announces
+// `columns` x `rows` values; `attribute` is its attribute line, or empty for none.
+inline std::string elevation_grid_header(const std::string& attribute, int columns, int rows) {
+    return ":FileType r2c  ASCII  EnSim 1.0\n"
+           ":Projection         UTM\n"
+           ":Zone               17\n"
+           ":Ellipsoid          GRS80\n"
+           ":xOrigin            500000.0\n"
+           ":yOrigin            4800000.0\n" +
+           attribute + ":xCount             " + std::to_string(columns) + "\n:yCount             " +
+           std::to_string(rows) +
+           "\n:xDelta             1000.0\n"
+           ":yDelta             1000.0\n"
+           ":EndHeader\n";
+}
+
 // An elevation grid on the example's grid (12 columns, 15 rows), every cell 300 m but the one
 // `value` stands in for, in row 4; `attribute` is its attribute line, or empty for none.
-inline std::string elevation_grid(const std::string& attribute, const std::string& value = "300.0") {
-    std::string text = ":FileType r2c  ASCII  EnSim 1.0\n"
-                       ":Projection         UTM\n"
-                       ":Zone               17\n"
-                       ":Ellipsoid          GRS80\n"
-                       ":xOrigin            500000.0\n"
-                       ":yOrigin            4800000.0\n" +
-                       attribute +
-                       ":xCount             12\n"
-                       ":yCount             15\n"
-                       ":xDelta             1000.0\n"
-                       ":yDelta             1000.0\n"
-                       ":EndHeader\n";
+inline std::string elevation_grid(const std::string& attribute,
+                                  const std::string& value = "300.0") {
+    std::string text = elevation_grid_header(attribute, 12, 15);
     for (int row = 1; row <= 15; ++row) {
         for (int column = 1; column <= 12; ++column)
             text += " " + (row == 4 && column == 5 ? value : std::string("300.0"));
