@@ -195,6 +195,17 @@ StopCase column_list_case(const char* label, const char* file, const std::string
                       2, " stations")};
 }
 
+// A two-station table whose data line `line` (of `data`) holds `values` values as the read sees
+// them, refused with the lines that name the count, the table and the line.
+StopCase value_count_case(const char* label, const char* file, const std::string& data,
+                          std::int32_t values, std::int32_t line, const std::string& shown) {
+    return {label, file, kHeaderOfTwo + data, "Program aborted in read_rag @ 276",
+            free_form("Error:") + free_form("No of columns of data ", values) +
+                free_form("not equal to the no columns in the header", 2) +
+                free_form("in data line ", line) + "Data line " + std::to_string(line) + " of " +
+                file + ":" + (shown.empty() ? "" : " ") + shown + "\n"};
+}
+
 std::vector<StopCase> stop_cases() {
     return {
         {"missing file", nullptr, "", " Program STOPPED in read_rag_ef @65",
@@ -241,21 +252,9 @@ std::vector<StopCase> stop_cases() {
          "characters after the header can hold",
          ""},
         // A repeat count gives as many values as it says.
-        {"too many repeated values", "repeats.tb0", kHeaderOfTwo + "1 2\n3*1\n",
-         "Program aborted in read_rag @ 276",
-         free_form("Error:") + free_form("No of columns of data ", 3) +
-             free_form("not equal to the no columns in the header", 2) +
-             free_form("in data line ", 2) + "Data line 2 of repeats.tb0: 3*1\n"},
-        {"too many values", "wide.tb0", kHeaderOfTwo + "1 2\n1 2 3\n",
-         "Program aborted in read_rag @ 276",
-         free_form("Error:") + free_form("No of columns of data ", 3) +
-             free_form("not equal to the no columns in the header", 2) +
-             free_form("in data line ", 2) + "Data line 2 of wide.tb0: 1 2 3\n"},
-        {"blank line among the data", "blank.tb0", kHeaderOfTwo + "1 2\n\n3 4\n",
-         "Program aborted in read_rag @ 276",
-         free_form("Error:") + free_form("No of columns of data ", 0) +
-             free_form("not equal to the no columns in the header", 2) +
-             free_form("in data line ", 2) + "Data line 2 of blank.tb0:\n"},
+        value_count_case("too many repeated values", "repeats.tb0", "1 2\n3*1\n", 3, 2, "3*1"),
+        value_count_case("too many values", "wide.tb0", "1 2\n1 2 3\n", 3, 2, "1 2 3"),
+        value_count_case("blank line among the data", "blank.tb0", "1 2\n\n3 4\n", 0, 2, ""),
         {"unreadable value", "letter.tb0", kHeaderOfTwo + "1 2\n3 4\n5 6x\n",
          "Program aborted in read_rag_ef @ 368",
          free_form("In read_rag_ef") + free_form(" NEW format precip file") +
@@ -280,22 +279,11 @@ std::vector<StopCase> stop_cases() {
              free_form("last values read:") + "     1.000     2.000\n" + "     3.000    -1.000\n" +
              "Data line 2 of low_value.tb0: 3 -3.5e38\n" + free_form()},
         // Values as the read sees them: a decimal comma splits a value in two.
-        {"decimal commas", "commas.tb0", kHeaderOfTwo + "1.5 2.5\n1,5 2,5\n",
-         "Program aborted in read_rag @ 276",
-         free_form("Error:") + free_form("No of columns of data ", 4) +
-             free_form("not equal to the no columns in the header", 2) +
-             free_form("in data line ", 2) + "Data line 2 of commas.tb0: 1,5 2,5\n"},
-        {"one decimal comma", "comma.tb0", kHeaderOfTwo + "1,3 2\n",
-         "Program aborted in read_rag @ 276",
-         free_form("No of columns of data ", 3) +
-             free_form("not equal to the no columns in the header", 2) +
-             free_form("in data line ", 1) + "Data line 1 of comma.tb0: 1,3 2\n"},
+        value_count_case("decimal commas", "commas.tb0", "1.5 2.5\n1,5 2,5\n", 4, 2, "1,5 2,5"),
+        value_count_case("one decimal comma", "comma.tb0", "1,3 2\n", 3, 1, "1,3 2"),
         // A slash leaves the stations after it without a value, but cannot make room for more.
-        {"too many values before a slash", "slash.tb0", kHeaderOfTwo + "1 2 3 /\n",
-         "Program aborted in read_rag @ 276",
-         free_form("No of columns of data ", 3) +
-             free_form("not equal to the no columns in the header", 2) +
-             free_form("in data line ", 1) + "Data line 1 of slash.tb0: 1 2 3 /\n"},
+        value_count_case("too many values before a slash", "slash.tb0", "1 2 3 /\n", 3, 1,
+                         "1 2 3 /"),
         column_list_case("decimal commas in a location list", "xcommas.tb0",
                          ":ColumnName A B\n:ColumnLocationX 506000,0 502760,0\n"
                          ":ColumnLocationY 1 2\n",
