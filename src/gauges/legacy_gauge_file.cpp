@@ -33,7 +33,7 @@ constexpr std::size_t kLabelLength = 20;
 constexpr float kNoData = -1.0f;
 constexpr std::string_view kGaugeListName = "met_station_coordinates.xyz";
 constexpr std::string_view kEndOfDataStop = " program aborted in rdrag @zxc";
-constexpr std::string_view kFactorStop = "program aborted in rdrag: UnitConversion below 0.0";
+constexpr std::string_view kFactorStop = "program aborted in rdrag: UnitConversion 0.0 or below";
 constexpr std::uint64_t kValuesPerDataLine = 1200; // the repeat count of the data line format
 
 // The forms of the file, as its first line tells them.
@@ -279,7 +279,7 @@ void read_label_form(rt::Io& io, Call& call) {
 
     std::string label(kLabelLength, ' ');
     read_label_header(io, call, label);
-    refuse_negative_factor(io, gauge_file_name(at), call.conv, kFactorStop);
+    refuse_factor_of_zero_or_below(io, gauge_file_name(at), call.conv, kFactorStop);
     io.put(rt::kConsole, "no of gauges for allocation =", call.ng);
     // A step length of 0 gives no defined number of steps and a negative one none at all.
     if (at.deltat < 1) {
@@ -413,7 +413,8 @@ void read_fixed_column_form(rt::Io& io, Call& call) {
 
     io.getf_or_stop(kUnit, "(2I5,F5.0)", call.ng, call.nhours, call.conv);
     io.putf(kInfoLog, "(2I5,F5.2)", call.ng, call.nhours, call.conv);
-    refuse_negative_factor(io, gauge_file_name(at), call.conv, kFactorStop);
+    // A blank factor field reads as 0.
+    refuse_factor_of_zero_or_below(io, gauge_file_name(at), call.conv, kFactorStop);
     check_fixed_counts_fit(io, call);
     toolkit::allocate_legacy_station_arrays(
         io, at, call.ng, "***Allocation of AREA16A arrays failed in rdrag @296***");

@@ -1,4 +1,5 @@
-// The label form of the legacy gauge file, the first-line dispatch and the opening.
+// The label form of the legacy gauge file, the first-line dispatch, the opening, and the unit
+// conversion factor of both forms.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -179,16 +180,48 @@ TEST_F(LegacyRun, ValuesNotReadAreMissingNotLeftOver) {
     }
 }
 
-// A factor below 0 would make rain of the missing values; it stops before anything is sized.
-TEST_F(LegacyRun, FactorBelowZeroStopsNamingTheFileAndTheFactor) {
-    gauge_file("neg.rag", label_file(2, "DeltaT 1", "1.0 2.0\n3.0 4.0\n", "-2.5"));
-    EXPECT_EQ(stop_of(), "program aborted in rdrag: UnitConversion below 0.0");
-    const Lines console_text = console_lines();
-    ASSERT_GE(console_text.size(), 4u);
-    EXPECT_EQ(Lines(console_text.end() - 4, console_text.end() - 1),
-              (Lines{"UnitConversion = -2.5 in neg.rag",
-                     " No Good. A conversion factor below 0.0 makes rain of missing values", ""}));
-    EXPECT_FALSE(at.RRAIN.allocated());
+// A fixed-column file of two gauges and two hours whose counts line ends with `factor`.
+std::string fixed_file(const std::string& factor) {
+    return "title\n    2    2" + factor + "\n 5001  301 ONE\n 5002  302 TWO\n0.25 0.3\n" +
+           "     1.0     2.0\n     3.0     4.0\n";
+}
+
+// A factor below 0 would make rain of the missing values, and one of 0 a measured 0.0 of every
+// value: in either form it stops before anything is sized, naming the file and the factor. A
+// blank factor field reads as 0.
+TEST_F(LegacyRun, FactorOfZeroOrBelowStopsNamingTheFileAndTheFactor) {
+    legacy_testing::old_metric_description(at);
+    const std::string below =
+        " No Good. A conversion factor below 0.0 makes rain of missing values";
+    const std::string zero =
+        " No Good. A conversion factor of 0.0 makes every value 0.0, missing ones too";
+    struct Case {
+        std::string name, text, factor_line, why;
+    };
+    const std::vector<Case> cases = {
+        {"neg.rag", label_file(2, "DeltaT 1", "1.0 2.0\n3.0 4.0\n", "-2.5"),
+         "UnitConversion = -2.5 in neg.rag", below},
+        {"zero.rag", label_file(2, "DeltaT 1", "1.0 2.0\n3.0 4.0\n", "0.0"),
+         "UnitConversion = 0 in zero.rag", zero},
+        {"fixed_neg.rag", fixed_file(" -1.0"), "UnitConversion = -1 in fixed_neg.rag", below},
+        {"fixed_zero.rag", fixed_file("  0.0"), "UnitConversion = 0 in fixed_zero.rag", zero},
+        {"fixed_blank.rag", fixed_file(""), "UnitConversion = 0 in fixed_blank.rag", zero},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_logs();
+        gauge_file(c.name, c.text);
+        EXPECT_EQ(stop_of(), "program aborted in rdrag: UnitConversion 0.0 or below");
+        const Lines console_text = console_lines();
+        ASSERT_GE(console_text.size(), 4u);
+        EXPECT_EQ(Lines(console_text.end() - 4, console_text.end() - 1),
+                  (Lines{c.factor_line, c.why, ""}));
+        EXPECT_FALSE(at.RRAIN.allocated());
+    }
+    // Any factor above 0 is taken.
+    gauge_file("half.rag", fixed_file("  0.5"));
+    EXPECT_EQ(stop_of(), "");
+    EXPECT_EQ(hour_values(2), (Values{1.5f, 2.0f}));
 }
 
 TEST_F(LegacyRun, StepLengthBelowOneStops) {
