@@ -224,6 +224,17 @@ TEST_F(LegacyRun, FactorOfZeroOrBelowStopsNamingTheFileAndTheFactor) {
     EXPECT_EQ(hour_values(2), (Values{1.5f, 2.0f}));
 }
 
+// Texts are no numbers: one that a null value leaves out keeps what it held.
+TEST_F(LegacyRun, ATextLeftOutKeepsWhatItHeld) {
+    rt::assign(at.datum1, "WGS84");
+    std::string text = label_file(2, "DeltaT 1", "1.0 2.0\n3.0 4.0\n");
+    text.replace(text.find("Datum NAD83"), 11, "Datum ,,");
+    gauge_file("text.rag", text);
+    read();
+    EXPECT_EQ(at.datum1, rt::fixed("WGS84", 10));
+    EXPECT_EQ(at.zone1, 14);
+}
+
 TEST_F(LegacyRun, StepLengthBelowOneStops) {
     for (const std::string line : {"DeltaT 0", "DeltaT -1", "DeltaT -5"}) {
         SCOPED_TRACE(line);
@@ -240,9 +251,10 @@ TEST_F(LegacyRun, StepLengthBelowOneStops) {
     EXPECT_EQ(at.deltat, 1);
 }
 
-// A header value that cannot be read stops the run naming the file, the line and the text: kept
-// as it was, the driver's gauge count or a factor of 0.0 would change every value of the event.
-TEST_F(LegacyRun, UnreadableHeaderValuesStopNamingTheLine) {
+// A header value that cannot be read, or a number that a null value or a slash leaves out, stops
+// the run naming the file, the line and the text: kept as it was, the driver's gauge count or a
+// factor of 0.0 would change every value of the event.
+TEST_F(LegacyRun, UnreadableOrLeftOutHeaderValuesStopNamingTheLine) {
     struct Case {
         std::string from, to, stop;
     };
@@ -260,6 +272,15 @@ TEST_F(LegacyRun, UnreadableHeaderValuesStopNamingTheLine) {
          "Error reading header.rag, line 13: item 2 \"x25.4\" cannot be read"},
         {"UnitConv 1.0\n", "UnitConv 1e39\n",
          "Error reading header.rag, line 13: item 2 \"1e39\" cannot be read"},
+        {"Zone 14\n", "Zone ,,\n", "Error reading header.rag, line 5: item 2 is left out by \",\""},
+        {"NoOfGauges 2\n", "NoOfGauges /\n",
+         "Error reading header.rag, line 10: item 2 is left out by \"/\""},
+        {"NoOfHours 2\n", "NoOfHours ,,\n",
+         "Error reading header.rag, line 11: item 2 is left out by \",\""},
+        {"DeltaT 1\n", "DeltaT 1*\n",
+         "Error reading header.rag, line 12: item 2 is left out by \"1*\""},
+        {"UnitConv 1.0\n", "UnitConv / 2.0\n",
+         "Error reading header.rag, line 13: item 2 is left out by \"/\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
@@ -311,7 +332,9 @@ TEST_F(LegacyRun, CountsBeyondTheFileStopBeforeSizing) {
     EXPECT_EQ(console_lines().end()[-2], " deltat longer than a year - must be 8784 or less");
 }
 
-TEST_F(LegacyRun, UnreadableCoordinatesStopWithTheirOwnTexts) {
+// A coordinate that a null value or a slash leaves out stops as one that cannot be read: kept, it
+// would place the gauge where an earlier event or the zero-filled start left it.
+TEST_F(LegacyRun, UnreadableOrLeftOutCoordinatesStopWithTheirOwnTexts) {
     struct Case {
         std::string from, to, message, stop;
     };
@@ -319,6 +342,10 @@ TEST_F(LegacyRun, UnreadableCoordinatesStopWithTheirOwnTexts) {
         {"1 2 \n", "1 x \n", "  error reading x coordinate n= 2",
          " program aborted in pluvex @ 178"},
         {"10 20 \n", "10 y \n", "  error reading y coordinate n= 2",
+         " program aborted in pluvex @ 172"},
+        {"1 2 \n", "1 / \n", "  error reading x coordinate n= 2",
+         " program aborted in pluvex @ 178"},
+        {"10 20 \n", ", 20 \n", "  error reading y coordinate n= 1",
          " program aborted in pluvex @ 172"},
     };
     for (const Case& c : cases) {
