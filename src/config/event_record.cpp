@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <variant>
 
 #include "rt/io.h"
@@ -268,6 +269,12 @@ void read_file_name(rt::Io& io, std::string_view value, std::string& slot) {
     std::replace(slot.begin(), slot.end(), stand_in, '/');
 }
 
+// Reads a number value; one that a null value or a slash leaves out stops the run as one that
+// cannot be read does: kept, it would be the previous event's value, or 0 in the first event.
+void read_number(rt::Io& io, std::string_view word, rt::ReadTarget target) {
+    io.read_text_or_stop(word, std::span(&target, 1), rt::LeftOut::Refused);
+}
+
 } // namespace
 
 EventKeywordInfo event_keyword_info(std::string_view keyword, std::int32_t keyLen) {
@@ -314,10 +321,10 @@ std::int32_t PARSEEVENTPARAM(rt::Io& io, EventParam& record, std::string_view ke
     case ValueKind::Dropped:
         return 1;
     case ValueKind::Real:
-        io.text_or_stop(word, record.*(e->real));
+        read_number(io, word, &(record.*(e->real)));
         break;
     case ValueKind::Integer:
-        io.text_or_stop(word, record.*(e->integer));
+        read_number(io, word, &(record.*(e->integer)));
         break;
     case ValueKind::Flag:
         io.text_or_stop(word, record.*(e->flag));

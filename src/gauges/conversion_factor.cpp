@@ -12,14 +12,33 @@ std::string factor_line(std::string_view file_name, float factor) {
     return fmt::format("UnitConversion = {} in {}", factor, rt::trimmed(file_name));
 }
 
-void refuse_negative_factor(rt::Io& io, std::string_view file_name, float factor,
-                            std::string_view stop_text) {
-    if (!(factor < 0.0f))
-        return;
+namespace {
+
+[[noreturn]] void refuse_factor(rt::Io& io, std::string_view file_name, float factor,
+                                std::string_view why, std::string_view stop_text) {
     io.write_line(rt::kConsole, factor_line(file_name, factor));
-    io.put(rt::kConsole, "No Good. A conversion factor below 0.0 makes rain of missing values");
+    io.put(rt::kConsole, why);
     io.put(rt::kConsole);
     io.stop(stop_text);
+}
+
+} // namespace
+
+void refuse_negative_factor(rt::Io& io, std::string_view file_name, float factor,
+                            std::string_view stop_text) {
+    if (factor < 0.0f)
+        refuse_factor(io, file_name, factor,
+                      "No Good. A conversion factor below 0.0 makes rain of missing values",
+                      stop_text);
+}
+
+void refuse_factor_of_zero_or_below(rt::Io& io, std::string_view file_name, float factor,
+                                    std::string_view stop_text) {
+    if (factor == 0.0f)
+        refuse_factor(io, file_name, factor,
+                      "No Good. A conversion factor of 0.0 makes every value 0.0, missing ones too",
+                      stop_text);
+    refuse_negative_factor(io, file_name, factor, stop_text);
 }
 
 void warn_of_values_beyond_range(rt::Io& io, std::string_view file_name, std::size_t count,

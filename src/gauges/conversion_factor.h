@@ -17,6 +17,11 @@ std::string factor_line(std::string_view file_name, float factor);
 void refuse_negative_factor(rt::Io& io, std::string_view file_name, float factor,
                             std::string_view stop_text);
 
+// Stops the run when the factor is 0 or below, with the lines of a negative factor: a factor of
+// 0 turns every value, a missing one too, into a measured 0.0, so the event would pass as dry.
+void refuse_factor_of_zero_or_below(rt::Io& io, std::string_view file_name, float factor,
+                                    std::string_view stop_text);
+
 // Values beyond the largest real once multiplied by the factor are taken as missing; this says
 // how many on the console, so that none is lost without a word.
 void warn_of_values_beyond_range(rt::Io& io, std::string_view file_name, std::size_t count,

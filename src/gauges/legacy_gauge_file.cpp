@@ -33,7 +33,7 @@ constexpr std::size_t kLabelLength = 20;
 constexpr float kNoData = -1.0f;
 constexpr std::string_view kGaugeListName = "met_station_coordinates.xyz";
 constexpr std::string_view kEndOfDataStop = " program aborted in rdrag @zxc";
-constexpr std::string_view kFactorStop = "program aborted in rdrag: UnitConversion below 0.0";
+constexpr std::string_view kFactorStop = "program aborted in rdrag: UnitConversion 0.0 or below";
 constexpr std::uint64_t kValuesPerDataLine = 1200; // the repeat count of the data line format
 
 // The forms of the file, as its first line tells them.
@@ -136,14 +136,15 @@ Form read_first_line(rt::Io& io, Call& call) {
 
 // One free-form read of `targets` with status; a read of no targets still consumes a line.
 // Returns the status and, on failure, the number of the item at which the read stopped.
-int read_list(rt::Io& io, std::span<const rt::ReadTarget> targets, int& failed_item) {
+int read_list(rt::Io& io, std::span<const rt::ReadTarget> targets, int& failed_item,
+              rt::LeftOut left_out) {
     failed_item = 0;
     if (targets.empty()) {
         std::string passed_over(1, ' ');
         return io.read_record(kUnit, passed_over);
     }
     rt::ListReadError error;
-    const int status = rt::list_read(*io.reader(kUnit), targets, &error);
+    const int status = rt::list_read(*io.reader(kUnit), targets, &error, left_out);
     failed_item = error.item;
     return status;
 }
@@ -175,12 +176,14 @@ template <class A> void put_list(rt::Io& io, int unit, const A& array, std::int3
 }
 
 // Reads the label form's list of `ng` names or coordinates, logs it, and stops on a failure
-// after naming the gauge at which the read stopped.
+// after naming the gauge at which the read stopped. A coordinate that a null value or a slash
+// leaves out is such a failure: kept, it would place the gauge where an earlier event or the
+// zero-filled start left it.
 template <class A>
 void read_gauge_list(rt::Io& io, A& array, std::int32_t ng, std::string_view what,
                      std::string_view stop_text) {
     int failed_item = 0;
-    const int status = read_list(io, targets_of(array, ng), failed_item);
+    const int status = read_list(io, targets_of(array, ng), failed_item, rt::LeftOut::Refused);
     put_list(io, kInfoLog, array, ng);
     if (status == rt::kReadOk)
         return;
@@ -205,15 +208,18 @@ void write_gauge_list(rt::Io& io, const AreaTalveros& at, const X& x, const Y& y
 
 // ---- label form ----
 
-// One header line: a label and its values, free-form. A value that cannot be read stops the run
-// naming the file, the line and the text: kept as it was, a gauge count or a factor would change
-// every value of the event without a word. A line of a label alone cannot fail but at the end of
-// the file, which the reads after it meet.
+// One header line: a label and its values, free-form. A value that cannot be read, or a number
+// that a null value or a slash leaves out, stops the run naming the file, the line and the text:
+// kept as it was, a gauge count or a factor would change every value of the event without a
+// word. A line of a label alone cannot fail but at the end of the file, which the reads after it
+// meet.
 template <class... V> void read_header_line(rt::Io& io, std::string& label, V&... value) {
-    if constexpr (sizeof...(V) == 0)
+    if constexpr (sizeof...(V) == 0) {
         io.list(kUnit, label);
-    else
-        io.list_or_stop(kUnit, label, value...);
+    } else {
+        const std::array<rt::ReadTarget, sizeof...(V) + 1> targets = {&label, &value...};
+        io.read_list_or_stop(kUnit, targets, rt::LeftOut::Refused);
+    }
 }
 
 template <class... V> void header_line(rt::Io& io, std::string& label, V&... value) {
@@ -279,7 +285,7 @@ void read_label_form(rt::Io& io, Call& call) {
 
     std::string label(kLabelLength, ' ');
     read_label_header(io, call, label);
-    refuse_negative_factor(io, gauge_file_name(at), call.conv, kFactorStop);
+    refuse_factor_of_zero_or_below(io, gauge_file_name(at), call.conv, kFactorStop);
     io.put(rt::kConsole, "no of gauges for allocation =", call.ng);
     // A step length of 0 gives no defined number of steps and a negative one none at all.
     if (at.deltat < 1) {
@@ -413,7 +419,8 @@ void read_fixed_column_form(rt::Io& io, Call& call) {
 
     io.getf_or_stop(kUnit, "(2I5,F5.0)", call.ng, call.nhours, call.conv);
     io.putf(kInfoLog, "(2I5,F5.2)", call.ng, call.nhours, call.conv);
-    refuse_negative_factor(io, gauge_file_name(at), call.conv, kFactorStop);
+    // A blank factor field reads as 0.
+    refuse_factor_of_zero_or_below(io, gauge_file_name(at), call.conv, kFactorStop);
     check_fixed_counts_fit(io, call);
     toolkit::allocate_legacy_station_arrays(
         io, at, call.ng, "***Allocation of AREA16A arrays failed in rdrag @296***");
@@ -461,7 +468,8 @@ void log_gauges(rt::Io& io, const Call& call) {
 
 void read_soil_moisture(rt::Io& io, AreaTalveros& at, std::int32_t ng) {
     int failed_item = 0;
-    const int status = read_list(io, targets_of(at.SMCRAG, ng), failed_item);
+    // Nothing reads the soil moisture on: a value left out may keep what it held.
+    const int status = read_list(io, targets_of(at.SMCRAG, ng), failed_item, rt::LeftOut::Kept);
     io.put(kInfoLog, "Initial soil moisture at precip station:");
     put_list(io, kInfoLog, at.SMCRAG, ng);
     io.put(kInfoLog);
@@ -542,7 +550,8 @@ void read_data_steps(rt::Io& io, const Call& call) {
         int failed_item = 0;
         int status = rt::kReadOk;
         if (call.form == Form::Label) {
-            status = read_list(io, targets, failed_item);
+            // A value a null or a slash leaves out is missing, as the -1 filled in says.
+            status = read_list(io, targets, failed_item, rt::LeftOut::Kept);
         } else {
             status = io.read_formatted(kUnit, data_line, targets, &failed_item);
         }

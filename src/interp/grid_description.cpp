@@ -82,6 +82,8 @@ bool is_utm(const AreaTalveros& at) {
     return at.COORDSYS1.compare(0, 3, "UTM") == 0;
 }
 
+// A number that a null value or a slash leaves out fails the line as one that cannot be read:
+// kept, it would leave the watershed's origin, counts or cell sizes in a grid said to be this one.
 int read_header_line(rt::Io& io, AreaTalveros& at, const HeaderLine& line, std::string& label) {
     if (line.read == LineRead::LabelAlone)
         return io.getf(kUnit, "(A20)", label);
@@ -92,7 +94,7 @@ int read_header_line(rt::Io& io, AreaTalveros& at, const HeaderLine& line, std::
     if (!line.value)
         return io.list(kUnit, label);
     const std::array<rt::ReadTarget, 2> targets = {&label, *line.value};
-    return io.read_list(kUnit, targets);
+    return io.read_list(kUnit, targets, nullptr, rt::LeftOut::Refused);
 }
 
 // The echo comes before the status test, so a line that fails is echoed as the read left it.

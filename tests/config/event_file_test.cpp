@@ -243,6 +243,15 @@ TEST(EventFileReader, PassedOverLinesAndLinesWithoutValues) {
     EXPECT_EQ(run.at.year1, 2022);
 }
 
+// A number left out stops naming the line it stands on; a flag left out keeps its value.
+TEST(EventFileReader, ANumberLeftOutStopsNamingItsLine) {
+    EventRun run;
+    testing_support::write_file("event.evt", ":snwflg y\n:snwflg ,\n:year 2021\n:hour /\n");
+    EXPECT_EQ(run.read_until_stop("event.evt"),
+              "Error reading the text \"/\" (line 4 of event.evt): item 1 is left out by \"/\"");
+    EXPECT_EQ(run.state.event.snwflg, "y");
+}
+
 TEST(EventFileReader, TheLastLineTakesEffectOnce) {
     EventRun run;
     run.read_text("event.evt", ":year 2021\n:month 7");

@@ -267,16 +267,39 @@ TEST_F(ParserFixture, ValuesAreReadFreeForm) {
     EXPECT_EQ(rec.snwflg, "n");
     EXPECT_EQ(parse(":snwflg", "yes"), 1);
     EXPECT_EQ(rec.snwflg, "y");
-    // A lone comma is a null value: the field keeps what it had.
-    rec.deltat_report = 6;
-    EXPECT_EQ(parse(":deltat_report", ","), 1);
-    EXPECT_EQ(rec.deltat_report, 6);
+    // A lone comma is a null value: a flag or a file name keeps what it had.
+    EXPECT_EQ(parse(":snwflg", ","), 1);
+    EXPECT_EQ(rec.snwflg, "y");
+    rt::assign(rec.INFLN(5), "raing\\gauges.tb0");
+    EXPECT_EQ(parse(":pointprecip", ","), 1);
+    EXPECT_EQ(slot(5), "raing\\gauges.tb0");
 }
 
 TEST_F(ParserFixture, AnUnreadableValueEndsTheRun) {
     EXPECT_NE(parse_until_stop(":year", "2022.5"), "");
     EXPECT_NE(parse_until_stop(":year", "abc"), "");
     EXPECT_NE(parse_until_stop(":rainconvfactor", "one"), "");
+}
+
+// A number that a null value or a slash leaves out ends the run as an unreadable one does: kept,
+// it would be the previous event's value, or 0 in the first event file.
+TEST_F(ParserFixture, ANumberLeftOutEndsTheRun) {
+    struct Case {
+        const char* keyword;
+        const char* value;
+        const char* left_out_by;
+    };
+    const Case cases[] = {
+        {":deltat_report", ",", ","},    {":year", "/2022", "/"},
+        {":rainconvfactor", "3*", "3*"}, {":noeventstofollow", ",2", ","},
+        {":intsoilmoisture", "/", "/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyword);
+        EXPECT_EQ(parse_until_stop(c.keyword, c.value),
+                  "Error reading the text \"" + std::string(rt::trimmed(c.value)) +
+                      "\": item 1 is left out by \"" + c.left_out_by + "\"");
+    }
 }
 
 TEST_F(ParserFixture, KenueflgAlsoSetsEnsimflgAndLaterLinesWin) {

@@ -163,7 +163,7 @@ const FaultCase kFaults[] = {
          replace(b, "raing/20200227_fixed.rag", "    2    2  1.0", "    2    2-0.5");
      },
      {"UnitConversion = -0.5 in raing\\20200227_fixed.rag\n",
-      "program aborted in rdrag: UnitConversion below 0.0\n"}},
+      "program aborted in rdrag: UnitConversion 0.0 or below\n"}},
     {"events_to_follow_below_0",
      "whole_run",
      [](BasinRun& b) { b.set_event_value("event/event.evt", ":noeventstofollow", "-1"); },

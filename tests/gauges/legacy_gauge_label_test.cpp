@@ -1,4 +1,5 @@
-// The label form of the legacy gauge file, the first-line dispatch and the opening.
+// The label form of the legacy gauge file, the first-line dispatch, the opening, and the unit
+// conversion factor of both forms.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -179,16 +180,59 @@ TEST_F(LegacyRun, ValuesNotReadAreMissingNotLeftOver) {
     }
 }
 
-// A factor below 0 would make rain of the missing values; it stops before anything is sized.
-TEST_F(LegacyRun, FactorBelowZeroStopsNamingTheFileAndTheFactor) {
-    gauge_file("neg.rag", label_file(2, "DeltaT 1", "1.0 2.0\n3.0 4.0\n", "-2.5"));
-    EXPECT_EQ(stop_of(), "program aborted in rdrag: UnitConversion below 0.0");
-    const Lines console_text = console_lines();
-    ASSERT_GE(console_text.size(), 4u);
-    EXPECT_EQ(Lines(console_text.end() - 4, console_text.end() - 1),
-              (Lines{"UnitConversion = -2.5 in neg.rag",
-                     " No Good. A conversion factor below 0.0 makes rain of missing values", ""}));
-    EXPECT_FALSE(at.RRAIN.allocated());
+// A fixed-column file of two gauges and two hours whose counts line ends with `factor`.
+std::string fixed_file(const std::string& factor) {
+    return "title\n    2    2" + factor + "\n 5001  301 ONE\n 5002  302 TWO\n0.25 0.3\n" +
+           "     1.0     2.0\n     3.0     4.0\n";
+}
+
+// A factor below 0 would make rain of the missing values, and one of 0 a measured 0.0 of every
+// value: in either form it stops before anything is sized, naming the file and the factor. A
+// blank factor field reads as 0.
+TEST_F(LegacyRun, FactorOfZeroOrBelowStopsNamingTheFileAndTheFactor) {
+    legacy_testing::old_metric_description(at);
+    const std::string below =
+        " No Good. A conversion factor below 0.0 makes rain of missing values";
+    const std::string zero =
+        " No Good. A conversion factor of 0.0 makes every value 0.0, missing ones too";
+    struct Case {
+        std::string name, text, factor_line, why;
+    };
+    const std::vector<Case> cases = {
+        {"neg.rag", label_file(2, "DeltaT 1", "1.0 2.0\n3.0 4.0\n", "-2.5"),
+         "UnitConversion = -2.5 in neg.rag", below},
+        {"zero.rag", label_file(2, "DeltaT 1", "1.0 2.0\n3.0 4.0\n", "0.0"),
+         "UnitConversion = 0 in zero.rag", zero},
+        {"fixed_neg.rag", fixed_file(" -1.0"), "UnitConversion = -1 in fixed_neg.rag", below},
+        {"fixed_zero.rag", fixed_file("  0.0"), "UnitConversion = 0 in fixed_zero.rag", zero},
+        {"fixed_blank.rag", fixed_file(""), "UnitConversion = 0 in fixed_blank.rag", zero},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_logs();
+        gauge_file(c.name, c.text);
+        EXPECT_EQ(stop_of(), "program aborted in rdrag: UnitConversion 0.0 or below");
+        const Lines console_text = console_lines();
+        ASSERT_GE(console_text.size(), 4u);
+        EXPECT_EQ(Lines(console_text.end() - 4, console_text.end() - 1),
+                  (Lines{c.factor_line, c.why, ""}));
+        EXPECT_FALSE(at.RRAIN.allocated());
+    }
+    // Any factor above 0 is taken.
+    gauge_file("half.rag", fixed_file("  0.5"));
+    EXPECT_EQ(stop_of(), "");
+    EXPECT_EQ(hour_values(2), (Values{1.5f, 2.0f}));
+}
+
+// Texts are no numbers: one that a null value leaves out keeps what it held.
+TEST_F(LegacyRun, ATextLeftOutKeepsWhatItHeld) {
+    rt::assign(at.datum1, "WGS84");
+    std::string text = label_file(2, "DeltaT 1", "1.0 2.0\n3.0 4.0\n");
+    text.replace(text.find("Datum NAD83"), 11, "Datum ,,");
+    gauge_file("text.rag", text);
+    read();
+    EXPECT_EQ(at.datum1, rt::fixed("WGS84", 10));
+    EXPECT_EQ(at.zone1, 14);
 }
 
 TEST_F(LegacyRun, StepLengthBelowOneStops) {
@@ -207,9 +251,10 @@ TEST_F(LegacyRun, StepLengthBelowOneStops) {
     EXPECT_EQ(at.deltat, 1);
 }
 
-// A header value that cannot be read stops the run naming the file, the line and the text: kept
-// as it was, the driver's gauge count or a factor of 0.0 would change every value of the event.
-TEST_F(LegacyRun, UnreadableHeaderValuesStopNamingTheLine) {
+// A header value that cannot be read, or a number that a null value or a slash leaves out, stops
+// the run naming the file, the line and the text: kept as it was, the driver's gauge count or a
+// factor of 0.0 would change every value of the event.
+TEST_F(LegacyRun, UnreadableOrLeftOutHeaderValuesStopNamingTheLine) {
     struct Case {
         std::string from, to, stop;
     };
@@ -227,6 +272,15 @@ TEST_F(LegacyRun, UnreadableHeaderValuesStopNamingTheLine) {
          "Error reading header.rag, line 13: item 2 \"x25.4\" cannot be read"},
         {"UnitConv 1.0\n", "UnitConv 1e39\n",
          "Error reading header.rag, line 13: item 2 \"1e39\" cannot be read"},
+        {"Zone 14\n", "Zone ,,\n", "Error reading header.rag, line 5: item 2 is left out by \",\""},
+        {"NoOfGauges 2\n", "NoOfGauges /\n",
+         "Error reading header.rag, line 10: item 2 is left out by \"/\""},
+        {"NoOfHours 2\n", "NoOfHours ,,\n",
+         "Error reading header.rag, line 11: item 2 is left out by \",\""},
+        {"DeltaT 1\n", "DeltaT 1*\n",
+         "Error reading header.rag, line 12: item 2 is left out by \"1*\""},
+        {"UnitConv 1.0\n", "UnitConv / 2.0\n",
+         "Error reading header.rag, line 13: item 2 is left out by \"/\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
@@ -278,7 +332,9 @@ TEST_F(LegacyRun, CountsBeyondTheFileStopBeforeSizing) {
     EXPECT_EQ(console_lines().end()[-2], " deltat longer than a year - must be 8784 or less");
 }
 
-TEST_F(LegacyRun, UnreadableCoordinatesStopWithTheirOwnTexts) {
+// A coordinate that a null value or a slash leaves out stops as one that cannot be read: kept, it
+// would place the gauge where an earlier event or the zero-filled start left it.
+TEST_F(LegacyRun, UnreadableOrLeftOutCoordinatesStopWithTheirOwnTexts) {
     struct Case {
         std::string from, to, message, stop;
     };
@@ -286,6 +342,10 @@ TEST_F(LegacyRun, UnreadableCoordinatesStopWithTheirOwnTexts) {
         {"1 2 \n", "1 x \n", "  error reading x coordinate n= 2",
          " program aborted in pluvex @ 178"},
         {"10 20 \n", "10 y \n", "  error reading y coordinate n= 2",
+         " program aborted in pluvex @ 172"},
+        {"1 2 \n", "1 / \n", "  error reading x coordinate n= 2",
+         " program aborted in pluvex @ 178"},
+        {"10 20 \n", ", 20 \n", "  error reading y coordinate n= 1",
          " program aborted in pluvex @ 172"},
     };
     for (const Case& c : cases) {

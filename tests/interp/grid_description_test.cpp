@@ -180,12 +180,13 @@ struct BadLineCase {
 };
 
 void PrintTo(const BadLineCase& c, std::ostream* os) {
-    *os << "line " << c.file_line << (c.replacement ? " unreadable" : " missing");
+    *os << "line " << c.file_line << " " << (c.replacement ? c.replacement : "missing");
 }
 
 class NewFormatBadLineTest : public GridRun, public ::testing::WithParamInterface<BadLineCase> {};
 
-// Each line's failure names its own fixed number, also when the file ends before it.
+// Each line's failure names its own fixed number, also when the file ends before it. A number
+// that a null value or a slash leaves out fails its line as one that cannot be read.
 TEST_P(NewFormatBadLineTest, StopsNamingTheLinesNumber) {
     const BadLineCase& c = GetParam();
     Lines lines = interp_testing::split_lines(interp_data("new_utm.pdl"));
@@ -213,7 +214,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLineCase{8, "yOrigin  north", 9}, BadLineCase{9, nullptr, 10},
                       BadLineCase{10, "xCount  10.5", 11}, BadLineCase{11, "yCount  eight", 12},
                       BadLineCase{12, "xDelta  1km", 13}, BadLineCase{13, "yDelta  'x'", 14},
-                      BadLineCase{13, nullptr, 14}, BadLineCase{14, nullptr, 26}),
+                      BadLineCase{13, nullptr, 14}, BadLineCase{14, nullptr, 26},
+                      BadLineCase{5, "Zone  ,,", 7}, BadLineCase{7, "xOrigin  /", 9},
+                      BadLineCase{8, "yOrigin  ,,", 9}, BadLineCase{10, "xCount  1*", 11},
+                      BadLineCase{11, "yCount  / 8", 12}, BadLineCase{12, "xDelta  ,,", 13},
+                      BadLineCase{13, "yDelta  /", 14}),
     testing_support::PrintedCaseName());
 
 TEST_F(GridDescriptionTest, FailedLineIsEchoedBeforeTheStop) {

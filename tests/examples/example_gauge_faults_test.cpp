@@ -1,0 +1,306 @@
+// Whole runs of the built program on copies of the example basin whose station tables are given
+// in the two legacy forms of the gauge file. Both forms run normally and give the gridded values
+// of the tables; one fault in a gauge file, in the precipitation-grid description or in the event
+// file, a factor of 0 or a number left out by a null value or a slash, stops the run with exit
+// status 1 and names the file and the place, where a run would otherwise end normally with every
+// value changed in silence.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "examples/example_support.h"
+#include "rt/text.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using examples_testing::replace_on_line;
+using Words = std::vector<std::string>;
+
+// The dates of the example's events, each with its station table and its event file.
+const char* const kDates[] = {"20230612", "20230704", "20230822"};
+
+fs::path event_file(const std::string& date) {
+    return date == kDates[0] ? fs::path("event/event.evt") : fs::path("event/" + date + ".evt");
+}
+
+// ---- the example's station tables in the legacy forms ----
+
+// What a legacy gauge file carries of one station table, every value as the table writes it.
+struct StationTable {
+    std::string start_date, start_time;
+    Words names, x, y;
+    std::vector<Words> hours;
+};
+
+Words words_of(const std::string& line) {
+    std::istringstream items(line);
+    return {std::istream_iterator<std::string>(items), std::istream_iterator<std::string>()};
+}
+
+StationTable read_station_table(const fs::path& file) {
+    std::istringstream in(testing_support::read_file(file));
+    StationTable table;
+    bool data = false;
+    for (std::string line; std::getline(in, line);) {
+        const Words words = words_of(line);
+        if (words.empty())
+            continue;
+        if (data) {
+            table.hours.push_back(words);
+            continue;
+        }
+        const Words rest(words.begin() + 1, words.end());
+        if (words[0] == ":ColumnName")
+            table.names = rest;
+        else if (words[0] == ":ColumnLocationX")
+            table.x = rest;
+        else if (words[0] == ":ColumnLocationY")
+            table.y = rest;
+        else if (words[0] == ":StartTime")
+            table.start_date = rest.at(0), table.start_time = rest.at(1).substr(0, 8);
+        else if (words[0] == ":EndHeader")
+            data = true;
+    }
+    // A slash would end the free-form text of the label form.
+    std::replace(table.start_date.begin(), table.start_date.end(), '/', '-');
+    return table;
+}
+
+std::string joined(const Words& words) {
+    std::string line;
+    for (const std::string& word : words)
+        line += (line.empty() ? "" : " ") + word;
+    return line + "\n";
+}
+
+// The label form: its factor is on line 13, its gauge count on line 10.
+std::string label_form(const StationTable& t, const Words& x, const Words& y) {
+    std::string text = "#\nFileFormat rag\nCoordSys UTM\nDatum GRS80\nZone 17\nStart\n"
+                       "StartDate " +
+                       t.start_date + "\nStartTime " + t.start_time + "\nGauges\nNoOfGauges " +
+                       std::to_string(t.names.size()) + "\nNoOfHours " +
+                       std::to_string(t.hours.size()) + "\nDeltaT 1\nUnitConv 1.0\nLocations\n" +
+                       joined(t.names) + joined(x) + joined(y) + "Data\nValues\n";
+    for (const Words& hour : t.hours)
+        text += joined(hour);
+    return text;
+}
+
+// The fixed-column form places its gauges in whole kilometres on an old-format description.
+int kilometres(const std::string& metres) {
+    return static_cast<int>(std::lround(std::stod(metres) / 1000.0));
+}
+
+// The fixed-column form: its counts and factor on line 2, one line per gauge, a soil moisture
+// line, then one line per hour of 8-column values.
+std::string fixed_column_form(const StationTable& t) {
+    std::string text =
+        fmt::format("example storm\n{:5}{:5}{:>5}\n", t.names.size(), t.hours.size(), "1.0");
+    for (std::size_t n = 0; n < t.names.size(); ++n)
+        text += fmt::format("{:5}{:5} {:12}\n", kilometres(t.y[n]), kilometres(t.x[n]), t.names[n]);
+    text += joined(Words(t.names.size(), "0.25"));
+    for (const Words& hour : t.hours) {
+        for (const std::string& value : hour)
+            text += fmt::format("{:>8}", value);
+        text += "\n";
+    }
+    return text;
+}
+
+// The example's grid (12 columns from 500 km east, 15 rows from 4800 km north, 1 km cells) as an
+// old-format description, as the fixed-column form needs.
+const std::string kOldFormatGrid = fmt::format("{:5}{:5}{:5}{:5}{:5}", 1, 4800, 4814, 500, 511) +
+                                   std::string(40, ' ') + "  1.0  1.0\n";
+
+// The centres of the kilometre cells that the fixed-column form gives the gauges, in metres.
+Words cell_centres(const Words& metres) {
+    Words centres;
+    for (const std::string& value : metres)
+        centres.push_back(std::to_string(kilometres(value) * 1000 + 500) + ".0");
+    return centres;
+}
+
+// Writes every event's gauge file in one legacy form and names it in the event file.
+enum class Form { Label, CellCentredLabel, FixedColumn };
+
+void use_legacy_gauge_files(Form form) {
+    for (const std::string date : kDates) {
+        const StationTable table = read_station_table("raing/" + date + "_rag.tb0");
+        std::string text;
+        if (form == Form::Label)
+            text = label_form(table, table.x, table.y);
+        else if (form == Form::CellCentredLabel)
+            text = label_form(table, cell_centres(table.x), cell_centres(table.y));
+        else
+            text = fixed_column_form(table);
+        testing_support::write_file("raing/" + date + ".rag", text);
+        std::string event = testing_support::read_file(event_file(date));
+        const std::string table_name = "raing\\" + date + "_rag.tb0";
+        event.replace(event.find(table_name), table_name.size(), "raing\\" + date + ".rag");
+        testing_support::write_file(event_file(date), event);
+    }
+    if (form != Form::FixedColumn)
+        return;
+    testing_support::write_file("radcl/example_old.pdl", kOldFormatGrid);
+    replace_on_line("event/event.evt", 63, "radcl\\example.pdl", "radcl\\example_old.pdl");
+}
+
+// The label form gives no elevations: the station tables without theirs are what it must match.
+void take_out_station_elevations() {
+    for (const std::string date : kDates) {
+        const fs::path table = "raing/" + date + "_rag.tb0";
+        std::istringstream in(testing_support::read_file(table));
+        std::string text;
+        for (std::string line; std::getline(in, line);) {
+            const Words words = words_of(line);
+            if (!words.empty() && words[0] == ":Elevation")
+                line = ":Elevation " + joined(Words(words.size() - 1, "0.0"));
+            else
+                line += "\n";
+            text += line;
+        }
+        testing_support::write_file(table, text);
+    }
+}
+
+// ---- runs ----
+
+// The example, with `change` made to it, run in a folder of its own.
+testing_support::ChildResult run_example(
+    const fs::path& folder, const std::function<void()>& change = [] {}) {
+    fs::create_directory(folder);
+    const fs::path here = fs::current_path();
+    examples_testing::copy_example_here(folder);
+    fs::current_path(folder);
+    change();
+    fs::current_path(here);
+    return testing_support::run_child(folder, PLUVEX_BINARY, {});
+}
+
+// The frames of a gridded output, its header left out: the header names the gauge file.
+std::string frames_of(const fs::path& r2c) {
+    const std::string text = testing_support::read_file(r2c);
+    const std::size_t end = text.find(":endHeader");
+    EXPECT_NE(end, std::string::npos) << r2c;
+    return end == std::string::npos ? text : text.substr(end);
+}
+
+void expect_normal_ending(const testing_support::ChildResult& run) {
+    EXPECT_EQ(run.status, 0) << run.console;
+    EXPECT_TRUE(run.console.ends_with(" Normal Ending\n")) << run.console;
+}
+
+// Every event's frames of run `a` are those of run `b`, and hold rain.
+void expect_same_frames(const fs::path& a, const fs::path& b) {
+    for (const std::string date : kDates) {
+        SCOPED_TRACE(date);
+        const fs::path grid = fs::path("radcl") / (date + "_met.r2c");
+        const std::string frames = frames_of(a / grid);
+        EXPECT_EQ(frames, frames_of(b / grid));
+        EXPECT_NE(frames.find_first_of("123456789"), std::string::npos);
+    }
+}
+
+TEST(ExampleLegacyGauges, TheLabelFormGivesTheFramesOfTheStationTables) {
+    testing_support::TempDir dir;
+    expect_normal_ending(run_example("tables", take_out_station_elevations));
+    expect_normal_ending(run_example("label", [] { use_legacy_gauge_files(Form::Label); }));
+    expect_same_frames("label", "tables");
+}
+
+// The fixed-column form delivers its gauges in grid cells already: at the centres of the
+// kilometre cells it names, where the label form's coordinates put them too.
+TEST(ExampleLegacyGauges, TheFixedColumnFormGivesTheFramesOfTheLabelForm) {
+    testing_support::TempDir dir;
+    expect_normal_ending(
+        run_example("label", [] { use_legacy_gauge_files(Form::CellCentredLabel); }));
+    expect_normal_ending(run_example("fixed", [] { use_legacy_gauge_files(Form::FixedColumn); }));
+    expect_same_frames("fixed", "label");
+}
+
+// ---- faults ----
+
+struct GaugeFault {
+    const char* what;
+    std::function<void()> fault;      // made in the copy of the example
+    std::vector<std::string> console; // the last lines, in this order
+};
+
+void PrintTo(const GaugeFault& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class ExampleGaugeFaults : public testing::TestWithParam<GaugeFault> {};
+
+TEST_P(ExampleGaugeFaults, StopNamingTheFileAndThePlace) {
+    const GaugeFault& c = GetParam();
+    testing_support::TempDir dir;
+    const testing_support::ChildResult run = run_example("run", c.fault);
+    EXPECT_EQ(run.status, 1) << run.console;
+    EXPECT_EQ(run.console.find("Normal Ending"), std::string::npos) << run.console;
+    EXPECT_FALSE(fs::exists("run/model/climate_pcp.r2c"));
+    std::string tail;
+    for (const std::string& line : c.console)
+        tail += line;
+    EXPECT_TRUE(run.console.ends_with(tail)) << tail << "\nnot at the end of:\n" << run.console;
+}
+
+const char* const kFirstGaugeFile = "raing/20230612.rag";
+
+// The first event's gauge file in `form`, with `from` made `to` on line `line`.
+std::function<void()> legacy_fault(Form form, int line, const std::string& from,
+                                   const std::string& to) {
+    return [=] {
+        use_legacy_gauge_files(form);
+        replace_on_line(kFirstGaugeFile, line, from, to);
+    };
+}
+
+const std::string kZeroFactor = " No Good. A conversion factor of 0.0 makes every value 0.0, "
+                                "missing ones too\n";
+const std::string kFactorStop = "program aborted in rdrag: UnitConversion 0.0 or below\n";
+
+const GaugeFault kFaults[] = {
+    {"label_form_factor_0",
+     legacy_fault(Form::Label, 13, "UnitConv 1.0", "UnitConv 0.0"),
+     {"UnitConversion = 0 in raing\\20230612.rag\n", kZeroFactor, "\n", kFactorStop}},
+    {"label_form_gauge_count_left_out_by_a_slash",
+     legacy_fault(Form::Label, 10, "NoOfGauges 7", "NoOfGauges /"),
+     {"Error reading raing\\20230612.rag, line 10: item 2 is left out by \"/\"\n"}},
+    {"fixed_column_form_factor_field_blank",
+     legacy_fault(Form::FixedColumn, 2, "    7   48  1.0", "    7   48"),
+     {"UnitConversion = 0 in raing\\20230612.rag\n", kZeroFactor, "\n", kFactorStop}},
+    {"grid_description_origin_left_out_by_a_slash",
+     [] { replace_on_line("radcl/example.pdl", 7, "500000.000", "/"); },
+     {" Problems reading line 9 in file: " + rt::fixed("radcl\\example.pdl", 256) + "\n", "\n",
+      "Program aborted in inpgrd @ 1356\n"}},
+    {"event_file_reporting_step_left_out_by_a_null_value",
+     [] {
+         replace_on_line("event/event.evt", 58, ":deltat_report           1",
+                         ":deltat_report           ,");
+     },
+     {"Error reading the text \",\" (line 58 of event/event.evt): item 1 is left out by "
+      "\",\"\n"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(WholeRun, ExampleGaugeFaults, testing::ValuesIn(kFaults),
+                         [](const testing::TestParamInfo<GaugeFault>& info) {
+                             return std::string(info.param.what);
+                         });
+
+} // namespace
