@@ -64,15 +64,7 @@ TEST_P(ExampleGridFaults, StopNamingTheFileThePlaceAndTheFault) {
     testing_support::TempDir dir;
     examples_testing::copy_example_here();
     c.fault(fs::current_path());
-    const testing_support::ChildResult run = testing_support::run_child(".", PLUVEX_BINARY, {});
-    EXPECT_EQ(run.status, 1) << run.console;
-    EXPECT_EQ(run.console.find("Normal Ending"), std::string::npos) << run.console;
-    EXPECT_FALSE(fs::exists("model/climate_pcp.r2c"));
-    // The console ends with the fault's lines.
-    std::string tail;
-    for (const std::string& line : c.console)
-        tail += line;
-    EXPECT_TRUE(run.console.ends_with(tail)) << tail << "\nnot at the end of:\n" << run.console;
+    examples_testing::expect_stop(testing_support::run_child(".", PLUVEX_BINARY, {}), c.console);
 }
 
 // Line 136 of the watershed file is row 5 of its sixth attribute, the elevations.

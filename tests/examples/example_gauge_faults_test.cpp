@@ -250,14 +250,7 @@ class ExampleGaugeFaults : public testing::TestWithParam<GaugeFault> {};
 TEST_P(ExampleGaugeFaults, StopNamingTheFileAndThePlace) {
     const GaugeFault& c = GetParam();
     testing_support::TempDir dir;
-    const testing_support::ChildResult run = run_example("run", c.fault);
-    EXPECT_EQ(run.status, 1) << run.console;
-    EXPECT_EQ(run.console.find("Normal Ending"), std::string::npos) << run.console;
-    EXPECT_FALSE(fs::exists("run/model/climate_pcp.r2c"));
-    std::string tail;
-    for (const std::string& line : c.console)
-        tail += line;
-    EXPECT_TRUE(run.console.ends_with(tail)) << tail << "\nnot at the end of:\n" << run.console;
+    examples_testing::expect_stop(run_example("run", c.fault), c.console, "run");
 }
 
 const char* const kFirstGaugeFile = "raing/20230612.rag";

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "rt/text.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace examples_testing {
@@ -92,5 +93,18 @@ inline std::string elevation_grid(const std::string& attribute,
 }
 
 inline const std::string kElevationAttribute = ":AttributeName 1 elevation\n";
+
+// A whole run that must have stopped: exit status 1, no normal ending, no climatology file in
+// the basin `folder`, and a console that ends with `lines`, in this order.
+inline void expect_stop(const testing_support::ChildResult& run,
+                        const std::vector<std::string>& lines, const fs::path& folder = ".") {
+    EXPECT_EQ(run.status, 1) << run.console;
+    EXPECT_EQ(run.console.find("Normal Ending"), std::string::npos) << run.console;
+    EXPECT_FALSE(fs::exists(folder / "model/climate_pcp.r2c"));
+    std::string tail;
+    for (const std::string& line : lines)
+        tail += line;
+    EXPECT_TRUE(run.console.ends_with(tail)) << tail << "\nnot at the end of:\n" << run.console;
+}
 
 } // namespace examples_testing
