@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cassert>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,10 @@ using toolkit::kInfoLog;
 using toolkit::kWarningsLog;
 
 // The echo keeps the cell area and every fraction on the record's own line, also when there are
-// more classes than the usual 98 that the line was laid out for.
+// more classes than the usual 98 that the line was laid out for. The front holds the class count
+// to kMostClasses, far below the repeat counts a format takes.
 std::string record_echo_format(std::int32_t classes) {
+    assert(classes <= kMostClasses);
     return fmt::format("(5X,4I5,3F10.0,2F7.0,I5,F10.5,2I5,3X,{}F6.3)",
                        std::max<std::int32_t>(99, classes + 1));
 }
