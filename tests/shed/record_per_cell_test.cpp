@@ -367,6 +367,7 @@ struct RecordFailure {
     std::string records;
     std::int32_t failing_cell;
     bool outside_grid;
+    std::string unreadable_item = {}; // the line that names an item that cannot be read
 };
 
 void PrintTo(const RecordFailure& c, std::ostream* os) {
@@ -391,6 +392,8 @@ TEST_P(RecordFailureTest, StopsNamingTheFileAndTheCell) {
     if (c.outside_grid)
         expected.push_back(freeform("row", at.YYY(c.failing_cell), " col", at.XXX(c.failing_cell),
                                     " is outside the grid"));
+    if (!c.unreadable_item.empty())
+        expected.push_back(c.unreadable_item);
     expected.push_back(freeform());
     expected.push_back(text);
     EXPECT_EQ(console_lines(), expected);
@@ -415,7 +418,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RecordFailure{"EndOfFileAfterTwoRecords", kCell1 + kCell2, 3, false},
         RecordFailure{"EndOfFileInsideARecord", kCell1 + "2 3 1 2 1. 1.\n", 2, false},
-        RecordFailure{"BadItem", kCell1 + "2 3 1 2 1. one 0.01 100 10 1 0.1 1 0 1 1.0\n", 2, false},
+        RecordFailure{"BadItem", kCell1 + "2 3 1 2 1. one 0.01 100 10 1 0.1 1 0 1 1.0\n", 2, false,
+                      "Error reading cells.txt, line 4: the value \"one\" in item 6 (bankfull "
+                      "value) of the record of cell 2 cannot be read"},
+        RecordFailure{"BadCellNumber", "#1 2 1 1 1. 1. 0.01 100 10 1 0.1 1 0 1 1.0\n", 1, false,
+                      "Error reading cells.txt, line 3: the value \"#1\" in item 1 (cell number) "
+                      "of the record of cell 1 cannot be read"},
+        RecordFailure{"RealRiverClass",
+                      kCell1 + kCell2 + "3 0 2 2 1. 1. 0.01 100 10 1.5 0.1 1 0 1 1\n", 3, false,
+                      "Error reading cells.txt, line 5: the value \"1.5\" in item 10 (river class) "
+                      "of the record of cell 3 cannot be read"},
+        RecordFailure{"BadFractionOnTheRecordsSecondLine",
+                      kCell1 + "2 3 1 2 1. 1. 0.01 100 10 1 0.1 1 0\n1000000 0.5x\n", 2, false,
+                      "Error reading cells.txt, line 5: the value \"0.5x\" in item 15 (fraction "
+                      "of class 1) of the record of cell 2 cannot be read"},
         RecordFailure{"RowAboveGrid", kCell1 + "2 3 4 2 1. 1. 0.01 100 10 1 0.1 1 0 1 1.0\n", 2,
                       true},
         RecordFailure{"RowZero", "1 2 0 1 1. 1. 0.01 100 10 1 0.1 1 0 1 1.0\n", 1, true},
