@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <span>
 #include <string>
@@ -22,8 +23,10 @@ using toolkit::kWarningsLog;
 constexpr int kCellList = 56;
 constexpr std::int32_t kMostRiverClasses = 16;
 
-// A basin listing row keeps every fraction on its line, also beyond the usual 99 classes.
+// A basin listing row keeps every fraction on its line, also beyond the usual 99 classes. The
+// front holds the class count to kMostClasses, far below the repeat counts a format takes.
 std::string listing_row_format(std::int32_t classes) {
+    assert(classes <= kMostClasses);
     return fmt::format("(1X,3I5,2F10.1,F10.5,F7.0,I5,F10.5,3I5,F12.0,{}F5.2)",
                        std::max<std::int32_t>(99, classes));
 }

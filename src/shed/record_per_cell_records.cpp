@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +20,10 @@ using toolkit::kInfoLog;
 using toolkit::kWarningsLog;
 
 // The echo keeps the cell area and every fraction on the record's own line, also when there are
-// more classes than the usual 98 that the line was laid out for.
+// more classes than the usual 98 that the line was laid out for. The front holds the class count
+// to kMostClasses, far below the repeat counts a format takes.
 std::string record_echo_format(std::int32_t classes) {
+    assert(classes <= kMostClasses);
     return fmt::format("(5X,4I5,3F10.0,2F7.0,I5,F10.5,2I5,3X,{}F6.3)",
                        std::max<std::int32_t>(99, classes + 1));
 }
@@ -34,6 +38,13 @@ void echo_text_lines(rt::Io& io, std::int32_t unit) {
         io.putf(kInfoLog, "(2A20)", std::string_view(first), std::string_view(second));
     }
 }
+
+// What each item of a record before its class fractions holds, in the order of the record.
+constexpr std::array<std::string_view, kCellRecordFixedItems> kCellRecordItemNames = {
+    "cell number",    "next cell",      "row",          "column",         "da",
+    "bankfull value", "channel slope",  "elevation",    "channel length", "river class",
+    "internal slope", "channel number", "reach number", "cell area",
+};
 
 // Points the read targets at cell n's fields. The record's first item, its own cell number, is
 // read and dropped: the record's place in the file says which cell it describes.
@@ -62,17 +73,34 @@ bool inside_grid(const AreaTalveros& at, std::int32_t n) {
     return at.YYY(n) >= 1 && at.YYY(n) <= at.ycount && at.XXX(n) >= 1 && at.XXX(n) <= at.xcount;
 }
 
-// A record that cannot be read, or that places its cell outside the grid, ends the run; the
-// information log gets the record's echo a second time.
-[[noreturn]] void refuse_record(rt::Io& io, const AreaTalveros& at, std::int32_t n,
-                                std::string_view echo, bool outside_grid) {
+// A record that cannot be read, or that places its cell outside the grid, ends the run: the
+// console names the file and the cell, then says what is wrong where that is known.
+void say_problems_reading(rt::Io& io, const AreaTalveros& at, std::int32_t n) {
     io.put(rt::kConsole, "problems reading ", std::string_view(at.FLN(1)));
     io.put(rt::kConsole, "for grid no ", n);
-    if (outside_grid)
-        io.put(rt::kConsole, "row", at.YYY(n), " col", at.XXX(n), " is outside the grid");
+}
+
+// Ends the refusal of a record: the information log gets the record's echo a second time.
+[[noreturn]] void stop_after_record(rt::Io& io, std::string_view echo) {
     io.put(rt::kConsole);
     io.write(kInfoLog, echo);
     io.stop("Program aborted in rdshed @ 675");
+}
+
+std::string record_item_name(std::int32_t item) {
+    if (item >= 1 && item <= kCellRecordFixedItems)
+        return std::string(kCellRecordItemNames[static_cast<std::size_t>(item - 1)]);
+    return fmt::format("fraction of class {}", item - kCellRecordFixedItems);
+}
+
+// Names the line, the item and its text, so that a value that cannot be read is found at once in
+// a long file, also when its record runs over several lines.
+std::string unreadable_item_line(const rt::Io& io, std::int32_t unit, std::int32_t n,
+                                 const rt::ListReadError& error) {
+    return fmt::format(
+        "Error reading {}: the value \"{}\" in item {} ({}) of the record of cell {} "
+        "cannot be read",
+        io.place(unit), error.text, error.item, record_item_name(error.item), n);
 }
 
 void read_and_place_records(rt::Io& io, AreaTalveros& at, std::int32_t unit) {
@@ -83,16 +111,24 @@ void read_and_place_records(rt::Io& io, AreaTalveros& at, std::int32_t unit) {
     items.reserve(targets.capacity());
     std::string echo;
     std::int32_t dropped = 0;
+    rt::ListReadError error;
     for (std::int32_t n = 1; n <= at.na; ++n) {
         aim_at_cell(targets, at, n, dropped);
-        const int status = io.read_list(unit, targets);
+        const int status = io.read_list(unit, targets, &error);
         echo.clear();
         append_record_echo(echo, echo_format, items, at, n);
         io.write(kInfoLog, echo);
-        if (status != rt::kReadOk)
-            refuse_record(io, at, n, echo, false);
-        if (!inside_grid(at, n))
-            refuse_record(io, at, n, echo, true);
+        if (status != rt::kReadOk) {
+            say_problems_reading(io, at, n);
+            if (status == rt::kReadBad)
+                io.write_line(rt::kConsole, unreadable_item_line(io, unit, n, error));
+            stop_after_record(io, echo);
+        }
+        if (!inside_grid(at, n)) {
+            say_problems_reading(io, at, n);
+            io.put(rt::kConsole, "row", at.YYY(n), " col", at.XXX(n), " is outside the grid");
+            stop_after_record(io, echo);
+        }
         at.S(at.YYY(n), at.XXX(n)) = static_cast<std::int16_t>(n);
         at.FRAC(n) = at.GRID_AREA(n) / at.al / at.al;
     }

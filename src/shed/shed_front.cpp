@@ -127,6 +127,11 @@ void check_watershed_counts(rt::Io& io, const AreaTalveros& at, std::int32_t att
             refuse(fmt::format("{} attributes declared, fewer than ClassCount {}", attcount,
                                at.classcount));
     }
+    // In the grid-attribute form the attribute check above has refused such a count already.
+    if (at.classcount > kMostClasses)
+        refuse(fmt::format("ClassCount {} is above {}, the most classes a watershed file can "
+                           "carry",
+                           at.classcount, kMostClasses));
     // A grid without a row or column has no square for any cell to lie in.
     if (at.xcount < 1)
         refuse(fmt::format("xCount {} is below 1", at.xcount));

@@ -58,10 +58,16 @@ void read_watershed_header(rt::Io& io, const toolkit::AreaTalveros& at, toolkit:
 // reader keeps for itself.
 ShedFrontValues copy_watershed_header(toolkit::AreaTalveros& at, const toolkit::ShedParam& header);
 
+// The most land-cover classes a watershed file may carry. The grid-attribute form holds one
+// attribute per class, and a header holds at most this many attributes; the record-per-cell form
+// is held to the same, so that the lines that echo and list a cell's fractions stay within what
+// the format layer lays out. A real basin has a few dozen classes.
+constexpr std::int32_t kMostClasses = toolkit::AttributeList::kSize;
+
 // Refuses counts that would take the readers outside their arrays: more grid squares than a
 // 32-bit integer counts, more basin cells than cells, more cells than the 16-bit cell-number
-// grid can number and, in the grid-attribute form, a
-// negative class count or fewer attributes than classes.
+// grid can number, more classes than kMostClasses and, in the grid-attribute form, a negative
+// class count or fewer attributes than classes.
 void check_watershed_counts(rt::Io& io, const toolkit::AreaTalveros& at, std::int32_t attcount,
                             std::string_view file_name, ShedForm form);
 

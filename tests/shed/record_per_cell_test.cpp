@@ -226,13 +226,13 @@ TEST_F(RecordPerCellTest, RdshedNamesAMissingFileInItsOwnWords) {
 // hold is refused before the per-cell arrays are allocated for it.
 TEST_F(RecordPerCellTest, RdshedRefusesMoreClassesThanTheRecordsHold) {
     testing_support::write_file("basin/huge.shd",
-                                ":xCount 1\n:yCount 1\n:ClassCount 2000000000\n"
+                                ":xCount 1\n:yCount 1\n:ClassCount 1000\n"
                                 ":TotalNumOfGrids 1\n:NumGridsInBasin 1\n:EndHeader\n"
                                 "title\nheadings\n1 0 1 1 1 1 1 1 1 1 1 1 0 1 0.5\n");
     rt::assign(at.FLN(1), "basin\\huge.shd");
     shed::RdshedState state;
     EXPECT_EQ(shed_testing::stop_text_of([&] { shed::RDSHED(io, at, state, 31, 1); }),
-              "Error in watershed file basin\\huge.shd: 1 cells with 2000000000 classes need more "
+              "Error in watershed file basin\\huge.shd: 1 cells with 1000 classes need more "
               "than the 47 characters after the header");
     EXPECT_FALSE(at.ACLASS.allocated());
 }
@@ -255,6 +255,90 @@ TEST_F(RecordPerCellTest, RdshedReadsFractionsWrittenWithRepeatCounts) {
     EXPECT_EQ(at.ACLASS(1, 2), 0.0f);
     EXPECT_EQ(at.ACLASS(1, 30), 0.0f);
 }
+
+// A slash may end every record early, so the file's size cannot bound the class count; a count
+// above what a watershed file carries is refused by itself, before anything is sized for it.
+TEST_F(RecordPerCellTest, RdshedRefusesMoreClassesThanAWatershedFileCarries) {
+    for (const std::int32_t classes : {1001, 200000000, 2000000000}) {
+        SCOPED_TRACE(classes);
+        console.str("");
+        fresh_run();
+        testing_support::write_file("basin/many.shd",
+                                    ":xCount 1\n:yCount 1\n:ClassCount " + std::to_string(classes) +
+                                        "\n:NumRiverClasses 1\n:TotalNumOfGrids 2\n"
+                                        ":NumGridsInBasin 2\n:EndHeader\ntitle\nheadings\n"
+                                        "1 2 1 1 1 1 1 1 1 1 1 1 0 1e6 /\n"
+                                        "2 0 1 1 1 1 1 1 1 1 1 1 0 1e6 /\n");
+        rt::assign(at.FLN(1), "basin\\many.shd");
+        shed::RdshedState state;
+        const std::string text =
+            shed_testing::stop_text_of([&] { shed::RDSHED(io, at, state, 31, 1); });
+        EXPECT_EQ(text, "Error in watershed file basin\\many.shd: ClassCount " +
+                            std::to_string(classes) +
+                            " is above 1000, the most classes a watershed file can carry");
+        const std::vector<std::string> expected = {
+            freeform("Reading ", std::string_view(at.FLN(1)).substr(0, 50)),
+            freeform("Found endheader"),
+            text,
+        };
+        EXPECT_EQ(console_lines(), expected);
+        EXPECT_FALSE(at.S.allocated());
+        EXPECT_FALSE(at.ACLASS.allocated());
+    }
+}
+
+// The most classes a file carries, written in the densest forms a record may take: one repeat
+// count for every fraction but the first, a slash that ends the record, one-character numbers
+// over many lines. Each reads, and the echo and the listing keep every fraction on the cell's line.
+struct DenseRecord {
+    const char* name;
+    std::string fractions; // after the record's first 14 items
+};
+
+void PrintTo(const DenseRecord& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DenseRecordTest : public RecordPerCellTest,
+                        public ::testing::WithParamInterface<DenseRecord> {};
+
+TEST_P(DenseRecordTest, RdshedReadsTheMostClasses) {
+    testing_support::write_file("basin/dense.shd",
+                                ":xCount 1\n:yCount 1\n:ClassCount 1000\n:NumRiverClasses 1\n"
+                                ":TotalNumOfGrids 1\n:NumGridsInBasin 1\n:DebugGridNo 1\n"
+                                ":EndHeader\ntitle\nheadings\n1 0 1 1 1 1 1 1 1 1 1 1 0 1e6 " +
+                                    GetParam().fractions + "\n");
+    rt::assign(at.FLN(1), "basin\\dense.shd");
+    shed::RdshedState state;
+    try {
+        shed::RDSHED(io, at, state, 31, 1);
+    } catch (const rt::Stop& s) {
+        FAIL() << s.text << "\n" << console.str();
+    }
+    io.flush_all();
+    EXPECT_EQ(at.S(1, 1), 1);
+    EXPECT_EQ(at.ACLASS(1, 1), 1.0f);
+    EXPECT_EQ(at.ACLASS(1, 1000), 0.0f);
+    const auto info = file_lines("fort.51");
+    ASSERT_EQ(info.size(), 14u);
+    EXPECT_EQ(info[4].size(), 97u + 6u * 1001u);
+    EXPECT_EQ(info[6], " Debug grid reset to grid number n,row col      1      1      1");
+    EXPECT_EQ(info[13].size(), 95u + 5u * 1000u);
+    EXPECT_EQ(info[13].substr(95, 10), " 1.00 0.00");
+}
+
+std::string one_then_zeros_over_lines() {
+    std::string text = "1";
+    for (int k = 2; k <= 1000; ++k)
+        text += k % 40 == 0 ? "\n0" : " 0";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, DenseRecordTest,
+    ::testing::Values(DenseRecord{"RepeatCount", "1 999*0"}, DenseRecord{"Slash", "1 /"},
+                      DenseRecord{"ShortNumbersOverManyLines", one_then_zeros_over_lines()}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordPerCellTest, TextLinesAreEchoedAtFortyCharacters) {
     set_cells(0, 0, 1);
@@ -283,6 +367,7 @@ struct RecordFailure {
     std::string records;
     std::int32_t failing_cell;
     bool outside_grid;
+    std::string unreadable_item = {}; // the line that names an item that cannot be read
 };
 
 void PrintTo(const RecordFailure& c, std::ostream* os) {
@@ -307,6 +392,8 @@ TEST_P(RecordFailureTest, StopsNamingTheFileAndTheCell) {
     if (c.outside_grid)
         expected.push_back(freeform("row", at.YYY(c.failing_cell), " col", at.XXX(c.failing_cell),
                                     " is outside the grid"));
+    if (!c.unreadable_item.empty())
+        expected.push_back(c.unreadable_item);
     expected.push_back(freeform());
     expected.push_back(text);
     EXPECT_EQ(console_lines(), expected);
@@ -331,7 +418,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RecordFailure{"EndOfFileAfterTwoRecords", kCell1 + kCell2, 3, false},
         RecordFailure{"EndOfFileInsideARecord", kCell1 + "2 3 1 2 1. 1.\n", 2, false},
-        RecordFailure{"BadItem", kCell1 + "2 3 1 2 1. one 0.01 100 10 1 0.1 1 0 1 1.0\n", 2, false},
+        RecordFailure{"BadItem", kCell1 + "2 3 1 2 1. one 0.01 100 10 1 0.1 1 0 1 1.0\n", 2, false,
+                      "Error reading cells.txt, line 4: the value \"one\" in item 6 (bankfull "
+                      "value) of the record of cell 2 cannot be read"},
+        RecordFailure{"BadCellNumber", "#1 2 1 1 1. 1. 0.01 100 10 1 0.1 1 0 1 1.0\n", 1, false,
+                      "Error reading cells.txt, line 3: the value \"#1\" in item 1 (cell number) "
+                      "of the record of cell 1 cannot be read"},
+        RecordFailure{"RealRiverClass",
+                      kCell1 + kCell2 + "3 0 2 2 1. 1. 0.01 100 10 1.5 0.1 1 0 1 1\n", 3, false,
+                      "Error reading cells.txt, line 5: the value \"1.5\" in item 10 (river class) "
+                      "of the record of cell 3 cannot be read"},
+        RecordFailure{"BadFractionOnTheRecordsSecondLine",
+                      kCell1 + "2 3 1 2 1. 1. 0.01 100 10 1 0.1 1 0\n1000000 0.5x\n", 2, false,
+                      "Error reading cells.txt, line 5: the value \"0.5x\" in item 15 (fraction "
+                      "of class 1) of the record of cell 2 cannot be read"},
         RecordFailure{"RowAboveGrid", kCell1 + "2 3 4 2 1. 1. 0.01 100 10 1 0.1 1 0 1 1.0\n", 2,
                       true},
         RecordFailure{"RowZero", "1 2 0 1 1. 1. 0.01 100 10 1 0.1 1 0 1 1.0\n", 1, true},
