@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <system_error>
+#include <type_traits>
+#include <variant>
 
 #include "rt/text.h"
 
@@ -37,16 +42,24 @@ std::size_t skip_sign(std::string_view s, std::size_t pos) {
     return pos < s.size() && (s[pos] == '+' || s[pos] == '-') ? pos + 1 : pos;
 }
 
-} // namespace
-
-std::size_t repeat_prefix(std::string_view item, std::int32_t& repeat) {
-    const std::size_t digits_end = skip_digits(item, 0);
-    if (digits_end == 0 || digits_end == item.size() || item[digits_end] != '*')
+// A repeat count is the run of digits an item begins with, closed by a star; r is read from
+// those digits, and is 0 when no read can take it. For the item at `start` of `s`, whose digits
+// end at `digits_end`: the position after the star, or 0 when the item has no repeat count.
+// Inline in the scanner, where most items hold no star and it costs one test.
+std::size_t after_repeat_count(std::string_view s, std::size_t start, std::size_t digits_end,
+                               std::int32_t& repeat) {
+    if (digits_end == start || digits_end == s.size() || s[digits_end] != '*')
         return 0;
-    const auto [end, ec] = std::from_chars(item.data(), item.data() + digits_end, repeat);
+    const auto [end, ec] = std::from_chars(s.data() + start, s.data() + digits_end, repeat);
     if (ec != std::errc{})
         repeat = 0;
     return digits_end + 1;
+}
+
+} // namespace
+
+std::size_t repeat_prefix(std::string_view item, std::int32_t& repeat) {
+    return after_repeat_count(item, 0, skip_digits(item, 0), repeat);
 }
 
 namespace {
@@ -120,8 +133,13 @@ class ItemScanner {
     Item scan_item() {
         const std::size_t start = pos_;
         Item item(Item::Kind::Value);
-        if (const std::size_t prefix = repeat_prefix(record_.substr(pos_), item.repeat)) {
-            pos_ += prefix;
+        // The digits an item begins with are scanned once: as a repeat count when a star closes
+        // them, else as the first part of the value.
+        const std::size_t digits_end = skip_digits(record_, start);
+        std::size_t value_start = start;
+        std::size_t scanned = digits_end;
+        if (const std::size_t after = after_repeat_count(record_, start, digits_end, item.repeat)) {
+            value_start = scanned = pos_ = after;
             if (item.repeat == 0)
                 return bad_item(start);
             if (pos_ == record_.size() || is_separator(record_[pos_])) {
@@ -130,14 +148,15 @@ class ItemScanner {
                 return item;
             }
         }
-        if (is_quote(record_[pos_])) {
+        if (is_quote(record_[value_start])) {
+            pos_ = value_start;
             item.quote = record_[pos_];
             item.value = scan_quoted();
             // Whatever is glued to the closing quote makes the item unreadable.
             if (pos_ < record_.size() && !is_separator(record_[pos_]))
                 return bad_item(start);
         } else {
-            const std::size_t value_start = pos_;
+            pos_ = scanned;
             skip_to_separator();
             item.value = record_.substr(value_start, pos_ - value_start);
         }
@@ -198,22 +217,41 @@ template <class Int> bool read_integer(std::string_view s, Int& out) {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-// Checks the form of a real item; `exponent` receives the position of its exponent letter.
-bool check_real_form(std::string_view s, std::size_t& exponent) {
+// A real item's form, as its check finds it, with what the conversion of a short decimal needs.
+struct RealForm {
+    std::size_t exponent = kNone; // position of the exponent letter
+    std::uint64_t digits = 0;     // the mantissa's digits as one number, exact below kDigitsCap
+    std::size_t decimals = 0;     // digits after the point
+};
+
+// No decimal that converts exactly has this many digits; the cap keeps their number from
+// wrapping.
+constexpr std::uint64_t kDigitsCap = 1'000'000'000'000'000'000;
+
+std::size_t take_digits(std::string_view s, std::size_t pos, std::uint64_t& digits) {
+    for (; pos < s.size() && is_digit(s[pos]); ++pos)
+        if (digits < kDigitsCap)
+            digits = digits * 10 + static_cast<std::uint64_t>(s[pos] - '0');
+    return pos;
+}
+
+// Checks the form of a real item: a sign, digits with at most one point among them, and an
+// exponent of a letter, a sign and digits, where only the mantissa's digits are required.
+bool check_real_form(std::string_view s, RealForm& form) {
     std::size_t pos = skip_sign(s, 0);
     const std::size_t int_start = pos;
-    pos = skip_digits(s, pos);
+    pos = take_digits(s, pos, form.digits);
     std::size_t mantissa_digits = pos - int_start;
     if (pos < s.size() && s[pos] == '.') {
         const std::size_t frac_start = ++pos;
-        pos = skip_digits(s, pos);
-        mantissa_digits += pos - frac_start;
+        pos = take_digits(s, pos, form.digits);
+        form.decimals = pos - frac_start;
+        mantissa_digits += form.decimals;
     }
     if (mantissa_digits == 0)
         return false;
-    exponent = kNone;
     if (pos < s.size() && is_exponent_letter(s[pos])) {
-        exponent = pos;
+        form.exponent = pos;
         pos = skip_sign(s, pos + 1);
         const std::size_t exp_digits = pos;
         pos = skip_digits(s, pos);
@@ -221,6 +259,30 @@ bool check_real_form(std::string_view s, std::size_t& exponent) {
             return false;
     }
     return pos == s.size();
+}
+
+// Powers of ten exact in a double, as 5^k fits its significand up to 10^22; in a float, up to
+// 10^10.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+template <class Real> constexpr std::size_t kExactPowers = std::is_same_v<Real, float> ? 10 : 22;
+static_assert(static_cast<float>(kPowersOfTen[kExactPowers<float>]) ==
+              kPowersOfTen[kExactPowers<float>]);
+static_assert(std::size(kPowersOfTen) == kExactPowers<double> + 1);
+
+// Converts a decimal without exponent whose digits, taken as one number, and whose power of ten
+// are both exact in Real: one division, which rounds the true quotient once, as the library's
+// conversion of the text does, gives the same value without the library's general search.
+// False, with `out` untouched, for every other form.
+template <class Real> bool exact_decimal(const RealForm& form, bool negative, Real& out) {
+    constexpr std::uint64_t kExactDigits = std::uint64_t{1} << std::numeric_limits<Real>::digits;
+    if (form.exponent != kNone || form.digits > kExactDigits || form.decimals > kExactPowers<Real>)
+        return false;
+    const Real value =
+        static_cast<Real>(form.digits) / static_cast<Real>(kPowersOfTen[form.decimals]);
+    out = negative ? -value : value;
+    return true;
 }
 
 // Power of ten of the leading significant digit, counted so that 1 to 9.99 gives 1; tells a
@@ -260,9 +322,12 @@ template <class Real> bool parse_real(std::string_view s, std::size_t exponent, 
 }
 
 template <class Real> bool read_real(std::string_view s, Real& out) {
-    std::size_t exponent = kNone;
-    if (!check_real_form(s, exponent))
+    RealForm form;
+    if (!check_real_form(s, form))
         return false;
+    if (exact_decimal(form, s[0] == '-', out))
+        return true;
+    std::size_t exponent = form.exponent;
     if (s[0] == '+') {
         s.remove_prefix(1);
         if (exponent != kNone)
@@ -294,23 +359,26 @@ void assign_quoted(std::string& dst, std::string_view body, char quote) {
     std::fill(dst.begin() + static_cast<std::ptrdiff_t>(n), dst.end(), ' ');
 }
 
-bool store(const ReadTarget& target, const Item& item) {
-    if (std::string* const* text = std::get_if<std::string*>(&target)) {
-        if (item.quote != 0)
-            assign_quoted(**text, item.value, item.quote);
-        else
-            assign(**text, item.value);
-        return true;
-    }
+bool store_into(std::string& text, const Item& item) {
     if (item.quote != 0)
-        return false;
-    if (float* const* real = std::get_if<float*>(&target))
-        return read_real(item.value, **real);
-    if (double* const* real = std::get_if<double*>(&target))
-        return read_real(item.value, **real);
-    if (std::int32_t* const* i32 = std::get_if<std::int32_t*>(&target))
-        return read_integer(item.value, **i32);
-    return read_integer(item.value, *std::get<std::int16_t*>(target));
+        assign_quoted(text, item.value, item.quote);
+    else
+        assign(text, item.value);
+    return true;
+}
+template <class Real>
+requires std::floating_point<Real>
+bool store_into(Real& real, const Item& item) {
+    return item.quote == 0 && read_real(item.value, real);
+}
+template <class Int>
+requires std::integral<Int>
+bool store_into(Int& integer, const Item& item) {
+    return item.quote == 0 && read_integer(item.value, integer);
+}
+
+bool store(const ReadTarget& target, const Item& item) {
+    return std::visit([&](auto* destination) { return store_into(*destination, item); }, target);
 }
 
 bool is_number(const ReadTarget& target) {
