@@ -1,6 +1,7 @@
 // Reals written as plain decimals, which the read converts itself when their digits and power of
-// ten are exact: every value must be the library's correctly rounded conversion of the text, bit
-// for bit and sign of zero included, inside the shortcut, at its edges and beyond them.
+// ten are exact: every value must be the one the general conversion gives the same number written
+// with an exponent, and the library's correctly rounded conversion of the text, bit for bit and
+// sign of zero included, inside the shortcut, at its edges and beyond them.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -21,20 +22,31 @@ template <class Real> Real library_value(std::string_view text) {
     return value;
 }
 
-// Reads the text into a float and a double, and holds both to the library's conversion.
-void expect_library_values(const std::string& text) {
+struct Stored {
+    std::uint32_t real;
+    std::uint64_t wide;
+};
+
+// The bits of what a read stores from the text into a float and into a double.
+Stored read_both(const std::string& text) {
     float real = -7;
     double wide = -7;
     const rt::ReadTarget targets[] = {&real, &wide};
     const std::string line = text + " " + text;
     rt::TextSource source(line);
-    ASSERT_EQ(rt::list_read(source, targets), rt::kReadOk) << text;
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(real),
-              std::bit_cast<std::uint32_t>(library_value<float>(text)))
-        << text;
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(wide),
-              std::bit_cast<std::uint64_t>(library_value<double>(text)))
-        << text;
+    EXPECT_EQ(rt::list_read(source, targets), rt::kReadOk) << text;
+    return {std::bit_cast<std::uint32_t>(real), std::bit_cast<std::uint64_t>(wide)};
+}
+
+// Holds the read of a plain decimal to the read of the same number with an exponent, which no
+// shortcut takes, and to the library's conversion.
+void expect_library_values(const std::string& text) {
+    const Stored plain = read_both(text);
+    const Stored general = read_both(text + "e0");
+    EXPECT_EQ(plain.real, general.real) << text;
+    EXPECT_EQ(plain.wide, general.wide) << text;
+    EXPECT_EQ(plain.real, std::bit_cast<std::uint32_t>(library_value<float>(text))) << text;
+    EXPECT_EQ(plain.wide, std::bit_cast<std::uint64_t>(library_value<double>(text))) << text;
 }
 
 TEST(ListReadDecimal, EdgesOfTheShortcut) {
