@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "block_source.h"
 #include "rt/list_read.h"
 #include "rt/records.h"
 
@@ -26,25 +27,6 @@ std::string value_block() {
     return text;
 }
 
-// The block's lines one after the other, as a file's records.
-class BlockSource : public rt::RecordSource {
-  public:
-    explicit BlockSource(std::string_view text) : text_(text) {}
-    int next_record(std::string_view& record) override {
-        if (at_ >= text_.size())
-            return rt::kReadEnd;
-        const std::size_t end = text_.find('\n', at_);
-        record = text_.substr(at_, end - at_);
-        at_ = end + 1;
-        return rt::kReadOk;
-    }
-    std::string_view source_name() const override { return "block"; }
-
-  private:
-    std::string_view text_;
-    std::size_t at_ = 0;
-};
-
 void BM_ValuesHeld(benchmark::State& bench) {
     const std::string text = value_block();
     for (auto _ : bench)
@@ -61,7 +43,7 @@ void BM_ReadValueBlock(benchmark::State& bench) {
     for (float& v : row)
         targets.emplace_back(&v);
     for (auto _ : bench) {
-        BlockSource source(text);
+        bench_support::BlockSource source(text);
         for (int r = 0; r < kRows; ++r)
             benchmark::DoNotOptimize(rt::list_read(source, targets));
     }

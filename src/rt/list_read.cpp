@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <system_error>
+#include <type_traits>
+#include <variant>
 
 #include "rt/text.h"
 
@@ -37,16 +42,66 @@ std::size_t skip_sign(std::string_view s, std::size_t pos) {
     return pos < s.size() && (s[pos] == '+' || s[pos] == '-') ? pos + 1 : pos;
 }
 
-} // namespace
+// The part of a number before its exponent, as written: a sign, then digits with at most one
+// point among them.
+struct Mantissa {
+    std::size_t lead_digits_end = 0; // end of the digits its text begins with (its start when
+                                     // it begins with a sign or a point)
+    std::size_t end = 0;             // position after it
+    std::size_t digit_count = 0;     // digits on both sides of the point
+    std::size_t decimals = 0;        // digits after the point
+    std::uint64_t digits = 0;        // every digit as one number, while there are at most 19
+    bool negative = false;
+};
+constexpr std::size_t kDigitsHeld = 19; // the digits a 64-bit number holds, whatever they are
 
-std::size_t repeat_prefix(std::string_view item, std::int32_t& repeat) {
-    const std::size_t digits_end = skip_digits(item, 0);
-    if (digits_end == 0 || digits_end == item.size() || item[digits_end] != '*')
+// Adds the digits from `pos` on to `digits`, which wraps beyond 19 of them; returns where the
+// digits end. Every value read passes through here and scan_mantissa: both are asked inline.
+inline std::size_t take_digits(std::string_view s, std::size_t pos, std::uint64_t& digits) {
+    for (; pos < s.size(); ++pos) {
+        const unsigned digit = static_cast<unsigned char>(s[pos]) - unsigned{'0'};
+        if (digit > 9)
+            break;
+        digits = digits * 10 + digit;
+    }
+    return pos;
+}
+
+// Scans the mantissa that begins at `pos` of `s`, as far as it goes: it may have no digit.
+inline void scan_mantissa(std::string_view s, std::size_t pos, Mantissa& m) {
+    m.negative = pos < s.size() && s[pos] == '-';
+    const std::size_t int_start = skip_sign(s, pos);
+    m.digits = 0;
+    std::size_t at = take_digits(s, int_start, m.digits);
+    m.lead_digits_end = int_start == pos ? at : pos;
+    m.digit_count = at - int_start;
+    m.decimals = 0;
+    if (at < s.size() && s[at] == '.') {
+        const std::size_t frac_start = ++at;
+        at = take_digits(s, at, m.digits);
+        m.decimals = at - frac_start;
+        m.digit_count += m.decimals;
+    }
+    m.end = at;
+}
+
+// A repeat count is the run of digits an item begins with, closed by a star; r is read from
+// those digits, and is 0 when no read can take it. For the item at `start` of `s`, whose digits
+// end at `digits_end`: the position after the star, or 0 when the item has no repeat count.
+std::size_t after_repeat_count(std::string_view s, std::size_t start, std::size_t digits_end,
+                               std::int32_t& repeat) {
+    if (digits_end == start || digits_end == s.size() || s[digits_end] != '*')
         return 0;
-    const auto [end, ec] = std::from_chars(item.data(), item.data() + digits_end, repeat);
+    const auto [end, ec] = std::from_chars(s.data() + start, s.data() + digits_end, repeat);
     if (ec != std::errc{})
         repeat = 0;
     return digits_end + 1;
+}
+
+} // namespace
+
+std::size_t repeat_prefix(std::string_view item, std::int32_t& repeat) {
+    return after_repeat_count(item, 0, skip_digits(item, 0), repeat);
 }
 
 namespace {
@@ -54,26 +109,41 @@ namespace {
 // One item of the data as written, before any target decides how to read it.
 struct Item {
     enum class Kind { Value, Null, Slash, End, Bad };
-    explicit Item(Kind k, std::string_view whole = {}) : kind(k), text(whole) {}
 
-    Kind kind;
+    Kind kind = Kind::End;
     std::int32_t repeat = 1;
-    std::string_view text;  // the whole item as written, repeat count included
-    std::string_view value; // the value part; for a quoted text, what lies between the quotes
-    char quote = 0;         // the quote of a quoted text, else 0
+    std::string_view text;       // the whole item as written, repeat count included
+    std::string_view value;      // the value part; for a quoted text, what lies between the quotes
+    std::size_t value_start = 0; // where the value part begins in its record
+    char quote = 0;              // the quote of a quoted text, else 0
+    // The scan of the value as a number, which a real target takes at once when the value is
+    // nothing but a plain decimal.
+    Mantissa mantissa;
+    bool plain_decimal = false;
+
+    // Starts the item anew as one of the kind, written as `whole`; the fields of a value are
+    // its scan's to set.
+    void set(Kind k, std::string_view whole = {}) {
+        kind = k;
+        repeat = 1;
+        text = whole;
+        quote = 0;
+        plain_decimal = false;
+    }
 };
 
 // Splits the records of one read into items. Holds the separator state across records, since
-// a record end separates like a blank and so must not reset a pending comma.
+// a record end separates like a blank and so must not reset a pending comma. Items are filled
+// in place: a read takes one per value.
 class ItemScanner {
   public:
     explicit ItemScanner(RecordSource& source) : source_(source) {}
 
-    Item next() {
+    void next(Item& item) {
         for (;;) {
             if (!have_record_) {
                 if (source_.next_record(record_) != kReadOk)
-                    return Item(Item::Kind::End);
+                    return item.set(Item::Kind::End);
                 pos_ = 0;
                 have_record_ = true;
             }
@@ -85,18 +155,18 @@ class ItemScanner {
             }
             const char c = record_[pos_];
             if (c == '/')
-                return Item(Item::Kind::Slash, record_.substr(pos_, 1));
+                return item.set(Item::Kind::Slash, chars(pos_, pos_ + 1));
             if (c == ',') {
                 ++pos_;
                 // A comma right after another comma (or at the start of the read) stands for an
                 // item left out; a comma after a value only separates.
                 if (after_comma_)
-                    return Item(Item::Kind::Null, record_.substr(pos_ - 1, 1));
+                    return item.set(Item::Kind::Null, chars(pos_ - 1, pos_));
                 after_comma_ = true;
                 continue;
             }
             after_comma_ = false;
-            return scan_item();
+            return scan_item(item);
         }
     }
 
@@ -113,36 +183,62 @@ class ItemScanner {
         const std::size_t start = pos;
         while (pos < record_.size() && !is_separator(record_[pos]))
             ++pos;
-        return record_.substr(start, pos - start);
+        return chars(start, pos);
     }
 
   private:
-    Item scan_item() {
+    void scan_item(Item& item) {
         const std::size_t start = pos_;
-        Item item(Item::Kind::Value);
-        if (const std::size_t prefix = repeat_prefix(record_.substr(pos_), item.repeat)) {
-            pos_ += prefix;
-            if (item.repeat == 0)
-                return bad_item(start);
-            if (pos_ == record_.size() || is_separator(record_[pos_])) {
-                item.kind = Item::Kind::Null;
-                item.text = record_.substr(start, pos_ - start);
-                return item;
-            }
+        item.set(Item::Kind::Value);
+        item.value_start = start;
+        // The value is scanned as a number as the scanner walks it. Only a star or a quote
+        // where that scan stops can make the item more than a plain value.
+        scan_mantissa(record_, start, item.mantissa);
+        const std::size_t end = item.mantissa.end;
+        const bool marked = end < record_.size() && (record_[end] == '*' || is_quote(record_[end]));
+        if (marked && (!scan_repeat_count(start, item) || scan_quoted_item(start, item)))
+            return;
+        pos_ = item.mantissa.end;
+        skip_to_separator();
+        item.value = chars(item.value_start, pos_);
+        item.text = chars(start, pos_);
+        item.plain_decimal = item.mantissa.end == pos_ && item.mantissa.digit_count > 0;
+    }
+
+    // Takes the repeat count that the item at `start` may begin with, and scans its value anew
+    // after it. False when that ends the item: a null value r*, or a count no read can take.
+    bool scan_repeat_count(std::size_t start, Item& item) {
+        const std::size_t after =
+            after_repeat_count(record_, start, item.mantissa.lead_digits_end, item.repeat);
+        if (after == 0)
+            return true;
+        item.value_start = pos_ = after;
+        if (item.repeat == 0) {
+            bad_item(start, item);
+            return false;
         }
-        if (is_quote(record_[pos_])) {
-            item.quote = record_[pos_];
-            item.value = scan_quoted();
-            // Whatever is glued to the closing quote makes the item unreadable.
-            if (pos_ < record_.size() && !is_separator(record_[pos_]))
-                return bad_item(start);
-        } else {
-            const std::size_t value_start = pos_;
-            skip_to_separator();
-            item.value = record_.substr(value_start, pos_ - value_start);
+        if (pos_ == record_.size() || is_separator(record_[pos_])) {
+            item.kind = Item::Kind::Null;
+            item.text = chars(start, pos_);
+            return false;
         }
-        item.text = record_.substr(start, pos_ - start);
-        return item;
+        scan_mantissa(record_, pos_, item.mantissa);
+        return true;
+    }
+
+    // Scans a quoted text that the item's value begins with; false when it begins with none.
+    bool scan_quoted_item(std::size_t start, Item& item) {
+        if (!is_quote(record_[item.value_start]))
+            return false;
+        pos_ = item.value_start;
+        item.quote = record_[pos_];
+        item.value = scan_quoted();
+        // Whatever is glued to the closing quote makes the item unreadable.
+        if (pos_ < record_.size() && !is_separator(record_[pos_]))
+            bad_item(start, item);
+        else
+            item.text = chars(start, pos_);
+        return true;
     }
 
     // Leaves pos_ after the closing quote, or at the record end when the quote stays open.
@@ -156,11 +252,11 @@ class ItemScanner {
                     continue;
                 }
                 ++pos_;
-                return record_.substr(body, pos_ - 1 - body);
+                return chars(body, pos_ - 1);
             }
             ++pos_;
         }
-        return record_.substr(body);
+        return chars(body, record_.size());
     }
 
     void skip_to_separator() {
@@ -168,9 +264,14 @@ class ItemScanner {
             ++pos_;
     }
 
-    Item bad_item(std::size_t start) {
+    // The record's characters [from, to), places the scan has found inside it.
+    std::string_view chars(std::size_t from, std::size_t to) const {
+        return {record_.data() + from, to - from};
+    }
+
+    void bad_item(std::size_t start, Item& item) {
         skip_to_separator();
-        return Item(Item::Kind::Bad, record_.substr(start, pos_ - start));
+        item.set(Item::Kind::Bad, chars(start, pos_));
     }
 
     RecordSource& source_;
@@ -198,19 +299,14 @@ template <class Int> bool read_integer(std::string_view s, Int& out) {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-// Checks the form of a real item; `exponent` receives the position of its exponent letter.
+// Checks the form of a real item: a mantissa with a digit, then perhaps an exponent of a letter,
+// a sign and digits. `exponent` receives the position of the letter.
 bool check_real_form(std::string_view s, std::size_t& exponent) {
-    std::size_t pos = skip_sign(s, 0);
-    const std::size_t int_start = pos;
-    pos = skip_digits(s, pos);
-    std::size_t mantissa_digits = pos - int_start;
-    if (pos < s.size() && s[pos] == '.') {
-        const std::size_t frac_start = ++pos;
-        pos = skip_digits(s, pos);
-        mantissa_digits += pos - frac_start;
-    }
-    if (mantissa_digits == 0)
+    Mantissa mantissa;
+    scan_mantissa(s, 0, mantissa);
+    if (mantissa.digit_count == 0)
         return false;
+    std::size_t pos = mantissa.end;
     exponent = kNone;
     if (pos < s.size() && is_exponent_letter(s[pos])) {
         exponent = pos;
@@ -221,6 +317,31 @@ bool check_real_form(std::string_view s, std::size_t& exponent) {
             return false;
     }
     return pos == s.size();
+}
+
+// Powers of ten exact in a double, as 5^k fits its significand up to 10^22; in a float, up to
+// 10^10.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+template <class Real> constexpr std::size_t kExactPowers = std::is_same_v<Real, float> ? 10 : 22;
+static_assert(static_cast<float>(kPowersOfTen[kExactPowers<float>]) ==
+              kPowersOfTen[kExactPowers<float>]);
+static_assert(std::size(kPowersOfTen) == kExactPowers<double> + 1);
+
+// Converts a plain decimal whose digits, taken as one number, and whose power of ten are both
+// exact in Real: one division, which rounds the true quotient once, as the library's conversion
+// of the text does, gives the same value without the library's general search. False, with
+// `out` untouched, for a decimal beyond these bounds.
+template <class Real> bool exact_decimal(const Mantissa& decimal, Real& out) {
+    constexpr std::uint64_t kExactDigits = std::uint64_t{1} << std::numeric_limits<Real>::digits;
+    if (decimal.digit_count > kDigitsHeld || decimal.digits > kExactDigits ||
+        decimal.decimals > kExactPowers<Real>)
+        return false;
+    const Real value =
+        static_cast<Real>(decimal.digits) / static_cast<Real>(kPowersOfTen[decimal.decimals]);
+    out = decimal.negative ? -value : value;
+    return true;
 }
 
 // Power of ten of the leading significant digit, counted so that 1 to 9.99 gives 1; tells a
@@ -294,23 +415,28 @@ void assign_quoted(std::string& dst, std::string_view body, char quote) {
     std::fill(dst.begin() + static_cast<std::ptrdiff_t>(n), dst.end(), ' ');
 }
 
-bool store(const ReadTarget& target, const Item& item) {
-    if (std::string* const* text = std::get_if<std::string*>(&target)) {
-        if (item.quote != 0)
-            assign_quoted(**text, item.value, item.quote);
-        else
-            assign(**text, item.value);
-        return true;
-    }
+bool store_into(std::string& text, const Item& item) {
     if (item.quote != 0)
-        return false;
-    if (float* const* real = std::get_if<float*>(&target))
-        return read_real(item.value, **real);
-    if (double* const* real = std::get_if<double*>(&target))
-        return read_real(item.value, **real);
-    if (std::int32_t* const* i32 = std::get_if<std::int32_t*>(&target))
-        return read_integer(item.value, **i32);
-    return read_integer(item.value, *std::get<std::int16_t*>(target));
+        assign_quoted(text, item.value, item.quote);
+    else
+        assign(text, item.value);
+    return true;
+}
+template <class Real>
+requires std::floating_point<Real>
+bool store_into(Real& real, const Item& item) {
+    if (item.plain_decimal && exact_decimal(item.mantissa, real))
+        return true;
+    return item.quote == 0 && read_real(item.value, real);
+}
+template <class Int>
+requires std::integral<Int>
+bool store_into(Int& integer, const Item& item) {
+    return item.quote == 0 && read_integer(item.value, integer);
+}
+
+bool store(const ReadTarget& target, const Item& item) {
+    return std::visit([&](auto* destination) { return store_into(*destination, item); }, target);
 }
 
 bool is_number(const ReadTarget& target) {
@@ -343,9 +469,10 @@ int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListRea
     }
     const bool refused = left_out == LeftOut::Refused;
     ItemScanner scanner(source);
+    Item item;
     std::size_t t = 0;
     while (t < targets.size()) {
-        const Item item = scanner.next();
+        scanner.next(item);
         // A repeat count reaching past the last target is cut to the targets left.
         const std::size_t count =
             std::min(static_cast<std::size_t>(item.repeat), targets.size() - t);
@@ -381,9 +508,10 @@ int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListRea
 LineValues count_line_values(std::string_view line) {
     TextSource source(line);
     ItemScanner scanner(source);
+    Item item;
     LineValues counted;
     for (;;) {
-        const Item item = scanner.next();
+        scanner.next(item);
         switch (item.kind) {
         case Item::Kind::End:
             return counted;
