@@ -85,7 +85,9 @@ take_column_line(rt::Io& io, Columns& columns, std::span<const ColumnKeyword<Col
     });
     if (match == own.end())
         return std::nullopt;
-    const std::string_view work = line.substr(0, std::min(line.size(), kColumnWorkLength));
+    // The blanks that pad the line to its length are passed over once, not by every scan below.
+    const std::string_view work =
+        rt::trimmed(line.substr(0, std::min(line.size(), kColumnWorkLength)));
     const std::int32_t words = COUNTWORDS(work);
     if (words == 0)
         return -1;
