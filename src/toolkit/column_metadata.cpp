@@ -107,14 +107,7 @@ take_column_line(rt::Io& io, Columns& columns, std::span<const ColumnKeyword<Col
                 targets.emplace_back(&array(i));
         },
         match->array);
-    rt::ListReadError error;
-    const int status =
-        io.read_text(work, targets, &error, numbers ? rt::LeftOut::Refused : rt::LeftOut::Kept);
-    if (status == rt::kReadLeftOut)
-        return -1;
-    if (status != rt::kReadOk)
-        io.stop_on_text_read(work, status, error);
-    return 1;
+    return read_value_text(io, work, targets, numbers ? rt::LeftOut::Refused : rt::LeftOut::Kept);
 }
 
 using Tb0 = TB0ColumnMetaData;

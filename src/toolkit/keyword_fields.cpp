@@ -12,20 +12,25 @@ bool keyword_is(std::string_view keyword, std::int32_t keyLen, std::string_view 
     return rt::eq_padded(keyword.substr(0, n), literal);
 }
 
+std::int32_t read_value_text(rt::Io& io, std::string_view text,
+                             std::span<const rt::ReadTarget> targets, rt::LeftOut left_out) {
+    rt::ListReadError error;
+    const int status = io.read_text(text, targets, &error, left_out);
+    if (status == rt::kReadLeftOut)
+        return -1;
+    if (status != rt::kReadOk)
+        io.stop_on_text_read(text, status, error);
+    return 1;
+}
+
 std::int32_t read_first_word(rt::Io& io, std::string_view line, rt::ReadTarget target) {
     std::string word(kValueWordLength, ' ');
     std::string rest; // words after the first are not looked at
     if (SPLITLINE(line, word, rest) == 0)
         return -1;
     // A number left out by a null value or a slash is a value missing, as a blank one is.
-    rt::ListReadError error;
-    const int status = io.read_text(word, std::span<const rt::ReadTarget>(&target, 1), &error,
-                                    rt::LeftOut::Refused);
-    if (status == rt::kReadLeftOut)
-        return -1;
-    if (status != rt::kReadOk)
-        io.stop_on_text_read(word, status, error);
-    return 1;
+    return read_value_text(io, word, std::span<const rt::ReadTarget>(&target, 1),
+                           rt::LeftOut::Refused);
 }
 
 } // namespace toolkit
