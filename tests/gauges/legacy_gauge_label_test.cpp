@@ -34,6 +34,13 @@ std::string label_file(int names, const std::string& deltat_line, const std::str
     return text + "\n" + xs + "\n" + ys + "\nData\nValues\n" + data;
 }
 
+// The file of two gauges and two hourly steps, with `from` made `to` where it first stands.
+std::string two_gauge_file_with(const std::string& from, const std::string& to) {
+    std::string text = label_file(2, "DeltaT 1", "1.0 2.0\n3.0 4.0\n");
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
 TEST_F(LegacyRun, LabelFormLoadsEveryStepAtItsLastHourScaledByTheFactor) {
     fixture("label.rag");
     read();
@@ -227,9 +234,7 @@ TEST_F(LegacyRun, FactorOfZeroOrBelowStopsNamingTheFileAndTheFactor) {
 // Texts are no numbers: one that a null value leaves out keeps what it held.
 TEST_F(LegacyRun, ATextLeftOutKeepsWhatItHeld) {
     rt::assign(at.datum1, "WGS84");
-    std::string text = label_file(2, "DeltaT 1", "1.0 2.0\n3.0 4.0\n");
-    text.replace(text.find("Datum NAD83"), 11, "Datum ,,");
-    gauge_file("text.rag", text);
+    gauge_file("text.rag", two_gauge_file_with("Datum NAD83", "Datum ,,"));
     read();
     EXPECT_EQ(at.datum1, rt::fixed("WGS84", 10));
     EXPECT_EQ(at.zone1, 14);
@@ -285,9 +290,7 @@ TEST_F(LegacyRun, UnreadableOrLeftOutHeaderValuesStopNamingTheLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
         fresh_logs();
-        std::string text = label_file(2, "DeltaT 1", "1.0 2.0\n3.0 4.0\n");
-        text.replace(text.find(c.from), c.from.size(), c.to);
-        gauge_file("header.rag", text);
+        gauge_file("header.rag", two_gauge_file_with(c.from, c.to));
         EXPECT_EQ(stop_of(), c.stop);
         EXPECT_FALSE(at.RRAIN.allocated());
     }
@@ -323,9 +326,7 @@ TEST_F(LegacyRun, CountsBeyondTheFileStopBeforeSizing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
         fresh_logs();
-        std::string text = label_file(2, "DeltaT 1", "1.0 2.0\n3.0 4.0\n");
-        text.replace(text.find(c.from), c.from.size(), c.to);
-        gauge_file("counts.rag", text);
+        gauge_file("counts.rag", two_gauge_file_with(c.from, c.to));
         EXPECT_EQ(stop_of(), c.stop);
         EXPECT_FALSE(at.RRAIN.allocated());
     }
@@ -351,9 +352,7 @@ TEST_F(LegacyRun, UnreadableOrLeftOutCoordinatesStopWithTheirOwnTexts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stop);
         fresh_logs();
-        std::string text = label_file(2, "DeltaT 1", "1.0 2.0\n3.0 4.0\n");
-        text.replace(text.find(c.from), c.from.size(), c.to);
-        gauge_file("coords.rag", text);
+        gauge_file("coords.rag", two_gauge_file_with(c.from, c.to));
         EXPECT_EQ(stop_of(), c.stop);
         const auto console_text = console_lines();
         ASSERT_GE(console_text.size(), 3u);
