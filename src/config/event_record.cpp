@@ -271,7 +271,10 @@ void read_file_name(rt::Io& io, std::string_view value, std::string& slot) {
 
 // Reads a number value; one that a null value or a slash leaves out stops the run as one that
 // cannot be read does: kept, it would be the previous event's value, or 0 in the first event.
-void read_number(rt::Io& io, std::string_view word, rt::ReadTarget target) {
+// A decimal comma would make the read take the whole part alone.
+void read_number(rt::Io& io, std::string_view keyword, std::string_view word,
+                 rt::ReadTarget target) {
+    io.refuse_decimal_comma_in_text(word, keyword);
     io.read_text_or_stop(word, std::span(&target, 1), rt::LeftOut::Refused);
 }
 
@@ -321,10 +324,10 @@ std::int32_t PARSEEVENTPARAM(rt::Io& io, EventParam& record, std::string_view ke
     case ValueKind::Dropped:
         return 1;
     case ValueKind::Real:
-        read_number(io, word, &(record.*(e->real)));
+        read_number(io, e->keyword, word, &(record.*(e->real)));
         break;
     case ValueKind::Integer:
-        read_number(io, word, &(record.*(e->integer)));
+        read_number(io, e->keyword, word, &(record.*(e->integer)));
         break;
     case ValueKind::Flag:
         io.text_or_stop(word, record.*(e->flag));

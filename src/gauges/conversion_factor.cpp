@@ -1,5 +1,6 @@
 #include "gauges/conversion_factor.h"
 
+#include <cmath>
 #include <string>
 
 #include <fmt/format.h>
@@ -39,6 +40,15 @@ void refuse_factor_of_zero_or_below(rt::Io& io, std::string_view file_name, floa
                       "No Good. A conversion factor of 0.0 makes every value 0.0, missing ones too",
                       stop_text);
     refuse_negative_factor(io, file_name, factor, stop_text);
+}
+
+void refuse_factor_not_finite(rt::Io& io, std::string_view file_name, float factor,
+                              std::string_view stop_text) {
+    if (!std::isfinite(factor))
+        refuse_factor(io, file_name, factor,
+                      "No Good. A conversion factor that is not a finite number makes every value "
+                      "missing",
+                      stop_text);
 }
 
 void warn_of_values_beyond_range(rt::Io& io, std::string_view file_name, std::size_t count,

@@ -22,6 +22,11 @@ void refuse_negative_factor(rt::Io& io, std::string_view file_name, float factor
 void refuse_factor_of_zero_or_below(rt::Io& io, std::string_view file_name, float factor,
                                     std::string_view stop_text);
 
+// Stops the run when the factor is not a finite number (a fixed-column field of "NaN" or "Inf"),
+// with the lines of a factor of 0: it would make every value missing, and the event dry.
+void refuse_factor_not_finite(rt::Io& io, std::string_view file_name, float factor,
+                              std::string_view stop_text);
+
 // Values beyond the largest real once multiplied by the factor are taken as missing; this says
 // how many on the console, so that none is lost without a word.
 void warn_of_values_beyond_range(rt::Io& io, std::string_view file_name, std::size_t count,

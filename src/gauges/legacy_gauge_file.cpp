@@ -34,6 +34,8 @@ constexpr float kNoData = -1.0f;
 constexpr std::string_view kGaugeListName = "met_station_coordinates.xyz";
 constexpr std::string_view kEndOfDataStop = " program aborted in rdrag @zxc";
 constexpr std::string_view kFactorStop = "program aborted in rdrag: UnitConversion 0.0 or below";
+constexpr std::string_view kFactorNotFiniteStop =
+    "program aborted in rdrag: UnitConversion not a finite number";
 constexpr std::uint64_t kValuesPerDataLine = 1200; // the repeat count of the data line format
 
 // The forms of the file, as its first line tells them.
@@ -175,21 +177,32 @@ template <class A> void put_list(rt::Io& io, int unit, const A& array, std::int3
     io.write_list(unit, items);
 }
 
+// A label-form list of the gauges and what its failure says.
+struct GaugeList {
+    std::string_view name;    // as a decimal comma's message names it
+    std::string_view failure; // the console line before the gauge's number
+    std::string_view stop_text;
+};
+
 // Reads the label form's list of `ng` names or coordinates, logs it, and stops on a failure
-// after naming the gauge at which the read stopped. A coordinate that a null value or a slash
-// leaves out is such a failure: kept, it would place the gauge where an earlier event or the
-// zero-filled start left it.
+// after naming the gauge at which the read stopped and the file's line it stopped on. A
+// coordinate that a null value or a slash leaves out is such a failure: kept, it would place the
+// gauge where an earlier event or the zero-filled start left it; so is one written with a decimal
+// comma, which would move every later gauge along the list.
 template <class A>
-void read_gauge_list(rt::Io& io, A& array, std::int32_t ng, std::string_view what,
-                     std::string_view stop_text) {
+void read_gauge_list(rt::Io& io, A& array, std::int32_t ng, const GaugeList& list) {
+    const std::size_t before = io.line_number(kUnit);
     int failed_item = 0;
     const int status = read_list(io, targets_of(array, ng), failed_item, rt::LeftOut::Refused);
     put_list(io, kInfoLog, array, ng);
-    if (status == rt::kReadOk)
+    if (status == rt::kReadOk) {
+        if constexpr (!std::is_same_v<std::decay_t<decltype(array(1))>, std::string>)
+            io.refuse_decimal_comma(kUnit, before, list.name);
         return;
-    io.put(rt::kConsole, what, failed_item);
-    put_list(io, rt::kConsole, array, ng);
-    io.stop(stop_text);
+    }
+    io.put(rt::kConsole, list.failure, failed_item);
+    io.write_line(rt::kConsole, io.failed_read_line(kUnit, status));
+    io.stop(list.stop_text);
 }
 
 // Writes "met_station_coordinates.xyz": x, y and name of every gauge.
@@ -208,17 +221,20 @@ void write_gauge_list(rt::Io& io, const AreaTalveros& at, const X& x, const Y& y
 
 // ---- label form ----
 
-// One header line: a label and its values, free-form. A value that cannot be read, or a number
-// that a null value or a slash leaves out, stops the run naming the file, the line and the text:
-// kept as it was, a gauge count or a factor would change every value of the event without a
-// word. A line of a label alone cannot fail but at the end of the file, which the reads after it
-// meet.
+// One header line: a label and its values, free-form. A value that cannot be read, a number
+// that a null value or a slash leaves out, or one written with a decimal comma stops the run
+// naming the file, the line and the text: kept as it was, or read as two, a gauge count or a
+// factor would change every value of the event without a word. A line of a label alone cannot
+// fail but at the end of the file, which the reads after it meet.
 template <class... V> void read_header_line(rt::Io& io, std::string& label, V&... value) {
     if constexpr (sizeof...(V) == 0) {
         io.list(kUnit, label);
     } else {
+        const std::size_t before = io.line_number(kUnit);
         const std::array<rt::ReadTarget, sizeof...(V) + 1> targets = {&label, &value...};
         io.read_list_or_stop(kUnit, targets, rt::LeftOut::Refused);
+        if constexpr ((std::is_arithmetic_v<V> || ...))
+            io.refuse_decimal_comma(kUnit, before, rt::trimmed(label));
     }
 }
 
@@ -300,12 +316,15 @@ void read_label_form(rt::Io& io, Call& call) {
                            gauge_count(call.ng), gauge_count(call.nhours));
     size_station_elevations(io, at, call.ng);
 
-    read_gauge_list(io, at.GNAME, call.ng,
-                    " error reading precip station name n=", " program aborted in pluvex @ 166");
+    read_gauge_list(
+        io, at.GNAME, call.ng,
+        {"the names", " error reading precip station name n=", " program aborted in pluvex @ 166"});
     read_gauge_list(io, at.XSTA, call.ng,
-                    " error reading x coordinate n=", " program aborted in pluvex @ 178");
+                    {"the x coordinates",
+                     " error reading x coordinate n=", " program aborted in pluvex @ 178"});
     read_gauge_list(io, at.YSTA, call.ng,
-                    " error reading y coordinate n=", " program aborted in pluvex @ 172");
+                    {"the y coordinates",
+                     " error reading y coordinate n=", " program aborted in pluvex @ 172"});
     for (int k = 0; k < 2; ++k) {
         io.list(kUnit, label);
         io.putf(kInfoLog, "(A20,I5)", std::string_view(label));
@@ -419,7 +438,8 @@ void read_fixed_column_form(rt::Io& io, Call& call) {
 
     io.getf_or_stop(kUnit, "(2I5,F5.0)", call.ng, call.nhours, call.conv);
     io.putf(kInfoLog, "(2I5,F5.2)", call.ng, call.nhours, call.conv);
-    // A blank factor field reads as 0.
+    // A blank factor field reads as 0; "NaN" and "Inf" read as themselves.
+    refuse_factor_not_finite(io, gauge_file_name(at), call.conv, kFactorNotFiniteStop);
     refuse_factor_of_zero_or_below(io, gauge_file_name(at), call.conv, kFactorStop);
     check_fixed_counts_fit(io, call);
     toolkit::allocate_legacy_station_arrays(
@@ -550,8 +570,11 @@ void read_data_steps(rt::Io& io, const Call& call) {
         int failed_item = 0;
         int status = rt::kReadOk;
         if (call.form == Form::Label) {
-            // A value a null or a slash leaves out is missing, as the -1 filled in says.
+            // A value a null or a slash leaves out is missing, as the -1 filled in says; one
+            // written with a decimal comma would move the step's later values along its gauges.
+            const std::size_t before = io.line_number(kUnit);
             status = read_list(io, targets, failed_item, rt::LeftOut::Kept);
+            io.refuse_decimal_comma(kUnit, before, fmt::format("data line {}", h / step));
         } else {
             status = io.read_formatted(kUnit, data_line, targets, &failed_item);
         }

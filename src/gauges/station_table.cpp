@@ -175,7 +175,7 @@ void fit_station_descriptors(rt::Io& io, toolkit::AreaTalveros& at, StationTable
 
 // Every station needs its name and location from this table; the lists of the previous table
 // are gone once copied. A list of numbers must hold exactly one per station: one that holds
-// more, as the read sees them, has numbers split by a decimal comma or shifted along the list.
+// more, as the read sees them, has its numbers shifted along the list.
 void check_column_list(rt::Io& io, const std::string& fln, std::string_view keyword,
                        std::size_t entries, std::int32_t ng, bool one_each) {
     const auto stations = static_cast<std::size_t>(ng);
@@ -222,18 +222,20 @@ void write_hour_values(rt::Io& io, int unit, const rt::Format& format,
     io.write_formatted(unit, format, row);
 }
 
-// The data line a stop is about: the file, the line's number among the data lines and its text.
+// The data line a stop is about: the file, the line's number among the data lines and in the
+// file, and its text.
 struct DataLine {
     std::string_view file_name;
     std::int32_t number;
+    std::size_t file_line;
     std::string_view text;
 };
 
 void put_data_line(rt::Io& io, const DataLine& line) {
     const std::string_view text = shown_line(line.text);
     io.write_line(rt::kConsole,
-                  fmt::format("Data line {} of {}:{}{}", line.number, rt::trimmed(line.file_name),
-                              text.empty() ? "" : " ", text));
+                  fmt::format("Data line {} (line {}) of {}:{}{}", line.number, line.file_line,
+                              rt::trimmed(line.file_name), text.empty() ? "" : " ", text));
 }
 
 [[noreturn]] void stop_on_value_count(rt::Io& io, std::int64_t values, std::int32_t ng,
@@ -273,8 +275,8 @@ void put_data_line(rt::Io& io, const DataLine& line) {
     io.stop("Program aborted in read_rag_ef @ 368");
 }
 
-// A data line holds a value for every station as the read sees them (a decimal comma splits a
-// value in two), or ends with a slash that leaves the stations after its values without one.
+// A data line holds a value for every station as the read sees them, or ends with a slash that
+// leaves the stations after its values without one.
 bool holds_a_value_per_station(const rt::LineValues& seen, std::int32_t ng) {
     return seen.values == ng || (seen.ended_by_slash && seen.values < ng);
 }
@@ -294,9 +296,13 @@ void read_data_lines(rt::Io& io, toolkit::AreaTalveros& at, std::string_view fln
             io.stop(" Stopped in read_rag_ef @ 266");
         }
         line = line.substr(0, std::min(line.size(), toolkit::kTableLineLength));
+        const DataLine data_line{fln, k, io.line_number(unit), line};
+        // A decimal comma makes two values of one, which may even make up the line's count.
+        if (!rt::decimal_comma_word(line).empty())
+            io.refuse_decimal_comma_in_text(line, fmt::format("data line {}", k));
         if (const rt::LineValues seen = rt::count_line_values(line);
             !holds_a_value_per_station(seen, ng))
-            stop_on_value_count(io, seen.values, ng, {fln, k, line});
+            stop_on_value_count(io, seen.values, ng, data_line);
         // A value the line leaves out (a null value, or one after a slash) is missing, never
         // what an earlier table left in the reused value table.
         for (std::int32_t i = 1; i <= ng; ++i) {
@@ -306,7 +312,7 @@ void read_data_lines(rt::Io& io, toolkit::AreaTalveros& at, std::string_view fln
         rt::TextSource source(line);
         rt::ListReadError error;
         if (rt::list_read(source, targets, &error) != rt::kReadOk)
-            stop_on_unreadable_value(io, at, ng, {fln, k, line}, h, error.item);
+            stop_on_unreadable_value(io, at, ng, data_line, h, error.item);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "interp/grid_gauge_lists.h"
 #include "rt/format.h"
@@ -113,13 +114,23 @@ void echo_and_check(rt::Io& io, const AreaTalveros& at, const HeaderLine& line,
         return;
     io.put(rt::kConsole, "Problems reading line " + std::to_string(line.message) + " in file: ",
            description_name(at));
+    io.write_line(rt::kConsole, io.failed_read_line(kUnit, status));
     io.put(rt::kConsole);
     io.stop("Program aborted in inpgrd @ 1356");
 }
 
+bool reads_a_number(const AreaTalveros& at, const HeaderLine& line) {
+    return line.value && !std::holds_alternative<std::string*>(*line.value) &&
+           !(line.read == LineRead::Zone && !is_utm(at));
+}
+
+// A number written with a decimal comma would be read as its whole part.
 void read_and_check(rt::Io& io, AreaTalveros& at, const HeaderLine& line, std::string& label) {
+    const std::size_t before = io.line_number(kUnit);
     const int status = read_header_line(io, at, line, label);
     echo_and_check(io, at, line, label, status);
+    if (reads_a_number(at, line))
+        io.refuse_decimal_comma(kUnit, before, rt::trimmed(label));
 }
 
 // The description must keep the watershed grid's counts: the per-cell grids were sized from

@@ -60,6 +60,13 @@ std::string read_failure_line(int status, std::string_view source, int item,
     return fmt::format("Error reading {}: read status {}", source, status);
 }
 
+std::string decimal_comma_line(std::string_view place, std::string_view what,
+                               std::string_view word) {
+    return fmt::format("Error reading {}: the value \"{}\" of {} is written with a decimal comma; "
+                       "numbers in this file take a decimal point",
+                       place, word, what);
+}
+
 std::string file_system_path(std::string_view name) {
     std::string path(trimmed(name));
     std::replace(path.begin(), path.end(), '\\', '/');
@@ -142,7 +149,10 @@ struct Io::Unit : RecordSource {
     std::string place(int status) const {
         if (status == kReadEnd || pos == 0)
             return name;
-        return fmt::format("{}, line {}", name, pos);
+        return line_place(pos);
+    }
+    std::string line_place(std::size_t line) const {
+        return fmt::format("{}, line {}", name, line);
     }
 
     std::string_view record(std::size_t k) const {
@@ -357,6 +367,44 @@ std::string_view Io::record_read_last(int unit) const {
     if (u == nullptr || !u->loaded || u->pos == 0)
         return {};
     return u->record(u->pos - 1);
+}
+
+std::size_t Io::line_number(int unit) const {
+    const Unit* u = find(unit);
+    return u == nullptr || !u->loaded ? 0 : u->pos;
+}
+
+std::string_view Io::line_text(int unit, std::size_t number) const {
+    const Unit* u = find(unit);
+    if (u == nullptr || !u->loaded || number == 0 || number > u->pos)
+        return {};
+    return u->record(number - 1);
+}
+
+std::string Io::failed_read_line(int unit, int status) const {
+    if (status == kReadEnd || line_number(unit) == 0)
+        return fmt::format("The read stopped at the end of {}", unit_name(unit));
+    constexpr std::size_t kShownLength = 200;
+    return fmt::format("The read stopped on {}: {}", place(unit),
+                       trimmed(record_read_last(unit).substr(0, kShownLength)));
+}
+
+std::string Io::last_read_place() const {
+    return place(last_read_unit_);
+}
+
+void Io::refuse_decimal_comma(int unit, std::size_t after, std::string_view what) {
+    const Unit* u = find(unit);
+    if (u == nullptr || !u->loaded)
+        return;
+    for (std::size_t line = after + 1; line <= u->pos; ++line)
+        if (const std::string_view word = decimal_comma_word(u->record(line - 1)); !word.empty())
+            stop(decimal_comma_line(u->line_place(line), what, word));
+}
+
+void Io::refuse_decimal_comma_in_text(std::string_view text, std::string_view what) {
+    if (const std::string_view word = decimal_comma_word(text); !word.empty())
+        stop(decimal_comma_line(last_read_place(), what, word));
 }
 
 std::string Io::last_record_place() const {

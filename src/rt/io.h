@@ -66,6 +66,12 @@ std::string write_failure_line(std::string_view name, int error);
 std::string read_failure_line(int status, std::string_view source, int item,
                               std::string_view item_text);
 
+// The stop text of a number written with a decimal comma in a file whose numbers take a decimal
+// point: "Error reading event/event.evt, line 12: the value "1,5" of :rainconvfactor is written
+// with a decimal comma; numbers in this file take a decimal point".
+std::string decimal_comma_line(std::string_view place, std::string_view what,
+                               std::string_view word);
+
 class Io {
   public:
     Io(std::ostream& console, std::istream& keyboard);
@@ -98,6 +104,22 @@ class Io {
     std::string place(int unit) const;
     // The text of the record read last on the unit ("" before the first).
     std::string_view record_read_last(int unit) const;
+    // The number of the record read last on the unit (0 before the first), and the text of the
+    // record of that number or an earlier one ("" for any other number).
+    std::size_t line_number(int unit) const;
+    std::string_view line_text(int unit, std::size_t number) const;
+    // The line a failed read of the unit stopped on, as a stop shows it: "The read stopped on
+    // radcl\x.pdl, line 8: :yOrigin /" (its first 200 characters), or "The read stopped at the
+    // end of radcl\x.pdl" for a read that met the end of the file.
+    std::string failed_read_line(int unit, int status) const;
+    // The file and the line that the unit read last gave ("event/event.evt, line 12"): where a
+    // text read in memory came from.
+    std::string last_read_place() const;
+    // Stops the run when a line that the unit read after line `after` holds a number written
+    // with a decimal comma, naming the line, `what` the number is and the number as written.
+    void refuse_decimal_comma(int unit, std::size_t after, std::string_view what);
+    // The same for a text taken from the line read last (a keyword's value).
+    void refuse_decimal_comma_in_text(std::string_view text, std::string_view what);
     // The unit as a record source for formatted and free-form reads (nullptr when not readable).
     RecordSource* reader(int unit);
     // Characters and records left to read on the unit, from its next record to the end of the

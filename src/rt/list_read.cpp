@@ -170,20 +170,9 @@ class ItemScanner {
         }
     }
 
-    // The first value that the current record holds after the items scanned so far, up to a
-    // slash ("" when none).
-    std::string_view value_left_on_record() {
-        if (!have_record_)
-            return {};
-        std::size_t pos = pos_;
-        while (pos < record_.size() && (is_blank_char(record_[pos]) || record_[pos] == ','))
-            ++pos;
-        if (pos == record_.size() || record_[pos] == '/')
-            return {};
-        const std::size_t start = pos;
-        while (pos < record_.size() && !is_separator(record_[pos]))
-            ++pos;
-        return chars(start, pos);
+    // What the current record holds after the items scanned so far.
+    std::string_view rest_of_record() const {
+        return have_record_ ? chars(pos_, record_.size()) : std::string_view();
     }
 
   private:
@@ -465,7 +454,7 @@ int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListRea
     if (error) {
         error->item = 0;
         error->text.clear();
-        error->passed_over = {};
+        error->rest = {};
     }
     const bool refused = left_out == LeftOut::Refused;
     ItemScanner scanner(source);
@@ -501,8 +490,65 @@ int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListRea
         }
     }
     if (error)
-        error->passed_over = scanner.value_left_on_record();
+        error->rest = scanner.rest_of_record();
     return kReadOk;
+}
+
+std::string_view ListReadError::passed_over() const {
+    std::size_t pos = 0;
+    while (pos < rest.size() && (is_blank_char(rest[pos]) || rest[pos] == ','))
+        ++pos;
+    if (pos == rest.size() || rest[pos] == '/')
+        return {};
+    const std::size_t start = pos;
+    while (pos < rest.size() && !is_separator(rest[pos]))
+        ++pos;
+    return rest.substr(start, pos - start);
+}
+
+namespace {
+
+// The digits of an exponent, after its letter and sign, from `pos`; their end, or `pos` when
+// none follows.
+std::size_t skip_exponent(std::string_view s, std::size_t pos) {
+    if (pos >= s.size() || !is_exponent_letter(s[pos]))
+        return pos;
+    const std::size_t digits = skip_sign(s, pos + 1);
+    const std::size_t end = skip_digits(s, digits);
+    return end == digits ? pos : end;
+}
+
+// The comma at `comma` stands between two digits, with nothing but a sign or a repeat count
+// before the digits on its left and nothing but an exponent after the digits on its right.
+bool is_decimal_comma(std::string_view s, std::size_t comma) {
+    if (comma == 0 || comma + 1 >= s.size() || !is_digit(s[comma - 1]) || !is_digit(s[comma + 1]))
+        return false;
+    std::size_t left = comma - 1;
+    while (left > 0 && is_digit(s[left - 1]))
+        --left;
+    if (left > 0 && (s[left - 1] == '+' || s[left - 1] == '-'))
+        --left;
+    const bool starts_a_number = left == 0 || is_separator(s[left - 1]) || s[left - 1] == '*';
+    const std::size_t right = skip_exponent(s, skip_digits(s, comma + 1));
+    return starts_a_number && (right == s.size() || is_separator(s[right]));
+}
+
+} // namespace
+
+std::string_view decimal_comma_word(std::string_view text) {
+    for (std::size_t comma = text.find(','); comma != std::string_view::npos;
+         comma = text.find(',', comma + 1)) {
+        if (!is_decimal_comma(text, comma))
+            continue;
+        std::size_t begin = comma;
+        while (begin > 0 && !is_blank_char(text[begin - 1]))
+            --begin;
+        std::size_t end = comma;
+        while (end < text.size() && !is_blank_char(text[end]))
+            ++end;
+        return text.substr(begin, end - begin);
+    }
+    return {};
 }
 
 LineValues count_line_values(std::string_view line) {

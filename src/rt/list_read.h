@@ -15,10 +15,12 @@ namespace rt {
 struct ListReadError {
     int item = 0;     // 1-based number of the item that failed (0: none)
     std::string text; // the text of the offending item, or empty at end of data
-    // After a read that succeeds: the first value that the last record it used holds beyond the
-    // items it took, which the read drops ("" when none, or when only a slash follows). Valid
-    // while the source's record is.
-    std::string_view passed_over;
+    // After a read that took every target: what the last record it used holds beyond the items
+    // it took, which the read drops. Valid while the source's record is.
+    std::string_view rest;
+
+    // The first value of `rest`, up to a slash ("" when none): what the read passed over.
+    std::string_view passed_over() const;
 };
 
 // What a null value or a slash does to a number it leaves out: keeps what the target held, or
@@ -40,6 +42,13 @@ struct LineValues {
     bool ended_by_slash = false; // the line leaves every later value out
 };
 LineValues count_line_values(std::string_view line);
+
+// The first word (a run of characters between blanks) of the text that holds a number written
+// with a decimal comma, or "" when none does. A comma is a decimal comma when it stands between
+// two digits of a number that holds no decimal point and no exponent on either side of it:
+// "230,5", "-5,0", "3*0,5". "1.0,2.0" and "1,2.5" are two numbers each, and a comma followed by
+// a blank, a sign or another comma only separates.
+std::string_view decimal_comma_word(std::string_view text);
 
 // The length of the repeat count that begins an item written r*c or r* (its digits and the star),
 // 0 when the item has none; `repeat` receives r, or 0 when r is no count a read can take.

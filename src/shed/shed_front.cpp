@@ -137,6 +137,8 @@ void check_watershed_counts(rt::Io& io, const AreaTalveros& at, std::int32_t att
         refuse(fmt::format("xCount {} is below 1", at.xcount));
     if (at.ycount < 1)
         refuse(fmt::format("yCount {} is below 1", at.ycount));
+    if (at.ycount > kMostRows)
+        refuse(fmt::format("yCount {} is above {}, the most grid rows", at.ycount, kMostRows));
 }
 
 void check_cell_records_fit(rt::Io& io, const AreaTalveros& at, std::int32_t unit,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "toolkit/area_talveros.h"
@@ -64,10 +65,13 @@ ShedFrontValues copy_watershed_header(toolkit::AreaTalveros& at, const toolkit::
 // the format layer lays out. A real basin has a few dozen classes.
 constexpr std::int32_t kMostClasses = toolkit::AttributeList::kSize;
 
+// The most rows a watershed grid may have: the driver counts rows in 16-bit integers.
+constexpr std::int32_t kMostRows = std::numeric_limits<std::int16_t>::max();
+
 // Refuses counts that would take the readers outside their arrays: more grid squares than a
 // 32-bit integer counts, more basin cells than cells, more cells than the 16-bit cell-number
-// grid can number, more classes than kMostClasses and, in the grid-attribute form, a negative
-// class count or fewer attributes than classes.
+// grid can number, more classes than kMostClasses, more rows than kMostRows and, in the
+// grid-attribute form, a negative class count or fewer attributes than classes.
 void check_watershed_counts(rt::Io& io, const toolkit::AreaTalveros& at, std::int32_t attcount,
                             std::string_view file_name, ShedForm form);
 

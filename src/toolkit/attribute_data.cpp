@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "rt/list_read.h"
 #include "rt/records.h"
 #include "rt/text.h"
 
@@ -72,30 +73,40 @@ void refuse_counts_beyond_file(rt::Io& io, const R2CParam& header, std::int64_t 
     io.stop("Program aborted: a value of a grid file cannot be read");
 }
 
-// Values that the line ending a row holds beyond the row are passed over, as a free-form read
-// drops the rest of its last line. A decimal comma ("243,6") makes such values and shifts the
-// row, so the lines that hold them are counted and the first is named.
-struct ValuesBeyondRows {
-    std::int64_t lines = 0;
-    std::string first; // the first such line, its place and the first text passed over
+// Lines of a block that a warning counts once the file is read, and the first of them.
+class LinesOfNote {
+  public:
+    explicit LinesOfNote(std::string_view what) : what_(what) {}
+
+    void note(const R2CParam& header, std::int32_t i, std::int32_t r, std::string_view place,
+              std::string_view text) {
+        if (lines_++ == 0)
+            first_ = fmt::format("The first is on {}, row {} of attribute {} ({}): \"{}\"", place,
+                                 r, i, rt::trimmed(header.ensim.ATTLIST(i).name), text);
+    }
+
+    void warn(rt::Io& io, int unit) const {
+        if (lines_ == 0)
+            return;
+        io.write_line(rt::kConsole, fmt::format("WARNING: lines of {} that {}: {}",
+                                                io.unit_name(unit), what_, lines_));
+        io.write_line(rt::kConsole, first_);
+    }
+
+  private:
+    std::string_view what_; // what the lines hold, as the warning says it
+    std::int64_t lines_ = 0;
+    std::string first_; // the first line's place, row, attribute and text
 };
 
-void note_values_beyond_row(rt::Io& io, const R2CParam& header, std::int32_t i, std::int32_t r,
-                            std::string_view passed_over, int unit, ValuesBeyondRows& beyond) {
-    if (beyond.lines++ == 0)
-        beyond.first =
-            fmt::format("The first is on {}, row {} of attribute {} ({}): \"{}\"", io.place(unit),
-                        r, i, rt::trimmed(header.ensim.ATTLIST(i).name), passed_over);
-}
-
-void warn_of_values_beyond_rows(rt::Io& io, const ValuesBeyondRows& beyond, int unit) {
-    if (beyond.lines == 0)
-        return;
-    io.write_line(rt::kConsole,
-                  fmt::format("WARNING: lines of {} that hold values beyond their row, passed "
-                              "over: {}",
-                              io.unit_name(unit), beyond.lines));
-    io.write_line(rt::kConsole, beyond.first);
+// A decimal comma ("243,6") makes two values of one and shifts the row; a row whose last value
+// is missing too reads with the right count, so only the comma itself tells.
+void note_decimal_commas(rt::Io& io, const R2CParam& header, std::int32_t i, std::int32_t r,
+                         int unit, std::size_t first_line, LinesOfNote& commas) {
+    for (std::size_t line = first_line; line <= io.line_number(unit); ++line)
+        if (const std::string_view word = rt::decimal_comma_word(io.line_text(unit, line));
+            !word.empty())
+            commas.note(header, i, r, fmt::format("{}, line {}", io.unit_name(unit), line), word);
 }
 
 } // namespace
@@ -118,7 +129,10 @@ void LOADATTRIBUTEDATA(rt::Io& io, R2CParam& header, std::int32_t xCount, std::i
                                                    : 0);
     std::string skipped(1, ' ');
     rt::ListReadError error;
-    ValuesBeyondRows beyond;
+    // Values that the line ending a row holds beyond the row are passed over, as a free-form
+    // read drops the rest of its last line; they tell of a row that holds too many.
+    LinesOfNote beyond("hold values beyond their row, passed over");
+    LinesOfNote commas("hold a number written with a decimal comma, read as two values");
     for (std::int32_t i = 1; i <= header.ensim.attCount; ++i) {
         rt::Array1<float>& VAL = header.ensim.ATTLIST(i).VAL;
         if (!VAL.allocate(std::max<std::int64_t>(n, 0)))
@@ -126,6 +140,7 @@ void LOADATTRIBUTEDATA(rt::Io& io, R2CParam& header, std::int32_t xCount, std::i
         if (separators)
             io.list_or_stop(unit, LINE);
         for (std::int32_t r = 1; r <= yCount; ++r) {
+            const std::size_t first_line = io.line_number(unit) + 1;
             const int status =
                 read_row(io, unit, targets, VAL, static_cast<std::int64_t>(r - 1) * xCount + 1,
                          skipped, error);
@@ -133,11 +148,13 @@ void LOADATTRIBUTEDATA(rt::Io& io, R2CParam& header, std::int32_t xCount, std::i
                 stop_on_short_block(io, header, i, r, yCount, unit);
             if (status != rt::kReadOk)
                 stop_on_unreadable_value(io, header, i, r, error, unit);
-            if (!error.passed_over.empty())
-                note_values_beyond_row(io, header, i, r, error.passed_over, unit, beyond);
+            note_decimal_commas(io, header, i, r, unit, first_line, commas);
+            if (const std::string_view passed_over = error.passed_over(); !passed_over.empty())
+                beyond.note(header, i, r, io.place(unit), passed_over);
         }
     }
-    warn_of_values_beyond_rows(io, beyond, unit);
+    commas.warn(io, unit);
+    beyond.warn(io, unit);
 }
 
 } // namespace toolkit

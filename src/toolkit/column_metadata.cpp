@@ -59,11 +59,11 @@ template <class Columns> bool holds_numbers(const ColumnKeyword<Columns>& k) {
     return !std::holds_alternative<rt::TextArray<1> Columns::*>(k.array);
 }
 
-// The entries of a line of numbers: its values as the read sees them (a decimal comma splits a
-// number in two, r*c counts r), so that a table can tell a line that does not hold one number
-// per column; none when a slash leaves the numbers after it out. No column count can reach the
-// cap: the count of columns is that of the words of a line of at most kColumnWorkLength
-// characters.
+// The entries of a line of numbers: its values as the read sees them (r*c counts r), so that a
+// table can tell a line that does not hold one number per column; none when a slash leaves the
+// numbers after it out. Repeat counts can announce any number of entries: the cap bounds the
+// array sized for them, and a table, which needs a name for every column, holds no more names
+// than half its line length.
 std::optional<std::int32_t> number_entries(std::string_view work) {
     const rt::LineValues seen = rt::count_line_values(work);
     if (seen.ended_by_slash)
@@ -72,10 +72,11 @@ std::optional<std::int32_t> number_entries(std::string_view work) {
         std::min<std::int64_t>(seen.values, static_cast<std::int64_t>(kColumnWorkLength)));
 }
 
-// When the keyword is one of `own`, counts the words of the value text (the count of columns),
-// replaces the keyword's array with one element per entry and reads the values into it in one
-// free-form read. A number left out by a null value or a slash is a value missing (-1). Nothing
-// when the keyword is not one of them.
+// When the keyword is one of `own`, counts the entries of the value text, which make the count
+// of columns (the words of a line of texts, the numbers of a line of numbers as the read sees
+// them, so that "2*230.0" counts two), replaces the keyword's array with one element per entry
+// and reads the values into it in one free-form read. A number left out by a null value or a
+// slash is a value missing (-1). Nothing when the keyword is not one of them.
 template <class Columns>
 std::optional<std::int32_t>
 take_column_line(rt::Io& io, Columns& columns, std::span<const ColumnKeyword<Columns>> own,
@@ -95,8 +96,8 @@ take_column_line(rt::Io& io, Columns& columns, std::span<const ColumnKeyword<Col
     const std::optional<std::int32_t> entries = numbers ? number_entries(work) : words;
     if (!entries)
         return -1;
-    common_part(columns).columnCount = words;
     const std::int32_t n = *entries;
+    common_part(columns).columnCount = n;
     std::vector<rt::ReadTarget> targets;
     targets.reserve(static_cast<std::size_t>(n));
     std::visit(
@@ -107,7 +108,8 @@ take_column_line(rt::Io& io, Columns& columns, std::span<const ColumnKeyword<Col
                 targets.emplace_back(&array(i));
         },
         match->array);
-    return read_value_text(io, work, targets, numbers ? rt::LeftOut::Refused : rt::LeftOut::Kept);
+    return read_value_text(io, match->keyword, work, targets,
+                           numbers ? rt::LeftOut::Refused : rt::LeftOut::Kept);
 }
 
 using Tb0 = TB0ColumnMetaData;

@@ -106,7 +106,7 @@ std::int32_t parse_ensim(rt::Io& io, EnSimParam& header, std::string_view keywor
         case EnSimValue::AttributeName:
             return parse_attribute_name(io, header, line);
         case EnSimValue::Text:
-            return read_first_word(io, line, &(header.*entry.text));
+            return read_first_word(io, entry.keyword, line, &(header.*entry.text));
         }
     }
     return 0;

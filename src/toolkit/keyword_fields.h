@@ -21,16 +21,18 @@ constexpr std::size_t kValueWordLength = 128;
 // True when the first keyLen characters of the keyword equal the literal as whole words.
 bool keyword_is(std::string_view keyword, std::int32_t keyLen, std::string_view literal);
 
-// Reads a keyword's value text free-form into the targets, without a status: a value that cannot
-// be read ends the run. Returns 1, or -1 for a number that a null value or a slash leaves out
-// when `left_out` refuses it: a value missing, which the reader turns into its parse error.
-std::int32_t read_value_text(rt::Io& io, std::string_view text,
+// Reads the value text of `keyword` free-form into the targets, without a status: a value that
+// cannot be read ends the run, and so does a number written with a decimal comma, which would
+// read as two. Returns 1, or -1 for a number that a null value or a slash leaves out when
+// `left_out` refuses it: a value missing, which the reader turns into its parse error.
+std::int32_t read_value_text(rt::Io& io, std::string_view keyword, std::string_view text,
                              std::span<const rt::ReadTarget> targets, rt::LeftOut left_out);
 
-// Splits the value part and reads its first word free-form into the target, without a status
-// (an unreadable word ends the run). Returns 1, or -1 for a blank value part or a number that a
-// null value or a slash leaves out (nothing read).
-std::int32_t read_first_word(rt::Io& io, std::string_view line, rt::ReadTarget target);
+// Splits the value part and reads its first word free-form into the target, as read_value_text
+// does. Returns 1, or -1 for a blank value part or a number that a null value or a slash leaves
+// out (nothing read).
+std::int32_t read_first_word(rt::Io& io, std::string_view keyword, std::string_view line,
+                             rt::ReadTarget target);
 
 // One keyword of a record's own vocabulary and the field its value goes into.
 template <class Rec> struct KeywordField {
@@ -49,7 +51,8 @@ parse_keyword_field(rt::Io& io, Rec& record,
         if (keyword_is(keyword, keyLen, entry.keyword)) {
             return std::visit(
                 [&](auto member) {
-                    return read_first_word(io, line, rt::ReadTarget(&(record.*member)));
+                    return read_first_word(io, entry.keyword, line,
+                                           rt::ReadTarget(&(record.*member)));
                 },
                 entry.field);
         }

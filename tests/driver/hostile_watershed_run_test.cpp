@@ -1,12 +1,15 @@
-// A whole run of the built program on a record-per-cell watershed file whose header announces a
-// grid of 1.5 billion squares (3 columns, 500 million rows) and no cell: the reader allocates
-// the cell-number grid for the header's counts, but no record fills it, so its memory must stay
-// untouched until the run stops. The file is the saved finding of the watershed records' fuzz
-// target.
+// Whole runs of the built program on record-per-cell watershed files whose headers announce huge
+// grids and no cell. Rows beyond the most a grid may have are refused before anything is sized;
+// within that limit the reader allocates the cell-number grid for the header's counts, but no
+// record fills it, so its memory must stay untouched until the run stops. The files are the
+// saved finding of the watershed records' fuzz target and a copy of it within the limit.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "driver/driver_test_support.h"
 #include "support/free_form.h"
@@ -16,13 +19,39 @@ namespace {
 namespace fs = std::filesystem;
 using driver_testing::contains;
 
-TEST(HostileWatershed, AGridNoRecordFillsStopsWithinLittleMemory) {
+std::string saved_finding() {
+    std::ifstream in(fs::path(PLUVEX_FUZZ_CRASHES) / "watershed_records" /
+                         "grid_beyond_its_records.shd",
+                     std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+driver_testing::ProgramResult run_with_watershed(const std::string& text) {
     driver_testing::BasinRun basin(true, "whole_run");
-    fs::copy_file(fs::path(PLUVEX_FUZZ_CRASHES) / "watershed_records" /
-                      "grid_beyond_its_records.shd",
-                  basin.basin() / "basin" / "huge.shd");
+    std::ofstream(basin.basin() / "basin" / "huge.shd", std::ios::binary) << text;
     basin.set_event_value("event/event.evt", ":basinfilename", "basin\\huge.shd");
-    const driver_testing::ProgramResult result = basin.run();
+    return basin.run();
+}
+
+TEST(HostileWatershed, RowsBeyondTheMostAGridHasStopBeforeAnythingIsSized) {
+    const driver_testing::ProgramResult result = run_with_watershed(saved_finding());
+    EXPECT_EQ(result.status, 1) << result.console;
+    EXPECT_TRUE(contains(result.console, "Error in watershed file basin\\huge.shd: yCount "
+                                         "500000000 is above 32767, the most grid rows"))
+        << result.console;
+    EXPECT_FALSE(contains(result.console, testing_support::free_form("na =", 0))) << result.console;
+    EXPECT_LT(result.max_rss_kb, 200 * 1024);
+}
+
+TEST(HostileWatershed, AGridNoRecordFillsStopsWithinLittleMemory) {
+    std::string text = saved_finding();
+    const std::string counts = ":xCount 3\n:yCount 500000000\n";
+    ASSERT_EQ(text.rfind(counts, 0), 0u);
+    // 1.47 billion squares, as many as the finding's, on the most rows a grid may have.
+    text.replace(0, counts.size(), ":xCount 45000\n:yCount 32767\n");
+    const driver_testing::ProgramResult result = run_with_watershed(text);
     EXPECT_EQ(result.status, 1) << result.console;
     EXPECT_FALSE(contains(result.console, "Normal Ending")) << result.console;
     // The reader came to its records: the grid was allocated by then.

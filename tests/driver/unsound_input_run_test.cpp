@@ -126,7 +126,7 @@ const FaultCase kFaults[] = {
                  "     0.0    -1.0     1e39     0.0");
      },
      {" problems reading the precip at hour",
-      "Data line 2 of raing\\20200227_rag.tb0:      0.0    -1.0     1e39     0.0\n",
+      "Data line 2 (line 30) of raing\\20200227_rag.tb0:      0.0    -1.0     1e39     0.0\n",
       "Program aborted in read_rag_ef @ 368\n"}},
     {"station_line_short",
      "whole_run",
@@ -135,7 +135,8 @@ const FaultCase kFaults[] = {
          replace(b, "raing/20200227_rag.tb0", "     2.0    -1.0    -1.0     4.0",
                  "     2.0    -1.0    -1.0");
      },
-     {" in data line", "Data line 3 of raing\\20200227_rag.tb0:      2.0    -1.0    -1.0\n",
+     {" in data line",
+      "Data line 3 (line 31) of raing\\20200227_rag.tb0:      2.0    -1.0    -1.0\n",
       "Program aborted in read_rag @ 276\n"}},
     {"station_table_factor_below_0",
      "whole_run",

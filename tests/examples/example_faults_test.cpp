@@ -1,9 +1,10 @@
 // Whole runs of the built program on copies of the example basin, each with one fault put into a
 // file it reads: a value that cannot be read in the watershed file or in the elevation grid that
-// replaces its elevations, an elevation grid that declares no attribute, and station tables whose
-// values a decimal comma splits or a slash leaves out. None may end normally with values lost or
-// shifted in silence: each stops with exit status 1 and names the file, the place and what is
-// wrong. Values a decimal comma pushes beyond a grid row are passed over with a warning.
+// replaces its elevations, an elevation grid that declares no attribute, a number written with a
+// decimal comma in a header or a station table, and a station table value that a slash leaves
+// out. None may end normally with values lost or shifted in silence: each stops with exit status
+// 1 and names the file, the place and what is wrong. A decimal comma in a grid's values, and the
+// values it pushes beyond a row, are read with a warning.
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,14 @@ GridFault replaced_elevation(const char* what, const std::string& value) {
              "Program aborted: a value of a grid file cannot be read\n"}};
 }
 
+const std::string kDecimalComma =
+    " is written with a decimal comma; numbers in this file take a decimal point\n";
+
 const GridFault kFaults[] = {
+    {"watershed_header_decimal_comma",
+     [](const fs::path& basin) { replace_on_line(basin / kShed, 44, "1000.000000", "1000,5"); },
+     {"Error reading basin\\example_shd.r2c, line 44: the value \"1000,5\" of :xdelta" +
+      kDecimalComma}},
     shed_elevation("watershed_word", "abc"),
     shed_elevation("watershed_nan", "nan"),
     shed_elevation("watershed_beyond_float", "1e39"),
@@ -111,26 +119,23 @@ const GridFault kFaults[] = {
       ":AttributeName line must name the elevations\n"}},
 };
 
-// Data line `data_line` of the first event's station table, which holds `values` as the read
-// sees them, is refused.
-GridFault table_data_line(const char* what, int data_line, std::int32_t values,
+// Data line `data_line` of the first event's station table, which holds `word`, a number
+// written with a decimal comma, is refused.
+GridFault table_data_line(const char* what, int data_line,
                           std::function<void(const fs::path& basin)> fault,
-                          const std::string& shown) {
-    return {
-        what,
-        std::move(fault),
-        {free_form("Error:"), free_form("No of columns of data ", values),
-         free_form("not equal to the no columns in the header", 7),
-         free_form("in data line ", data_line),
-         "Data line " + std::to_string(data_line) + " of raing\\20230612_rag.tb0: " + shown + "\n",
-         "Program aborted in read_rag @ 276\n"}};
+                          const std::string& word) {
+    return {what,
+            std::move(fault),
+            {"Error reading raing\\20230612_rag.tb0, line " +
+             std::to_string(kTableHeaderLines + data_line) + ": the value \"" + word +
+             "\" of data line " + std::to_string(data_line) + kDecimalComma}};
 }
 
 const GridFault kTableFaults[] = {
     // Every decimal point of the data lines written as a comma, as a spreadsheet set to a
     // decimal comma writes them.
     table_data_line(
-        "table_decimal_commas", 1, 14,
+        "table_decimal_commas", 1,
         [](const fs::path& basin) {
             std::istringstream in(testing_support::read_file(basin / kTable));
             std::string out, text;
@@ -141,19 +146,18 @@ const GridFault kTableFaults[] = {
             }
             testing_support::write_file(basin / kTable, out);
         },
-        example_line(kTable, kTableHeaderLines + 1, ".", ",")),
+        "0,0"),
     table_data_line(
-        "table_one_decimal_comma", 32, 8,
-        [](const fs::path& basin) { replace_on_line(basin / kTable, 65, "1.3", "1,3"); },
-        example_line(kTable, 65, "1.3       0.1       0.0", "1,3       0.1       0.0")),
+        "table_one_decimal_comma", 32,
+        [](const fs::path& basin) { replace_on_line(basin / kTable, 65, "1.3", "1,3"); }, "1,3"),
     {"table_location_decimal_commas",
      [](const fs::path& basin) {
          replace_on_line(basin / kTable, 28, example_line(kTable, 28),
                          example_line(kTable, 28, ".0", ",0"));
      },
-     {free_form("ERROR: in ", "raing\\20230612_rag.tb0", " the list ", ":columnlocationx", " holds",
-                14, " entries for", 7, " stations"),
-      " Stopped in read_rag_ef\n"}},
+     {"Error reading raing\\20230612_rag.tb0, line 28: the value \"506000,0\" of "
+      ":columnlocationx" +
+      kDecimalComma}},
     {"table_location_left_out_by_a_slash",
      [](const fs::path& basin) {
          replace_on_line(basin / kTable, 29, "4801200.0 ", "4801200.0 / ");
@@ -173,39 +177,45 @@ INSTANTIATE_TEST_SUITE_P(WholeRunTables, ExampleGridFaults, testing::ValuesIn(kT
                              return std::string(info.param.what);
                          });
 
-// A decimal comma in a grid row makes two values of one and pushes the row's last value off
-// its line: the run reads the grid as before and ends normally, but names the first such line.
-TEST(ExampleGridValuesBeyondARow, AreCountedAndTheFirstNamed) {
+// A decimal comma in a grid row makes two values of one: the run reads the grid as before and
+// ends normally, but counts the lines that hold one and names the first. When the row's last
+// value is gone too, the row's count comes out right and only that warning tells; otherwise the
+// row's last value is pushed off its line and the values beyond the row are named as well.
+TEST(ExampleGridDecimalCommas, AreCountedAndTheFirstNamed) {
+    const std::string shed_comma =
+        "WARNING: lines of basin\\example_shd.r2c that hold a number written with a decimal "
+        "comma, read as two values: 1\n"
+        "The first is on basin\\example_shd.r2c, line 136, row 5 of attribute 6 (Elev): "
+        "\"243,6\"\n";
     struct Case {
         const char* file;
         int line;
         const char* from;
         const char* to;
         std::string (*content)(); // the file to write first, if any
-        std::vector<std::string> warning;
+        std::string warnings;     // the console holds them, and no other warning of the grid
     };
     const Case cases[] = {
-        {kShed,
-         136,
-         "243.8",
-         "243,6",
-         nullptr,
-         {"WARNING: lines of basin\\example_shd.r2c that hold values beyond their row, passed "
-          "over: 1\n",
-          "The first is on basin\\example_shd.r2c, line 136, row 5 of attribute 6 (Elev): "
-          "\"0.0\"\n"}},
-        {kElevations,
-         16,
-         " 300.0 300.0",
-         " 300,0 300.0",
+        {kShed, 136, "243.8", "243,6", nullptr,
+         shed_comma +
+             "WARNING: lines of basin\\example_shd.r2c that hold values beyond their row, passed "
+             "over: 1\n"
+             "The first is on basin\\example_shd.r2c, line 136, row 5 of attribute 6 (Elev): "
+             "\"0.0\"\n"},
+        {kShed, 136, "243.8   0.0", "243,6", nullptr, shed_comma},
+        {kElevations, 16, " 300.0 300.0", " 300,0 300.0",
          [] { return elevation_grid(kElevationAttribute); },
-         {"WARNING: lines of basin\\elv_max.r2c that hold values beyond their row, passed "
-          "over: 1\n",
-          "The first is on basin\\elv_max.r2c, line 16, row 4 of attribute 1 (elevation): "
-          "\"300.0\"\n"}},
+         "WARNING: lines of basin\\elv_max.r2c that hold a number written with a decimal comma, "
+         "read as two values: 1\n"
+         "The first is on basin\\elv_max.r2c, line 16, row 4 of attribute 1 (elevation): "
+         "\"300,0\"\n"
+         "WARNING: lines of basin\\elv_max.r2c that hold values beyond their row, passed "
+         "over: 1\n"
+         "The first is on basin\\elv_max.r2c, line 16, row 4 of attribute 1 (elevation): "
+         "\"300.0\"\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(std::string(c.file) + ": " + c.to);
         testing_support::TempDir dir;
         examples_testing::copy_example_here();
         if (c.content != nullptr)
@@ -214,7 +224,10 @@ TEST(ExampleGridValuesBeyondARow, AreCountedAndTheFirstNamed) {
         const testing_support::ChildResult run = testing_support::run_child(".", PLUVEX_BINARY, {});
         EXPECT_EQ(run.status, 0) << run.console;
         EXPECT_TRUE(run.console.ends_with(" Normal Ending\n")) << run.console;
-        EXPECT_NE(run.console.find(c.warning[0] + c.warning[1]), std::string::npos) << run.console;
+        const std::size_t at = run.console.find(c.warnings);
+        EXPECT_NE(at, std::string::npos) << run.console;
+        EXPECT_EQ(run.console.find("WARNING: lines of", at + c.warnings.size()), std::string::npos)
+            << run.console;
     }
 }
 

@@ -1,9 +1,10 @@
 // Whole runs of the built program on copies of the example basin whose station tables are given
 // in the two legacy forms of the gauge file. Both forms run normally and give the gridded values
 // of the tables; one fault in a gauge file, in the precipitation-grid description or in the event
-// file, a factor of 0 or a number left out by a null value or a slash, stops the run with exit
-// status 1 and names the file and the place, where a run would otherwise end normally with every
-// value changed in silence.
+// file, a factor of 0 or one that is not a finite number, a number left out by a null value or a
+// slash or one written with a decimal comma, stops the run with exit status 1 and names the file
+// and the place, where a run would otherwise end normally with values changed in silence. Commas
+// that separate values and repeat counts read as before.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "examples/example_support.h"
 #include "rt/text.h"
 #include "support/child_process.h"
+#include "support/free_form.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -233,6 +235,71 @@ TEST(ExampleLegacyGauges, TheFixedColumnFormGivesTheFramesOfTheLabelForm) {
     expect_same_frames("fixed", "label");
 }
 
+// ---- commas that separate and repeat counts ----
+
+// The frames of every event, of the run total and of the climatology of run `a` are those of
+// run `b`.
+void expect_same_outputs(const fs::path& a, const fs::path& b) {
+    expect_same_frames(a, b);
+    for (const char* file : {"debug/pluvex_sum.r2c", "model/climate_pcp.r2c"})
+        EXPECT_EQ(frames_of(a / file), frames_of(b / file)) << file;
+}
+
+// Rewrites the numbers of each event's station table with `separators[k]` between them: its
+// data lines, and its lines of coordinates and elevations.
+void separate_table_numbers(const std::vector<std::string>& separators) {
+    for (std::size_t k = 0; k < std::size(kDates); ++k) {
+        const fs::path table = "raing/" + std::string(kDates[k]) + "_rag.tb0";
+        std::istringstream in(testing_support::read_file(table));
+        std::string text;
+        bool data = false;
+        for (std::string line; std::getline(in, line);) {
+            Words words = words_of(line);
+            const bool numbers = data || (!words.empty() && (words[0] == ":ColumnLocationX" ||
+                                                             words[0] == ":ColumnLocationY" ||
+                                                             words[0] == ":Elevation"));
+            data = data || (!words.empty() && words[0] == ":EndHeader");
+            if (!numbers || words.empty()) {
+                text += line + "\n";
+                continue;
+            }
+            std::string keyword;
+            if (!data) {
+                keyword = words[0] + " ";
+                words.erase(words.begin());
+            }
+            std::string values;
+            for (const std::string& word : words)
+                values += (values.empty() ? "" : separators[k]) + word;
+            text += keyword + values + "\n";
+        }
+        testing_support::write_file(table, text);
+    }
+}
+
+// Files written with ", " or "," between values, or with a comma before each value, give the
+// example's outputs: a comma after a value, or beside a decimal point, only separates.
+TEST(ExampleSeparators, CommasThatSeparateReadAsBlanksDo) {
+    testing_support::TempDir dir;
+    expect_normal_ending(run_example("blanks"));
+    expect_normal_ending(run_example("commas", [] { separate_table_numbers({", ", ",", " ,"}); }));
+    expect_same_outputs("commas", "blanks");
+}
+
+// A repeat count on the last column line counts its copies, in the count of the gauges too.
+TEST(ExampleSeparators, ARepeatCountOnAListOfNumbersCountsItsCopies) {
+    testing_support::TempDir dir;
+    const auto elevations = [](const std::string& two_equal) {
+        return [=] {
+            for (const std::string date : kDates)
+                replace_on_line("raing/" + date + "_rag.tb0", 30, "230.0     242.0", two_equal);
+        };
+    };
+    expect_normal_ending(run_example("written", elevations("230.0     230.0")));
+    expect_normal_ending(run_example("repeated", elevations("2*230.0")));
+    expect_same_outputs("repeated", "written");
+}
+
 // ---- faults ----
 
 struct GaugeFault {
@@ -267,6 +334,12 @@ std::function<void()> legacy_fault(Form form, int line, const std::string& from,
 const std::string kZeroFactor = " No Good. A conversion factor of 0.0 makes every value 0.0, "
                                 "missing ones too\n";
 const std::string kFactorStop = "program aborted in rdrag: UnitConversion 0.0 or below\n";
+const std::string kDecimalComma =
+    " is written with a decimal comma; numbers in this file take a decimal point\n";
+const char* const kSecondTable = "raing/20230704_rag.tb0";
+// Line 41 of the second event's station table, its data line 8.
+const std::string kSecondTableLine41 =
+    "5.0      -1.0       0.4       1.0       1.4       1.3       1.1";
 
 const GaugeFault kFaults[] = {
     {"label_form_factor_0",
@@ -278,10 +351,58 @@ const GaugeFault kFaults[] = {
     {"fixed_column_form_factor_field_blank",
      legacy_fault(Form::FixedColumn, 2, "    7   48  1.0", "    7   48"),
      {"UnitConversion = 0 in raing\\20230612.rag\n", kZeroFactor, "\n", kFactorStop}},
+    {"fixed_column_form_factor_not_a_number",
+     legacy_fault(Form::FixedColumn, 2, "    7   48  1.0", "    7   48  NaN"),
+     {"UnitConversion = nan in raing\\20230612.rag\n",
+      " No Good. A conversion factor that is not a finite number makes every value missing\n", "\n",
+      "program aborted in rdrag: UnitConversion not a finite number\n"}},
+    {"label_form_data_decimal_comma",
+     legacy_fault(Form::Label, 27, "1.9", "1,9"),
+     {"Error reading raing\\20230612.rag, line 27: the value \"1,9\" of data line 8" +
+      kDecimalComma}},
+    {"label_form_coordinate_left_out_by_a_null_value",
+     legacy_fault(Form::Label, 16, "502760.0 509240.0", "502760.0,,509240.0"),
+     {"  error reading x coordinate n= 3\n",
+      "The read stopped on raing\\20230612.rag, line 16: 506000.0 502760.0,,509240.0 501140.0 "
+      "507620.0 504380.0 510860.0\n",
+      " program aborted in pluvex @ 178\n"}},
     {"grid_description_origin_left_out_by_a_slash",
      [] { replace_on_line("radcl/example.pdl", 7, "500000.000", "/"); },
-     {" Problems reading line 9 in file: " + rt::fixed("radcl\\example.pdl", 256) + "\n", "\n",
+     {" Problems reading line 9 in file: " + rt::fixed("radcl\\example.pdl", 256) + "\n",
+      "The read stopped on radcl\\example.pdl, line 7: :xOrigin                 /\n", "\n",
       "Program aborted in inpgrd @ 1356\n"}},
+    {"grid_description_decimal_comma",
+     [] { replace_on_line("radcl/example.pdl", 12, "1000.000", "1000,000"); },
+     {"Error reading radcl\\example.pdl, line 12: the value \"1000,000\" of :xDelta" +
+      kDecimalComma}},
+    {"event_file_factor_decimal_comma",
+     [] { replace_on_line("event/event.evt", 48, "1.0", "1,5"); },
+     {"Error reading event/event.evt, line 48: the value \"1,5\" of :rainconvfactor" +
+      kDecimalComma}},
+    // A line of six words for seven gauges: counted as the read sees it, it holds seven values.
+    {"station_table_decimal_comma_a_missing_value_hides",
+     [] { replace_on_line(kSecondTable, 41, kSecondTableLine41, "5,0 -1.0 0.4 1.0 1.4 1.3"); },
+     {"Error reading raing\\20230704_rag.tb0, line 41: the value \"5,0\" of data line 8" +
+      kDecimalComma}},
+    {"station_table_location_decimal_comma_a_missing_value_hides",
+     [] {
+         replace_on_line(kSecondTable, 28,
+                         "506000.0  502760.0  509240.0  501140.0  507620.0  504380.0  510860.0",
+                         "506000,0 502760.0 509240.0 501140.0 507620.0 504380.0");
+     },
+     {"Error reading raing\\20230704_rag.tb0, line 28: the value \"506000,0\" of "
+      ":columnlocationx" +
+      kDecimalComma}},
+    {"station_table_factor_decimal_comma",
+     [] { replace_on_line(kSecondTable, 21, "1.0", "2,5"); },
+     {"Error reading raing\\20230704_rag.tb0, line 21: the value \"2,5\" of :unitconversion" +
+      kDecimalComma}},
+    {"station_table_short_line",
+     [] { replace_on_line(kSecondTable, 41, kSecondTableLine41, "5.0 -1.0 0.4 1.0 1.4 1.3"); },
+     {testing_support::free_form("in data line ", 8),
+      "Data line 8 (line 41) of raing\\20230704_rag.tb0:                                 5.0 -1.0 "
+      "0.4 1.0 1.4 1.3\n",
+      "Program aborted in read_rag @ 276\n"}},
     {"event_file_reporting_step_left_out_by_a_null_value",
      [] {
          replace_on_line("event/event.evt", 58, ":deltat_report           1",

@@ -193,32 +193,46 @@ std::string fixed_file(const std::string& factor) {
            "     1.0     2.0\n     3.0     4.0\n";
 }
 
-// A factor below 0 would make rain of the missing values, and one of 0 a measured 0.0 of every
-// value: in either form it stops before anything is sized, naming the file and the factor. A
-// blank factor field reads as 0.
-TEST_F(LegacyRun, FactorOfZeroOrBelowStopsNamingTheFileAndTheFactor) {
+// A factor below 0 would make rain of the missing values, one of 0 a measured 0.0 of every
+// value, and one that is not a finite number a missing value of every value: in either form it
+// stops before anything is sized, naming the file and the factor. A blank factor field reads as
+// 0; a field of "NaN" or "Inf" as itself.
+TEST_F(LegacyRun, FactorOfZeroOrBelowOrNotFiniteStopsNamingTheFileAndTheFactor) {
     legacy_testing::old_metric_description(at);
     const std::string below =
         " No Good. A conversion factor below 0.0 makes rain of missing values";
     const std::string zero =
         " No Good. A conversion factor of 0.0 makes every value 0.0, missing ones too";
+    const std::string not_finite =
+        " No Good. A conversion factor that is not a finite number makes every value missing";
+    const std::string zero_or_below = "program aborted in rdrag: UnitConversion 0.0 or below";
+    const std::string not_a_number = "program aborted in rdrag: UnitConversion not a finite number";
     struct Case {
-        std::string name, text, factor_line, why;
+        std::string name, text, factor_line, why, stop;
     };
     const std::vector<Case> cases = {
         {"neg.rag", label_file(2, "DeltaT 1", "1.0 2.0\n3.0 4.0\n", "-2.5"),
-         "UnitConversion = -2.5 in neg.rag", below},
+         "UnitConversion = -2.5 in neg.rag", below, zero_or_below},
         {"zero.rag", label_file(2, "DeltaT 1", "1.0 2.0\n3.0 4.0\n", "0.0"),
-         "UnitConversion = 0 in zero.rag", zero},
-        {"fixed_neg.rag", fixed_file(" -1.0"), "UnitConversion = -1 in fixed_neg.rag", below},
-        {"fixed_zero.rag", fixed_file("  0.0"), "UnitConversion = 0 in fixed_zero.rag", zero},
-        {"fixed_blank.rag", fixed_file(""), "UnitConversion = 0 in fixed_blank.rag", zero},
+         "UnitConversion = 0 in zero.rag", zero, zero_or_below},
+        {"fixed_neg.rag", fixed_file(" -1.0"), "UnitConversion = -1 in fixed_neg.rag", below,
+         zero_or_below},
+        {"fixed_zero.rag", fixed_file("  0.0"), "UnitConversion = 0 in fixed_zero.rag", zero,
+         zero_or_below},
+        {"fixed_blank.rag", fixed_file(""), "UnitConversion = 0 in fixed_blank.rag", zero,
+         zero_or_below},
+        {"fixed_nan.rag", fixed_file("  NaN"), "UnitConversion = nan in fixed_nan.rag", not_finite,
+         not_a_number},
+        {"fixed_inf.rag", fixed_file("  Inf"), "UnitConversion = inf in fixed_inf.rag", not_finite,
+         not_a_number},
+        {"fixed_minus_inf.rag", fixed_file(" -Inf"), "UnitConversion = -inf in fixed_minus_inf.rag",
+         not_finite, not_a_number},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_logs();
         gauge_file(c.name, c.text);
-        EXPECT_EQ(stop_of(), "program aborted in rdrag: UnitConversion 0.0 or below");
+        EXPECT_EQ(stop_of(), c.stop);
         const Lines console_text = console_lines();
         ASSERT_GE(console_text.size(), 4u);
         EXPECT_EQ(Lines(console_text.end() - 4, console_text.end() - 1),
@@ -305,7 +319,7 @@ TEST_F(LegacyRun, NamesEndingEarlyStopAtTheGaugeWhereTheReadStopped) {
     const auto console = console_lines();
     ASSERT_GE(console.size(), 3u);
     EXPECT_EQ(console[console.size() - 3], "  error reading precip station name n= 3");
-    EXPECT_EQ(console[console.size() - 2], " G1          G2          " + std::string(36, ' '));
+    EXPECT_EQ(console[console.size() - 2], "The read stopped at the end of names.rag");
 }
 
 // Counts are held to what the rest of the file can hold before anything is sized for them:
@@ -334,20 +348,23 @@ TEST_F(LegacyRun, CountsBeyondTheFileStopBeforeSizing) {
 }
 
 // A coordinate that a null value or a slash leaves out stops as one that cannot be read: kept, it
-// would place the gauge where an earlier event or the zero-filled start left it.
+// would place the gauge where an earlier event or the zero-filled start left it. The stop names
+// the gauge, and the file's line as written (x on line 16, y on line 17).
 TEST_F(LegacyRun, UnreadableOrLeftOutCoordinatesStopWithTheirOwnTexts) {
     struct Case {
-        std::string from, to, message, stop;
+        std::string from, to, message, stop, line;
     };
     const std::vector<Case> cases = {
         {"1 2 \n", "1 x \n", "  error reading x coordinate n= 2",
-         " program aborted in pluvex @ 178"},
+         " program aborted in pluvex @ 178", "line 16: 1 x"},
         {"10 20 \n", "10 y \n", "  error reading y coordinate n= 2",
-         " program aborted in pluvex @ 172"},
+         " program aborted in pluvex @ 172", "line 17: 10 y"},
         {"1 2 \n", "1 / \n", "  error reading x coordinate n= 2",
-         " program aborted in pluvex @ 178"},
+         " program aborted in pluvex @ 178", "line 16: 1 /"},
         {"10 20 \n", ", 20 \n", "  error reading y coordinate n= 1",
-         " program aborted in pluvex @ 172"},
+         " program aborted in pluvex @ 172", "line 17: , 20"},
+        {"1 2 \n", "1,,2 \n", "  error reading x coordinate n= 2",
+         " program aborted in pluvex @ 178", "line 16: 1,,2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stop);
@@ -357,6 +374,41 @@ TEST_F(LegacyRun, UnreadableOrLeftOutCoordinatesStopWithTheirOwnTexts) {
         const auto console_text = console_lines();
         ASSERT_GE(console_text.size(), 3u);
         EXPECT_EQ(console_text[console_text.size() - 3], c.message);
+        EXPECT_EQ(console_text[console_text.size() - 2],
+                  "The read stopped on coords.rag, " + c.line);
+    }
+}
+
+// A number written with a decimal comma would read as two and move the later numbers along:
+// in a header line, a coordinate list or a data line it stops the run naming the file's line,
+// the label or list and the number. Commas that separate read as before.
+TEST_F(LegacyRun, ADecimalCommaStopsNamingTheLineAndTheNumber) {
+    struct Case {
+        std::string from, to, stop; // stop "" when the file reads as before
+    };
+    const std::vector<Case> cases = {
+        {"NoOfGauges 2\n", "NoOfGauges 2,0\n", "line 10: the value \"2,0\" of NoOfGauges"},
+        {"UnitConv 1.0\n", "UnitConv 1,0\n", "line 13: the value \"1,0\" of UnitConv"},
+        {"1 2 \n", "1,5 2 \n", "line 16: the value \"1,5\" of the x coordinates"},
+        {"10 20 \n", "10 20,5\n", "line 17: the value \"20,5\" of the y coordinates"},
+        {"3.0 4.0\n", "3,0\n", "line 21: the value \"3,0\" of data line 2"},
+        {"1.0 2.0\n", "1.0, 2.0\n", ""},
+        {"1 2 \n", "1, 2,\n", ""},
+        {"3.0 4.0\n", "3.0,4.0\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        fresh_logs();
+        gauge_file("commas.rag", two_gauge_file_with(c.from, c.to));
+        if (c.stop.empty()) {
+            EXPECT_EQ(stop_of(), "");
+            EXPECT_EQ(hour_values(2), (Values{3.0f, 4.0f}));
+            EXPECT_EQ(at.XSTA(2), 2.0f);
+            continue;
+        }
+        EXPECT_EQ(stop_of(), "Error reading commas.rag, " + c.stop +
+                                 " is written with a decimal comma; numbers in this file take a "
+                                 "decimal point");
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -195,6 +196,14 @@ StopCase column_list_case(const char* label, const char* file, const std::string
                       2, " stations")};
 }
 
+// The line that names data line `line` of a two-station table: its number among the data lines
+// and in the file, the table and the text.
+std::string data_line(const char* file, std::int32_t line, const std::string& shown) {
+    const auto header_lines = std::count(kHeaderOfTwo.begin(), kHeaderOfTwo.end(), '\n');
+    return "Data line " + std::to_string(line) + " (line " + std::to_string(header_lines + line) +
+           ") of " + file + ":" + (shown.empty() ? "" : " ") + shown + "\n";
+}
+
 // A two-station table whose data line `line` (of `data`) holds `values` values as the read sees
 // them, refused with the lines that name the count, the table and the line.
 StopCase value_count_case(const char* label, const char* file, const std::string& data,
@@ -202,8 +211,19 @@ StopCase value_count_case(const char* label, const char* file, const std::string
     return {label, file, kHeaderOfTwo + data, "Program aborted in read_rag @ 276",
             free_form("Error:") + free_form("No of columns of data ", values) +
                 free_form("not equal to the no columns in the header", 2) +
-                free_form("in data line ", line) + "Data line " + std::to_string(line) + " of " +
-                file + ":" + (shown.empty() ? "" : " ") + shown + "\n"};
+                free_form("in data line ", line) + data_line(file, line, shown)};
+}
+
+// A two-station table whose data line `line` (of `data`) holds `word`, a number written with a
+// decimal comma, refused naming the table's line, the data line and the number.
+StopCase decimal_comma_case(const char* label, const char* file, const std::string& data,
+                            std::int32_t line, const std::string& word) {
+    const auto header_lines = std::count(kHeaderOfTwo.begin(), kHeaderOfTwo.end(), '\n');
+    return {label, file, kHeaderOfTwo + data,
+            "Error reading " + std::string(file) + ", line " + std::to_string(header_lines + line) +
+                ": the value \"" + word + "\" of data line " + std::to_string(line) +
+                " is written with a decimal comma; numbers in this file take a decimal point",
+            ""};
 }
 
 std::vector<StopCase> stop_cases() {
@@ -262,32 +282,40 @@ std::vector<StopCase> stop_cases() {
              free_form(" and column", 2, "  ng=", 2) +
              free_form("Weird hidden characters in the file will             do this") +
              free_form("last values read:") + "     1.000     2.000\n" + "     3.000     4.000\n" +
-             "     5.000    -1.000\n" + "Data line 3 of letter.tb0: 5 6x\n" + free_form()},
+             "     5.000    -1.000\n" + data_line("letter.tb0", 3, "5 6x") + free_form()},
         // The line's text is cut to 200 characters.
         {"long line", "long.tb0", kHeaderOfTwo + "1 2\n3 4" + std::string(300, ' ') + "5\n",
          "Program aborted in read_rag @ 276",
-         free_form("in data line ", 2) + "Data line 2 of long.tb0: 3 4\n"},
+         free_form("in data line ", 2) + data_line("long.tb0", 2, "3 4")},
         // Beyond the largest float a value is refused like a letter.
         {"value beyond the largest float", "huge_value.tb0", kHeaderOfTwo + "1 2\n1e39 4\n",
          "Program aborted in read_rag_ef @ 368",
          free_form("last values read:") + "     1.000     2.000\n" + "    -1.000    -1.000\n" +
-             "Data line 2 of huge_value.tb0: 1e39 4\n" + free_form()},
+             data_line("huge_value.tb0", 2, "1e39 4") + free_form()},
         {"negative value beyond the largest float", "low_value.tb0",
          kHeaderOfTwo + "1 2\n3 -3.5e38\n", "Program aborted in read_rag_ef @ 368",
          free_form(" and column", 2, "  ng=", 2) +
              free_form("Weird hidden characters in the file will             do this") +
              free_form("last values read:") + "     1.000     2.000\n" + "     3.000    -1.000\n" +
-             "Data line 2 of low_value.tb0: 3 -3.5e38\n" + free_form()},
-        // Values as the read sees them: a decimal comma splits a value in two.
-        value_count_case("decimal commas", "commas.tb0", "1.5 2.5\n1,5 2,5\n", 4, 2, "1,5 2,5"),
-        value_count_case("one decimal comma", "comma.tb0", "1,3 2\n", 3, 1, "1,3 2"),
+             data_line("low_value.tb0", 2, "3 -3.5e38") + free_form()},
+        // A decimal comma would split a value in two; a line of too few values can hide it.
+        decimal_comma_case("decimal commas", "commas.tb0", "1.5 2.5\n1,5 2,5\n", 2, "1,5"),
+        decimal_comma_case("one decimal comma", "comma.tb0", "1,3 2\n", 1, "1,3"),
+        decimal_comma_case("decimal comma the count hides", "hidden.tb0", "1 2\n3 4\n5,0\n", 3,
+                           "5,0"),
+        // Commas that separate: after a value, before a blank or a sign, beside a point.
+        value_count_case("separating commas", "separators.tb0", "1.0,2.0\n1, 2\n3,-1,4.5\n", 3, 3,
+                         "3,-1,4.5"),
         // A slash leaves the stations after it without a value, but cannot make room for more.
         value_count_case("too many values before a slash", "slash.tb0", "1 2 3 /\n", 3, 1,
                          "1 2 3 /"),
-        column_list_case("decimal commas in a location list", "xcommas.tb0",
-                         ":ColumnName A B\n:ColumnLocationX 506000,0 502760,0\n"
-                         ":ColumnLocationY 1 2\n",
-                         ":columnlocationx", 4),
+        {"decimal commas in a location list", "xcommas.tb0",
+         ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n:ColumnName A B\n"
+         ":ColumnLocationX 506000,0 502760.0\n:ColumnLocationY 1 2\n:EndColumnMetaData\n"
+         ":EndHeader\n1 2\n",
+         "Error reading xcommas.tb0, line 6: the value \"506000,0\" of :columnlocationx is written "
+         "with a decimal comma; numbers in this file take a decimal point",
+         ""},
         column_list_case("long elevation list", "elevations.tb0",
                          ":Elevation 100 200 300\n:ColumnName A B\n:ColumnLocationX 1 2\n"
                          ":ColumnLocationY 1 2\n",

@@ -17,6 +17,7 @@ namespace {
 
 using interp_testing::GridRun;
 using interp_testing::interp_data;
+using interp_testing::kPdlName;
 using interp_testing::shown_name;
 using Lines = std::vector<std::string>;
 
@@ -199,9 +200,14 @@ TEST_P(NewFormatBadLineTest, StopsNamingTheLinesNumber) {
     description(text);
     EXPECT_EQ(stop_of(2), "Program aborted in inpgrd @ 1356");
     const Lines console = console_before_stop();
-    ASSERT_GE(console.size(), 2u);
-    EXPECT_EQ(console[console.size() - 2],
+    ASSERT_GE(console.size(), 3u);
+    EXPECT_EQ(console[console.size() - 3],
               " Problems reading line " + std::to_string(c.message) + " in file: " + shown_name());
+    // The file's own line, as written, or the end of the file.
+    EXPECT_EQ(console[console.size() - 2],
+              c.replacement == nullptr ? "The read stopped at the end of " + kPdlName
+                                       : "The read stopped on " + kPdlName + ", line " +
+                                             std::to_string(c.file_line) + ": " + c.replacement);
     EXPECT_EQ(console.back(), "");
 }
 
@@ -220,6 +226,43 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLineCase{11, "yCount  / 8", 12}, BadLineCase{12, "xDelta  ,,", 13},
                       BadLineCase{13, "yDelta  /", 14}),
     testing_support::PrintedCaseName());
+
+// A number written with a decimal comma would be read as its whole part: the run stops naming
+// the file's line, the label and the number. Commas that separate, and a decimal comma in a
+// text, leave the grid as it was.
+TEST_F(GridDescriptionTest, ADecimalCommaInANumberStopsNamingTheLine) {
+    struct Case {
+        int file_line;
+        const char* replacement;
+        const char* stop; // "" when the grid reads
+    };
+    const Case cases[] = {
+        {7, "xOrigin  500000,5", "line 7: the value \"500000,5\" of xOrigin"},
+        {5, "Zone  1,7", "line 5: the value \"1,7\" of Zone"},
+        {13, "yDelta  1000,0 ", "line 13: the value \"1000,0\" of yDelta"},
+        {12, "xDelta  1000.0,", ""},
+        {7, "xOrigin, 500000.0", ""},
+        {2, "Name  basin1,2", ""},
+    };
+    for (const Case& c : cases) {
+        Lines lines = interp_testing::split_lines(interp_data("new_utm.pdl"));
+        lines[c.file_line - 1] = c.replacement;
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        description(text);
+        const std::string stop = stop_of(2);
+        if (*c.stop == '\0') {
+            EXPECT_EQ(stop, "") << c.replacement;
+            EXPECT_EQ(at.xdelta, 1000.0f) << c.replacement;
+            EXPECT_EQ(at.xorigin, 500000.0f) << c.replacement;
+            continue;
+        }
+        EXPECT_EQ(stop, "Error reading " + kPdlName + ", " + c.stop +
+                            " is written with a decimal comma; numbers in this file take a "
+                            "decimal point");
+    }
+}
 
 TEST_F(GridDescriptionTest, FailedLineIsEchoedBeforeTheStop) {
     at.iopt = 1;

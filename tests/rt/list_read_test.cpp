@@ -270,7 +270,7 @@ TEST_P(ListReadCase, StoresItemsAndReportsStatus) {
     std::vector<Value> values = c.initial;
     const std::vector<rt::ReadTarget> targets = targets_of(values);
     LineSource source(c.records);
-    rt::ListReadError error{.item = 99, .text = "stale", .passed_over = "stale"};
+    rt::ListReadError error{.item = 99, .text = "stale", .rest = "stale"};
 
     EXPECT_EQ(rt::list_read(source, targets, &error), c.outcome.status);
     EXPECT_EQ(values, c.expected);
@@ -411,9 +411,9 @@ TEST(ListRead, ReportsTheFirstValuePassedOverOnItsLastRecord) {
         I a = 0, b = 0;
         const rt::ReadTarget targets[] = {&a, &b};
         LineSource source(c.records);
-        rt::ListReadError error{.item = 0, .text = {}, .passed_over = "stale"};
+        rt::ListReadError error{.item = 0, .text = {}, .rest = "stale"};
         EXPECT_EQ(rt::list_read(source, targets, &error), rt::kReadOk) << c.records[0];
-        EXPECT_EQ(error.passed_over, c.passed_over) << c.records[0];
+        EXPECT_EQ(error.passed_over(), c.passed_over) << c.records[0];
     }
 }
 
@@ -484,3 +484,40 @@ TEST(ValuesHeld, RepeatPrefixIsTheScannersOwn) {
 }
 
 } // namespace
+
+// A comma between two digits of a number that holds no point or exponent is a decimal comma;
+// the word holding the first one is what a message shows. Commas that separate are none.
+TEST(DecimalCommaWord, FindsTheFirstNumberWrittenWithADecimalComma) {
+    struct Case {
+        const char* text;
+        const char* word; // "" when the text holds none
+    };
+    const Case cases[] = {
+        {"5,0", "5,0"},
+        {"506000,0 502760.0", "506000,0"},
+        {"1.0 -230,5 7", "-230,5"},
+        {"+1,5", "+1,5"},
+        {"3*0,5", "3*0,5"},
+        {"1,5/", "1,5/"},
+        {"1,5e3", "1,5e3"},
+        {"0,0,0", "0,0,0"},
+        {"1.0\t2,5\t3", "2,5"},
+        {"7 1,000", "1,000"},
+        {"1.0,2.0", ""},
+        {"1,2.5", ""},
+        {"1.5,2", ""},
+        {"1e5,3", ""},
+        {"1, 2", ""},
+        {"1 ,2", ""},
+        {"1,,2", ""},
+        {"5,-1", ""},
+        {"5,", ""},
+        {",5", ""},
+        {"a1,5", ""},
+        {"1,5x", ""},
+        {"'1,5'", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rt::decimal_comma_word(c.text), c.word) << c.text;
+}

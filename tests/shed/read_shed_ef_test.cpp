@@ -153,9 +153,12 @@ TEST_F(ReadShedEf, ClaimsTheFileCannotHoldStop) {
         {"columns beyond memory", head + ":xCount 2147483647\n:yCount 1\n:EndHeader\n1\n",
          "Error reading basin\\hostile_shd.r2c: the header announces 1 attributes of 2147483647 x "
          "1 values, more than the 2 characters after it can hold"},
-        {"rows beyond the file", head + ":xCount 2\n:yCount 100000000\n:EndHeader\n1 2\n",
+        {"rows beyond the file", head + ":xCount 2\n:yCount 30000\n:EndHeader\n1 2\n",
          "Error reading basin\\hostile_shd.r2c: the header announces 1 attributes of 2 x "
-         "100000000 values, more than the 4 characters after it can hold"},
+         "30000 values, more than the 4 characters after it can hold"},
+        {"rows beyond the most a grid has", head + ":xCount 2\n:yCount 32768\n:EndHeader\n1 2\n",
+         "Error in watershed file basin\\hostile_shd.r2c: yCount 32768 is above 32767, the most "
+         "grid rows"},
         {"block cut short", head + ":xCount 2\n:yCount 2\n:EndHeader\n1 2\n1       \n",
          "Error reading basin\\hostile_shd.r2c: the values of attribute 1 (rank) end in row 2 of "
          "2"},

@@ -101,8 +101,29 @@ TEST_F(AttributeData, ValuesBeyondARowAreCountedAndTheFirstNamed) {
     LOADATTRIBUTEDATA(io, header, 3, 2, kUnit);
     EXPECT_EQ(values(2), (std::vector<float>{243, 6, 250, 8, 5, 9}));
     EXPECT_EQ(console.str(),
+              "WARNING: lines of grid.r2c that hold a number written with a decimal comma, read "
+              "as two values: 2\n"
+              "The first is on grid.r2c, line 4, row 1 of attribute 2 (Elev): \"243,6\"\n"
               "WARNING: lines of grid.r2c that hold values beyond their row, passed over: 2\n"
               "The first is on grid.r2c, line 4, row 1 of attribute 2 (Elev): \"7\"\n");
+}
+
+// A decimal comma in a row whose last value is missing makes the row's count come out right:
+// only the comma tells, on whichever line of the row it stands. Commas that separate (after a
+// value, before a blank, between nulls, beside a point) are no decimal commas.
+TEST_F(AttributeData, DecimalCommasAreCountedEvenWhenTheRowComesOutRight) {
+    header.ensim.ATTLIST(1).name = rt::fixed("Rank", header.ensim.ATTLIST(1).name.size());
+    header.ensim.ATTLIST(2).name = rt::fixed("Elev", header.ensim.ATTLIST(2).name.size());
+    open_block("1, 2, 3\n4,,6\n"        // attribute 1: separating commas only
+               "7.0,8.0 9\n10\n11,5\n", // attribute 2: the second row's comma is decimal
+               2);
+    LOADATTRIBUTEDATA(io, header, 3, 2, kUnit);
+    EXPECT_EQ(values(1), (std::vector<float>{1, 2, 3, 4, 0, 6}));
+    EXPECT_EQ(values(2), (std::vector<float>{7, 8, 9, 10, 11, 5}));
+    EXPECT_EQ(console.str(),
+              "WARNING: lines of grid.r2c that hold a number written with a decimal comma, read "
+              "as two values: 1\n"
+              "The first is on grid.r2c, line 5, row 2 of attribute 2 (Elev): \"11,5\"\n");
 }
 
 TEST_F(AttributeData, RowsThatEndTheirLinesGiveNoWarning) {
@@ -120,7 +141,7 @@ TEST_F(AttributeData, CellsTheBlockDoesNotSupplyStayZero) {
     ASSERT_TRUE(header.ensim.ATTLIST(2).VAL.allocate(6));
     header.ensim.ATTLIST(2).VAL.fill(-9.0f);
     // Null values (r* and commas with nothing between) and a slash leave cells out.
-    open_block("1 2*\n4 / 6\n7,8 , 9\n10,, /\n", 2);
+    open_block("1 2*\n4 / 6\n7, 8 , 9\n10,, /\n", 2);
     LOADATTRIBUTEDATA(io, header, 3, 2, kUnit);
     EXPECT_EQ(values(1), (std::vector<float>{1, 0, 0, 4, 0, 0}));
     EXPECT_EQ(values(2), (std::vector<float>{7, 8, 9, 10, 0, 0}));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rt/text.h"
+#include "support/stop_of.h"
 
 namespace toolkit {
 namespace {
@@ -139,26 +140,40 @@ TEST_F(ColumnMetadataFixture, NumbersALineLeavesOutAreMissing) {
     EXPECT_EQ(cols().columnCount, 1);
 }
 
-// The count of columns is the count of a line's words; a line of numbers holds its values as
-// the read sees them, so that a table can tell one that does not hold a number per column.
-TEST_F(ColumnMetadataFixture, NumbersAreTheValuesTheReadSeesColumnsTheWords) {
+// The count of columns is the count of a line's entries: the words of a line of texts, the
+// values of a line of numbers as the read sees them, so that a repeat count counts its copies.
+TEST_F(ColumnMetadataFixture, ALineOfNumbersCountsItsValuesAsTheReadSeesThem) {
     struct Case {
         const char* line;
         std::vector<float> values;
-        std::int32_t columns;
     };
     const Case cases[] = {
-        {"1.0,2.0", {1.0f, 2.0f}, 1},
-        {"1.0, 2.0", {1.0f, 2.0f}, 2},
-        {"1 , 2", {1.0f, 2.0f}, 3},
-        {"506000,0 502760,0", {506000.0f, 0.0f, 502760.0f, 0.0f}, 2},
-        {"3*200.0 5", {200.0f, 200.0f, 200.0f, 5.0f}, 2},
+        {"1.0,2.0", {1.0f, 2.0f}},
+        {"1.0, 2.0", {1.0f, 2.0f}},
+        {"1 , 2", {1.0f, 2.0f}},
+        {"3*200.0 5", {200.0f, 200.0f, 200.0f, 5.0f}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rag_line(":columnlocationx", c.line), 1) << c.line;
         EXPECT_EQ(values(cols().COLLOCX), c.values) << c.line;
-        EXPECT_EQ(cols().columnCount, c.columns) << c.line;
+        EXPECT_EQ(cols().columnCount, static_cast<std::int32_t>(c.values.size())) << c.line;
     }
+    EXPECT_EQ(rag_line(":columnname", "a,b c"), 1);
+    EXPECT_EQ(cols().columnCount, 2);
+}
+
+// A number written with a decimal comma would read as two and move every later column's value
+// along: it stops the run naming the line, the keyword and the number as written.
+TEST_F(ColumnMetadataFixture, ADecimalCommaInALineOfNumbersEndsTheRun) {
+    for (const char* keyword : {":columnlocationx", ":elevation"}) {
+        const std::string stop =
+            testing_support::stop_of([&] { rag_line(keyword, "506000,0 502760.0"); });
+        EXPECT_NE(stop.find(std::string("the value \"506000,0\" of ") + keyword +
+                            " is written with a decimal comma"),
+                  std::string::npos)
+            << stop;
+    }
+    EXPECT_EQ(rag_line(":columnname", "Gauge1,5 B"), 1);
 }
 
 TEST_F(ColumnMetadataFixture, BlankValueIsRefusedAndChangesNothing) {
