@@ -108,6 +108,9 @@ class Io {
     // record of that number or an earlier one ("" for any other number).
     std::size_t line_number(int unit) const;
     std::string_view line_text(int unit, std::size_t number) const;
+    // The text of the records `first` to `last` of those read so far, line ends included, as
+    // one view ("" when there are none).
+    std::string_view lines_text(int unit, std::size_t first, std::size_t last) const;
     // The line a failed read of the unit stopped on, as a stop shows it: "The read stopped on
     // radcl\x.pdl, line 8: :yOrigin /" (its first 200 characters), or "The read stopped at the
     // end of radcl\x.pdl" for a read that met the end of the file.

@@ -100,10 +100,14 @@ class LinesOfNote {
 };
 
 // A decimal comma ("243,6") makes two values of one and shifts the row; a row whose last value
-// is missing too reads with the right count, so only the comma itself tells.
+// is missing too reads with the right count, so only the comma itself tells. Value blocks rarely
+// hold a comma at all: one pass over the row's lines looks for one before any line is looked at.
 void note_decimal_commas(rt::Io& io, const R2CParam& header, std::int32_t i, std::int32_t r,
                          int unit, std::size_t first_line, LinesOfNote& commas) {
-    for (std::size_t line = first_line; line <= io.line_number(unit); ++line)
+    const std::size_t last_line = io.line_number(unit);
+    if (io.lines_text(unit, first_line, last_line).find(',') == std::string_view::npos)
+        return;
+    for (std::size_t line = first_line; line <= last_line; ++line)
         if (const std::string_view word = rt::decimal_comma_word(io.line_text(unit, line));
             !word.empty())
             commas.note(header, i, r, fmt::format("{}, line {}", io.unit_name(unit), line), word);
