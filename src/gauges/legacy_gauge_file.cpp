@@ -137,18 +137,16 @@ Form read_first_line(rt::Io& io, Call& call) {
 // ---- per-gauge lists ----
 
 // One free-form read of `targets` with status; a read of no targets still consumes a line.
-// Returns the status and, on failure, the number of the item at which the read stopped.
-int read_list(rt::Io& io, std::span<const rt::ReadTarget> targets, int& failed_item,
+// Returns the status, and in `read` the number of the item at which a failed read stopped or
+// what a read that succeeds left of its last line.
+int read_list(rt::Io& io, std::span<const rt::ReadTarget> targets, rt::ListReadError& read,
               rt::LeftOut left_out) {
-    failed_item = 0;
+    read = {};
     if (targets.empty()) {
         std::string passed_over(1, ' ');
         return io.read_record(kUnit, passed_over);
     }
-    rt::ListReadError error;
-    const int status = rt::list_read(*io.reader(kUnit), targets, &error, left_out);
-    failed_item = error.item;
-    return status;
+    return rt::list_read(*io.reader(kUnit), targets, &read, left_out);
 }
 
 template <class A> std::vector<rt::ReadTarget> targets_of(A& array, std::int32_t ng) {
@@ -192,15 +190,15 @@ struct GaugeList {
 template <class A>
 void read_gauge_list(rt::Io& io, A& array, std::int32_t ng, const GaugeList& list) {
     const std::size_t before = io.line_number(kUnit);
-    int failed_item = 0;
-    const int status = read_list(io, targets_of(array, ng), failed_item, rt::LeftOut::Refused);
+    rt::ListReadError read;
+    const int status = read_list(io, targets_of(array, ng), read, rt::LeftOut::Refused);
     put_list(io, kInfoLog, array, ng);
     if (status == rt::kReadOk) {
         if constexpr (!std::is_same_v<std::decay_t<decltype(array(1))>, std::string>)
-            io.refuse_decimal_comma(kUnit, before, list.name);
+            io.refuse_decimal_comma(kUnit, before, read.rest, list.name);
         return;
     }
-    io.put(rt::kConsole, list.failure, failed_item);
+    io.put(rt::kConsole, list.failure, read.item);
     io.write_line(rt::kConsole, io.failed_read_line(kUnit, status));
     io.stop(list.stop_text);
 }
@@ -232,9 +230,10 @@ template <class... V> void read_header_line(rt::Io& io, std::string& label, V&..
     } else {
         const std::size_t before = io.line_number(kUnit);
         const std::array<rt::ReadTarget, sizeof...(V) + 1> targets = {&label, &value...};
-        io.read_list_or_stop(kUnit, targets, rt::LeftOut::Refused);
+        rt::ListReadError read;
+        io.read_list_or_stop(kUnit, targets, rt::LeftOut::Refused, &read);
         if constexpr ((std::is_arithmetic_v<V> || ...))
-            io.refuse_decimal_comma(kUnit, before, rt::trimmed(label));
+            io.refuse_decimal_comma(kUnit, before, read.rest, rt::trimmed(label));
     }
 }
 
@@ -487,9 +486,9 @@ void log_gauges(rt::Io& io, const Call& call) {
 }
 
 void read_soil_moisture(rt::Io& io, AreaTalveros& at, std::int32_t ng) {
-    int failed_item = 0;
+    rt::ListReadError read;
     // Nothing reads the soil moisture on: a value left out may keep what it held.
-    const int status = read_list(io, targets_of(at.SMCRAG, ng), failed_item, rt::LeftOut::Kept);
+    const int status = read_list(io, targets_of(at.SMCRAG, ng), read, rt::LeftOut::Kept);
     io.put(kInfoLog, "Initial soil moisture at precip station:");
     put_list(io, kInfoLog, at.SMCRAG, ng);
     io.put(kInfoLog);
@@ -573,8 +572,12 @@ void read_data_steps(rt::Io& io, const Call& call) {
             // A value a null or a slash leaves out is missing, as the -1 filled in says; one
             // written with a decimal comma would move the step's later values along its gauges.
             const std::size_t before = io.line_number(kUnit);
-            status = read_list(io, targets, failed_item, rt::LeftOut::Kept);
-            io.refuse_decimal_comma(kUnit, before, fmt::format("data line {}", h / step));
+            rt::ListReadError read;
+            status = read_list(io, targets, read, rt::LeftOut::Kept);
+            failed_item = read.item;
+            if (io.decimal_comma_read(kUnit, before, read.rest))
+                io.refuse_decimal_comma(kUnit, before, read.rest,
+                                        fmt::format("data line {}", h / step));
         } else {
             status = io.read_formatted(kUnit, data_line, targets, &failed_item);
         }

@@ -297,9 +297,11 @@ void read_data_lines(rt::Io& io, toolkit::AreaTalveros& at, std::string_view fln
         }
         line = line.substr(0, std::min(line.size(), toolkit::kTableLineLength));
         const DataLine data_line{fln, k, io.line_number(unit), line};
-        // A decimal comma makes two values of one, which may even make up the line's count.
-        if (!rt::decimal_comma_word(line).empty())
-            io.refuse_decimal_comma_in_text(line, fmt::format("data line {}", k));
+        // A decimal comma makes two values of one, which may even make up the line's count. What
+        // follows a slash is no value.
+        const std::string_view values = line.substr(0, line.find('/'));
+        if (!rt::decimal_comma_word(values).empty())
+            io.refuse_decimal_comma_in_text(values, fmt::format("data line {}", k));
         if (const rt::LineValues seen = rt::count_line_values(line);
             !holds_a_value_per_station(seen, ng))
             stop_on_value_count(io, seen.values, ng, data_line);
@@ -372,10 +374,12 @@ void READ_RAG_EF(rt::Io& io, toolkit::AreaTalveros& at, StationTableState& state
     io.put(rt::kConsole);
     check_header_values(io, fln, factor, at.deltat);
     check_values_fit(io, unit, ng, nhours / at.deltat);
+    // Before anything is sized for the stations: a repeat count on the last column line may
+    // announce many more than the other lists hold.
+    check_column_lists(io, fln, state.columns.columns, ng);
 
     fit_value_table(io, at, state, ng, nhours);
     fit_station_descriptors(io, at, state, ng);
-    check_column_lists(io, fln, state.columns.columns, ng);
     copy_station_descriptors(at, state.columns.columns, ng);
 
     read_data_lines(io, at, fln, unit, ng, nhours);

@@ -85,7 +85,8 @@ bool is_utm(const AreaTalveros& at) {
 
 // A number that a null value or a slash leaves out fails the line as one that cannot be read:
 // kept, it would leave the watershed's origin, counts or cell sizes in a grid said to be this one.
-int read_header_line(rt::Io& io, AreaTalveros& at, const HeaderLine& line, std::string& label) {
+int read_header_line(rt::Io& io, AreaTalveros& at, const HeaderLine& line, std::string& label,
+                     rt::ListReadError& read) {
     if (line.read == LineRead::LabelAlone)
         return io.getf(kUnit, "(A20)", label);
     if (line.read == LineRead::Zone && !is_utm(at)) {
@@ -95,7 +96,7 @@ int read_header_line(rt::Io& io, AreaTalveros& at, const HeaderLine& line, std::
     if (!line.value)
         return io.list(kUnit, label);
     const std::array<rt::ReadTarget, 2> targets = {&label, *line.value};
-    return io.read_list(kUnit, targets, nullptr, rt::LeftOut::Refused);
+    return io.read_list(kUnit, targets, &read, rt::LeftOut::Refused);
 }
 
 // The echo comes before the status test, so a line that fails is echoed as the read left it.
@@ -127,10 +128,11 @@ bool reads_a_number(const AreaTalveros& at, const HeaderLine& line) {
 // A number written with a decimal comma would be read as its whole part.
 void read_and_check(rt::Io& io, AreaTalveros& at, const HeaderLine& line, std::string& label) {
     const std::size_t before = io.line_number(kUnit);
-    const int status = read_header_line(io, at, line, label);
+    rt::ListReadError read;
+    const int status = read_header_line(io, at, line, label, read);
     echo_and_check(io, at, line, label, status);
     if (reads_a_number(at, line))
-        io.refuse_decimal_comma(kUnit, before, rt::trimmed(label));
+        io.refuse_decimal_comma(kUnit, before, read.rest, rt::trimmed(label));
 }
 
 // The description must keep the watershed grid's counts: the per-cell grids were sized from

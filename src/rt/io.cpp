@@ -401,13 +401,30 @@ std::string Io::last_read_place() const {
     return place(last_read_unit_);
 }
 
-void Io::refuse_decimal_comma(int unit, std::size_t after, std::string_view what) {
+DecimalComma Io::decimal_comma_read(int unit, std::size_t after, std::string_view rest) const {
     const Unit* u = find(unit);
     if (u == nullptr || !u->loaded)
-        return;
-    for (std::size_t line = after + 1; line <= u->pos; ++line)
-        if (const std::string_view word = decimal_comma_word(u->record(line - 1)); !word.empty())
-            stop(decimal_comma_line(u->line_place(line), what, word));
+        return {};
+    for (std::size_t line = after + 1; line <= u->pos; ++line) {
+        std::string_view taken = u->record(line - 1);
+        const bool rest_on_it = line == u->pos && !rest.empty() && rest.data() >= taken.data() &&
+                                rest.data() <= taken.data() + taken.size();
+        if (rest_on_it) {
+            std::size_t end = static_cast<std::size_t>(rest.data() - taken.data());
+            while (end < taken.size() && !is_blank_char(taken[end]))
+                ++end;
+            taken = taken.substr(0, end);
+        }
+        if (const std::string_view word = decimal_comma_word(taken); !word.empty())
+            return {line, word};
+    }
+    return {};
+}
+
+void Io::refuse_decimal_comma(int unit, std::size_t after, std::string_view rest,
+                              std::string_view what) {
+    if (const DecimalComma found = decimal_comma_read(unit, after, rest))
+        stop(decimal_comma_line(find(unit)->line_place(found.line), what, found.word));
 }
 
 void Io::refuse_decimal_comma_in_text(std::string_view text, std::string_view what) {
@@ -514,11 +531,13 @@ int Io::read_list(int unit, std::span<const ReadTarget> targets, ListReadError* 
     return list_read(*u, targets, error, left_out);
 }
 
-void Io::read_list_or_stop(int unit, std::span<const ReadTarget> targets, LeftOut left_out) {
+void Io::read_list_or_stop(int unit, std::span<const ReadTarget> targets, LeftOut left_out,
+                           ListReadError* read) {
     Unit* u = reading(unit);
     if (u == nullptr)
         stop_on_read(kStatusNotReadable, fmt::format("unit {}", unit), 1, "");
-    ListReadError err;
+    ListReadError own;
+    ListReadError& err = read != nullptr ? *read : own;
     const int st = list_read(*u, targets, &err, left_out);
     if (st != kReadOk)
         stop_on_read(st, u->place(st), err.item, err.text);

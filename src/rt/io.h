@@ -72,6 +72,13 @@ std::string read_failure_line(int status, std::string_view source, int item,
 std::string decimal_comma_line(std::string_view place, std::string_view what,
                                std::string_view word);
 
+// Where a number written with a decimal comma stands: its line (0: nowhere) and its word.
+struct DecimalComma {
+    std::size_t line = 0;
+    std::string_view word;
+    explicit operator bool() const { return line > 0; }
+};
+
 class Io {
   public:
     Io(std::ostream& console, std::istream& keyboard);
@@ -118,9 +125,15 @@ class Io {
     // The file and the line that the unit read last gave ("event/event.evt, line 12"): where a
     // text read in memory came from.
     std::string last_read_place() const;
-    // Stops the run when a line that the unit read after line `after` holds a number written
-    // with a decimal comma, naming the line, `what` the number is and the number as written.
-    void refuse_decimal_comma(int unit, std::size_t after, std::string_view what);
+    // The first number written with a decimal comma in what a free-form read of the unit took
+    // from the lines after line `after`: those lines whole but the last, which counts up to the
+    // end of the word where `rest` (what the read left of it, see ListReadError) begins, so that
+    // what a read passes over (after a slash, after its last value) is no part of it.
+    DecimalComma decimal_comma_read(int unit, std::size_t after, std::string_view rest) const;
+    // Stops the run when there is one, naming the line, `what` the number is and the number as
+    // written.
+    void refuse_decimal_comma(int unit, std::size_t after, std::string_view rest,
+                              std::string_view what);
     // The same for a text taken from the line read last (a keyword's value).
     void refuse_decimal_comma_in_text(std::string_view text, std::string_view what);
     // The unit as a record source for formatted and free-form reads (nullptr when not readable).
@@ -147,8 +160,9 @@ class Io {
     int read_list(int unit, std::span<const ReadTarget> targets, ListReadError* error = nullptr,
                   LeftOut left_out = LeftOut::Kept);
     // The same without a status: a failed read ends the run with a message naming the file.
+    // `read` (when given) receives what the read left of its last record.
     void read_list_or_stop(int unit, std::span<const ReadTarget> targets,
-                           LeftOut left_out = LeftOut::Kept);
+                           LeftOut left_out = LeftOut::Kept, ListReadError* read = nullptr);
     // Free-form read from a text held in memory (a single record).
     int read_text(std::string_view text, std::span<const ReadTarget> targets,
                   ListReadError* error = nullptr, LeftOut left_out = LeftOut::Kept);

@@ -473,6 +473,8 @@ int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListRea
                 if (const std::size_t n = first_number(targets, t, targets.size());
                     n < targets.size())
                     return fail(error, kReadLeftOut, n, item.text);
+            if (error)
+                error->rest = scanner.rest_of_record();
             return kReadOk;
         case Item::Kind::Bad:
             return fail(error, kReadBad, t, item.text);

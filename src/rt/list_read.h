@@ -15,8 +15,9 @@ namespace rt {
 struct ListReadError {
     int item = 0;     // 1-based number of the item that failed (0: none)
     std::string text; // the text of the offending item, or empty at end of data
-    // After a read that took every target: what the last record it used holds beyond the items
-    // it took, which the read drops. Valid while the source's record is.
+    // After a read that succeeds: what the last record it used holds beyond the items it took,
+    // which the read drops (from the slash on, when a slash ended it). Valid while the source's
+    // record is.
     std::string_view rest;
 
     // The first value of `rest`, up to a slash ("" when none): what the read passed over.
@@ -45,9 +46,9 @@ LineValues count_line_values(std::string_view line);
 
 // The first word (a run of characters between blanks) of the text that holds a number written
 // with a decimal comma, or "" when none does. A comma is a decimal comma when it stands between
-// two digits of a number that holds no decimal point and no exponent on either side of it:
-// "230,5", "-5,0", "3*0,5". "1.0,2.0" and "1,2.5" are two numbers each, and a comma followed by
-// a blank, a sign or another comma only separates.
+// two digits of a number that holds no decimal point on either side of it and no exponent before
+// it: "230,5", "-5,0", "3*0,5", "1,5e3". "1.0,2.0", "1,2.5" and "1e5,3" are two numbers each,
+// and a comma followed by a blank, a sign or another comma only separates.
 std::string_view decimal_comma_word(std::string_view text);
 
 // The length of the repeat count that begins an item written r*c or r* (its digits and the star),

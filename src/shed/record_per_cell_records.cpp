@@ -114,6 +114,7 @@ void read_and_place_records(rt::Io& io, AreaTalveros& at, std::int32_t unit) {
     rt::ListReadError error;
     for (std::int32_t n = 1; n <= at.na; ++n) {
         aim_at_cell(targets, at, n, dropped);
+        const std::size_t before = io.line_number(unit);
         const int status = io.read_list(unit, targets, &error);
         echo.clear();
         append_record_echo(echo, echo_format, items, at, n);
@@ -124,6 +125,10 @@ void read_and_place_records(rt::Io& io, AreaTalveros& at, std::int32_t unit) {
                 io.write_line(rt::kConsole, unreadable_item_line(io, unit, n, error));
             stop_after_record(io, echo);
         }
+        // A decimal comma would make two values of one and move the record's later values along.
+        if (io.decimal_comma_read(unit, before, error.rest))
+            io.refuse_decimal_comma(unit, before, error.rest,
+                                    fmt::format("the record of cell {}", n));
         if (!inside_grid(at, n)) {
             say_problems_reading(io, at, n);
             io.put(rt::kConsole, "row", at.YYY(n), " col", at.XXX(n), " is outside the grid");

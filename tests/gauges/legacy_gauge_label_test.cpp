@@ -395,6 +395,10 @@ TEST_F(LegacyRun, ADecimalCommaStopsNamingTheLineAndTheNumber) {
         {"1.0 2.0\n", "1.0, 2.0\n", ""},
         {"1 2 \n", "1, 2,\n", ""},
         {"3.0 4.0\n", "3.0,4.0\n", ""},
+        // What a read passes over, after its values or after a slash, is no value of it.
+        {"NoOfGauges 2\n", "NoOfGauges 2 ! two gauges, 1,2\n", ""},
+        {"1 2 \n", "1 2 ! km 1,5\n", ""},
+        {"3.0 4.0\n", "3.0 4.0 / 2,5\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);

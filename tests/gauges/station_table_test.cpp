@@ -172,6 +172,32 @@ TEST_F(GaugeRun, StationCountFollowsTheLastColumnLine) {
     EXPECT_EQ(at.GNAME(2), "B           ");
 }
 
+// A repeat count on the last column line counts its copies: as many stations as it says, which
+// the other lists must hold, checked before anything is sized for them.
+TEST_F(GaugeRun, ARepeatCountOnTheLastColumnLineCountsItsCopies) {
+    const std::string head = ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n"
+                             ":ColumnName A B C\n:ColumnLocationX 1 2 3\n";
+    read_text("three.tb0",
+              head + ":ColumnLocationY 3*4.5\n:EndColumnMetaData\n:EndHeader\n1 2 3\n");
+    EXPECT_EQ(ng, 3);
+    EXPECT_EQ(at.YSTA(3), 4.5f);
+
+    at.RRAIN.deallocate();
+    // 20000 data lines of a slash each can announce the values of any number of stations.
+    std::string data;
+    for (int k = 0; k < 20000; ++k)
+        data += "/\n";
+    EXPECT_THROW(
+        read_text("many.tb0",
+                  head + ":ColumnLocationY 32768*4.5\n:EndColumnMetaData\n:EndHeader\n" + data, 2),
+        rt::Stop);
+    EXPECT_NE(console.str().find(free_form("ERROR: in ", "many.tb0", " the list ", ":columnname",
+                                           " holds", 3, " entries for", 32768, " stations")),
+              std::string::npos)
+        << console.str();
+    EXPECT_FALSE(at.RRAIN.allocated());
+}
+
 struct StopCase {
     const char* label;
     const char* file; // written into the working folder; nullptr: no file
@@ -398,7 +424,8 @@ TEST_F(GaugeRun, RepeatCountsReadAsTheValuesWrittenOut) {
 // value an earlier table left in the reused value table.
 TEST_F(GaugeRun, ValuesLeftOutAreMissingNotLeftOver) {
     read_text("first.tb0", kHeaderOfTwo + "7 8\n9 10\n", 1);
-    read_text("second.tb0", kHeaderOfTwo + "1.5 1*\n/ 2\n", 2);
+    // What follows a slash is no value, a decimal comma there neither.
+    read_text("second.tb0", kHeaderOfTwo + "1.5 1*\n/ 2,5\n", 2);
     EXPECT_EQ(at.RRAIN(1, 1), 1.5f);
     EXPECT_EQ(at.RRAIN(2, 1), -1.0f);
     EXPECT_EQ(at.RRAIN(1, 2), -1.0f);

@@ -241,6 +241,7 @@ TEST_F(GridDescriptionTest, ADecimalCommaInANumberStopsNamingTheLine) {
         {5, "Zone  1,7", "line 5: the value \"1,7\" of Zone"},
         {13, "yDelta  1000,0 ", "line 13: the value \"1000,0\" of yDelta"},
         {12, "xDelta  1000.0,", ""},
+        {12, "xDelta  1000.0   ! cells of 1,000 m", ""},
         {7, "xOrigin, 500000.0", ""},
         {2, "Name  basin1,2", ""},
     };

@@ -441,6 +441,35 @@ INSTANTIATE_TEST_SUITE_P(
                       true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A decimal comma would make two values of one and move the record's later values along: it
+// stops the run naming the line, the cell and the number. Commas that separate, and what a
+// record's last line holds beyond it, read as before.
+TEST_F(RecordPerCellTest, ADecimalCommaInARecordStopsNamingTheLineAndTheCell) {
+    struct Case {
+        std::string records;
+        const char* stop; // "" when the records read
+    };
+    const Case cases[] = {
+        {kCell1 + "2 3 1 2 1. 1. 0.01 100 10 1 0.1 1 0\n1000000 1,0\n",
+         "Error reading cells.txt, line 5: the value \"1,0\" of the record of cell 2 is written "
+         "with a decimal comma; numbers in this file take a decimal point"},
+        {"1 2 1 1 1. 1. 0.01 100 10 1 0.1 1 0 1000000 1.0\n2, 3, 1, 2, 1., 1., 0.01, 100, 10, 1, "
+         "0.1, 1, 0, 1000000, 1.0 ! 1,5\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.records);
+        set_cells(2, 2, 1);
+        open_data("title\nheadings\n" + c.records);
+        if (*c.stop == '\0') {
+            shed::read_cell_records(io, at, 31);
+            EXPECT_EQ(at.S(at.YYY(2), at.XXX(2)), 2);
+            continue;
+        }
+        EXPECT_EQ(shed_testing::stop_text_of([&] { shed::read_cell_records(io, at, 31); }), c.stop);
+    }
+}
+
 TEST_F(RecordPerCellTest, RecordNumbersAreIgnoredAndALaterCellTakesASharedSquare) {
     set_cells(2, 2, 1);
     open_data("title\nheadings\n"
