@@ -532,7 +532,7 @@ struct LostValues {
             return;
         if (count == 0) {
             first_place = io.place(kUnit);
-            first_line = shown_line(io.record_read_last(kUnit));
+            first_line = rt::shown_line(io.record_read_last(kUnit));
         }
         count += lost;
     }
@@ -575,9 +575,8 @@ void read_data_steps(rt::Io& io, const Call& call) {
             rt::ListReadError read;
             status = read_list(io, targets, read, rt::LeftOut::Kept);
             failed_item = read.item;
-            if (io.decimal_comma_read(kUnit, before, read.rest))
-                io.refuse_decimal_comma(kUnit, before, read.rest,
-                                        fmt::format("data line {}", h / step));
+            if (const rt::DecimalComma found = io.decimal_comma_read(kUnit, before, read.rest))
+                io.stop_on_decimal_comma(kUnit, found, fmt::format("data line {}", h / step));
         } else {
             status = io.read_formatted(kUnit, data_line, targets, &failed_item);
         }

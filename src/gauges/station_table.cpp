@@ -232,7 +232,7 @@ struct DataLine {
 };
 
 void put_data_line(rt::Io& io, const DataLine& line) {
-    const std::string_view text = shown_line(line.text);
+    const std::string_view text = rt::shown_line(line.text);
     io.write_line(rt::kConsole,
                   fmt::format("Data line {} (line {}) of {}:{}{}", line.number, line.file_line,
                               rt::trimmed(line.file_name), text.empty() ? "" : " ", text));
@@ -299,9 +299,10 @@ void read_data_lines(rt::Io& io, toolkit::AreaTalveros& at, std::string_view fln
         const DataLine data_line{fln, k, io.line_number(unit), line};
         // A decimal comma makes two values of one, which may even make up the line's count. What
         // follows a slash is no value.
-        const std::string_view values = line.substr(0, line.find('/'));
-        if (!rt::decimal_comma_word(values).empty())
-            io.refuse_decimal_comma_in_text(values, fmt::format("data line {}", k));
+        if (const std::string_view word = rt::decimal_comma_word(line.substr(0, line.find('/')));
+            !word.empty())
+            io.stop_on_decimal_comma(unit, {data_line.file_line, word},
+                                     fmt::format("data line {}", k));
         if (const rt::LineValues seen = rt::count_line_values(line);
             !holds_a_value_per_station(seen, ng))
             stop_on_value_count(io, seen.values, ng, data_line);

@@ -374,11 +374,9 @@ std::size_t Io::line_number(int unit) const {
     return u == nullptr || !u->loaded ? 0 : u->pos;
 }
 
-std::string_view Io::line_text(int unit, std::size_t number) const {
+std::string Io::line_place(int unit, std::size_t line) const {
     const Unit* u = find(unit);
-    if (u == nullptr || !u->loaded || number == 0 || number > u->pos)
-        return {};
-    return u->record(number - 1);
+    return u != nullptr ? u->line_place(line) : fmt::format("unit {}", unit);
 }
 
 std::string_view Io::lines_text(int unit, std::size_t first, std::size_t last) const {
@@ -392,9 +390,8 @@ std::string_view Io::lines_text(int unit, std::size_t first, std::size_t last) c
 std::string Io::failed_read_line(int unit, int status) const {
     if (status == kReadEnd || line_number(unit) == 0)
         return fmt::format("The read stopped at the end of {}", unit_name(unit));
-    constexpr std::size_t kShownLength = 200;
     return fmt::format("The read stopped on {}: {}", place(unit),
-                       trimmed(record_read_last(unit).substr(0, kShownLength)));
+                       shown_line(record_read_last(unit)));
 }
 
 std::string Io::last_read_place() const {
@@ -421,10 +418,14 @@ DecimalComma Io::decimal_comma_read(int unit, std::size_t after, std::string_vie
     return {};
 }
 
+void Io::stop_on_decimal_comma(int unit, const DecimalComma& found, std::string_view what) {
+    stop(decimal_comma_line(line_place(unit, found.line), what, found.word));
+}
+
 void Io::refuse_decimal_comma(int unit, std::size_t after, std::string_view rest,
                               std::string_view what) {
     if (const DecimalComma found = decimal_comma_read(unit, after, rest))
-        stop(decimal_comma_line(find(unit)->line_place(found.line), what, found.word));
+        stop_on_decimal_comma(unit, found, what);
 }
 
 void Io::refuse_decimal_comma_in_text(std::string_view text, std::string_view what) {

@@ -111,10 +111,10 @@ class Io {
     std::string place(int unit) const;
     // The text of the record read last on the unit ("" before the first).
     std::string_view record_read_last(int unit) const;
-    // The number of the record read last on the unit (0 before the first), and the text of the
-    // record of that number or an earlier one ("" for any other number).
+    // The number of the record read last on the unit (0 before the first).
     std::size_t line_number(int unit) const;
-    std::string_view line_text(int unit, std::size_t number) const;
+    // The unit's file and line `line` of it ("basin\x.r2c, line 12"), for a message about it.
+    std::string line_place(int unit, std::size_t line) const;
     // The text of the records `first` to `last` of those read so far, line ends included, as
     // one view ("" when there are none).
     std::string_view lines_text(int unit, std::size_t first, std::size_t last) const;
@@ -130,8 +130,11 @@ class Io {
     // end of the word where `rest` (what the read left of it, see ListReadError) begins, so that
     // what a read passes over (after a slash, after its last value) is no part of it.
     DecimalComma decimal_comma_read(int unit, std::size_t after, std::string_view rest) const;
-    // Stops the run when there is one, naming the line, `what` the number is and the number as
-    // written.
+    // Stops the run naming the line of a number written with a decimal comma, `what` the
+    // number is and the number as written.
+    [[noreturn]] void stop_on_decimal_comma(int unit, const DecimalComma& found,
+                                            std::string_view what);
+    // Stops the run so when the read holds one (see decimal_comma_read).
     void refuse_decimal_comma(int unit, std::size_t after, std::string_view rest,
                               std::string_view what);
     // The same for a text taken from the line read last (a keyword's value).

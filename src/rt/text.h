@@ -29,6 +29,12 @@ inline std::string_view trimmed(std::string_view s) {
     return s.substr(0, trim_len(s));
 }
 
+// A line as a console message shows it: its first 200 characters, without trailing blanks.
+inline std::string_view shown_line(std::string_view line) {
+    constexpr std::size_t kShownLength = 200;
+    return trimmed(line.substr(0, kShownLength));
+}
+
 // True when the text holds blanks only (or nothing).
 inline bool is_blank(std::string_view s) {
     return trim_len(s) == 0;

@@ -126,9 +126,8 @@ void read_and_place_records(rt::Io& io, AreaTalveros& at, std::int32_t unit) {
             stop_after_record(io, echo);
         }
         // A decimal comma would make two values of one and move the record's later values along.
-        if (io.decimal_comma_read(unit, before, error.rest))
-            io.refuse_decimal_comma(unit, before, error.rest,
-                                    fmt::format("the record of cell {}", n));
+        if (const rt::DecimalComma found = io.decimal_comma_read(unit, before, error.rest))
+            io.stop_on_decimal_comma(unit, found, fmt::format("the record of cell {}", n));
         if (!inside_grid(at, n)) {
             say_problems_reading(io, at, n);
             io.put(rt::kConsole, "row", at.YYY(n), " col", at.XXX(n), " is outside the grid");

@@ -104,13 +104,12 @@ class LinesOfNote {
 // hold a comma at all: one pass over the row's lines looks for one before any line is looked at.
 void note_decimal_commas(rt::Io& io, const R2CParam& header, std::int32_t i, std::int32_t r,
                          int unit, std::size_t first_line, LinesOfNote& commas) {
-    const std::size_t last_line = io.line_number(unit);
-    if (io.lines_text(unit, first_line, last_line).find(',') == std::string_view::npos)
+    if (io.lines_text(unit, first_line, io.line_number(unit)).find(',') == std::string_view::npos)
         return;
-    for (std::size_t line = first_line; line <= last_line; ++line)
-        if (const std::string_view word = rt::decimal_comma_word(io.line_text(unit, line));
-            !word.empty())
-            commas.note(header, i, r, fmt::format("{}, line {}", io.unit_name(unit), line), word);
+    // Values beyond the row count too: every line of the row is looked at whole.
+    for (rt::DecimalComma found = io.decimal_comma_read(unit, first_line - 1, {}); found;
+         found = io.decimal_comma_read(unit, found.line, {}))
+        commas.note(header, i, r, io.line_place(unit, found.line), found.word);
 }
 
 } // namespace
