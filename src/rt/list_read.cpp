@@ -162,6 +162,11 @@ class ItemScanner {
                 // item left out; a comma after a value only separates.
                 if (after_comma_)
                     return item.set(Item::Kind::Null, chars(pos_ - 1, pos_));
+                // Most commas are followed by a blank: one test passes them over. (A comma that
+                // begins a record follows the previous record's end, a blank.)
+                if (pos_ < record_.size() && is_digit(record_[pos_]) && pos_ >= 2 &&
+                    is_digit(record_[pos_ - 2]))
+                    comma_between_digits_ = true;
                 after_comma_ = true;
                 continue;
             }
@@ -169,6 +174,9 @@ class ItemScanner {
             return scan_item(item);
         }
     }
+
+    // Whether a comma between two items had a digit on both sides.
+    bool met_comma_between_digits() const { return comma_between_digits_; }
 
     // What the current record holds after the items scanned so far.
     std::string_view rest_of_record() const {
@@ -268,6 +276,7 @@ class ItemScanner {
     std::size_t pos_ = 0;
     bool have_record_ = false;
     bool after_comma_ = true;
+    bool comma_between_digits_ = false;
 };
 
 template <class Int> bool read_integer(std::string_view s, Int& out) {
@@ -439,6 +448,11 @@ std::size_t first_number(std::span<const ReadTarget> targets, std::size_t from, 
     return from;
 }
 
+void tell_success(ListReadError& error, const ItemScanner& scanner) {
+    error.rest = scanner.rest_of_record();
+    error.comma_between_digits = scanner.met_comma_between_digits();
+}
+
 int fail(ListReadError* error, int status, std::size_t target, std::string_view text) {
     if (error) {
         error->item = static_cast<int>(target) + 1;
@@ -455,6 +469,7 @@ int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListRea
         error->item = 0;
         error->text.clear();
         error->rest = {};
+        error->comma_between_digits = false;
     }
     const bool refused = left_out == LeftOut::Refused;
     ItemScanner scanner(source);
@@ -474,7 +489,7 @@ int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListRea
                     n < targets.size())
                     return fail(error, kReadLeftOut, n, item.text);
             if (error)
-                error->rest = scanner.rest_of_record();
+                tell_success(*error, scanner);
             return kReadOk;
         case Item::Kind::Bad:
             return fail(error, kReadBad, t, item.text);
@@ -492,7 +507,7 @@ int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListRea
         }
     }
     if (error)
-        error->rest = scanner.rest_of_record();
+        tell_success(*error, scanner);
     return kReadOk;
 }
 
@@ -520,19 +535,53 @@ std::size_t skip_exponent(std::string_view s, std::size_t pos) {
     return end == digits ? pos : end;
 }
 
-// The comma at `comma` stands between two digits, with nothing but a sign or a repeat count
-// before the digits on its left and nothing but an exponent after the digits on its right.
+// What a comma between two digits has on one side: a number as far as the next separator (or a
+// repeat count's star), and whether it is written with a decimal point.
+struct NumberBeside {
+    bool is_number = false;
+    bool has_point = false;
+};
+
+// The text from `pos` to `end` read as a number: a sign, digits with at most one point among
+// them, an exponent.
+NumberBeside number_from(std::string_view s, std::size_t pos, std::size_t end) {
+    Mantissa m;
+    scan_mantissa(s.substr(0, end), pos, m);
+    const bool has_point = m.end > pos && s.substr(pos, m.end - pos).find('.') != kNone;
+    return {m.digit_count > 0 && skip_exponent(s.substr(0, end), m.end) == end, has_point};
+}
+
+// The number that ends at the comma at `comma`: from the separator before it, after a repeat
+// count if it has one.
+NumberBeside number_before(std::string_view s, std::size_t comma) {
+    std::size_t start = comma;
+    while (start > 0 && !is_separator(s[start - 1]))
+        --start;
+    std::int32_t repeat = 0;
+    start += repeat_prefix(s.substr(start, comma - start), repeat);
+    return number_from(s, start, comma);
+}
+
+// The number that begins after the comma at `comma`, up to the next separator. One that ends in
+// a star is a repeat count, which no comma before it can be part of.
+NumberBeside number_after(std::string_view s, std::size_t comma) {
+    std::size_t end = comma + 1;
+    while (end < s.size() && !is_separator(s[end]) && s[end] != '*')
+        ++end;
+    if (end < s.size() && s[end] == '*')
+        return {};
+    return number_from(s, comma + 1, end);
+}
+
+// The comma at `comma` stands between two digits of two numbers, and not both are written with
+// a decimal point: "5,0", "1,000" and "1.000,5" are one number as their writer meant it, a
+// decimal comma or a thousands separator, which a read would take as two.
 bool is_decimal_comma(std::string_view s, std::size_t comma) {
     if (comma == 0 || comma + 1 >= s.size() || !is_digit(s[comma - 1]) || !is_digit(s[comma + 1]))
         return false;
-    std::size_t left = comma - 1;
-    while (left > 0 && is_digit(s[left - 1]))
-        --left;
-    if (left > 0 && (s[left - 1] == '+' || s[left - 1] == '-'))
-        --left;
-    const bool starts_a_number = left == 0 || is_separator(s[left - 1]) || s[left - 1] == '*';
-    const std::size_t right = skip_exponent(s, skip_digits(s, comma + 1));
-    return starts_a_number && (right == s.size() || is_separator(s[right]));
+    const NumberBeside before = number_before(s, comma);
+    const NumberBeside after = number_after(s, comma);
+    return before.is_number && after.is_number && !(before.has_point && after.has_point);
 }
 
 } // namespace

@@ -19,6 +19,10 @@ struct ListReadError {
     // which the read drops (from the slash on, when a slash ended it). Valid while the source's
     // record is.
     std::string_view rest;
+    // After a read that succeeds: a comma between two of the items it took had a digit on both
+    // sides ("1,5", "1.0,2.0"), which decimal_comma_word tells apart. Commas followed by a blank
+    // set nothing, so a reader that needs to look for such commas looks only where this is set.
+    bool comma_between_digits = false;
 
     // The first value of `rest`, up to a slash ("" when none): what the read passed over.
     std::string_view passed_over() const;
@@ -44,11 +48,12 @@ struct LineValues {
 };
 LineValues count_line_values(std::string_view line);
 
-// The first word (a run of characters between blanks) of the text that holds a number written
-// with a decimal comma, or "" when none does. A comma is a decimal comma when it stands between
-// two digits of a number that holds no decimal point on either side of it and no exponent before
-// it: "230,5", "-5,0", "3*0,5", "1,5e3". "1.0,2.0", "1,2.5" and "1e5,3" are two numbers each,
-// and a comma followed by a blank, a sign or another comma only separates.
+// The first word (a run of characters between blanks) of the text that holds a comma which may
+// be a decimal comma or a thousands separator, or "" when none does. A comma between two digits
+// separates two values only when both numbers beside it are written with a decimal point
+// ("1.0,2.0"); every other comma between two digits is one of those ("5,0", "-230,5", "3*0,5",
+// "1,000", "1,000.5", "1.000,5", "0,0,0", "1e5,3"). A comma with a blank, a sign, a point or
+// another comma on either side only separates, and so does one before a repeat count.
 std::string_view decimal_comma_word(std::string_view text);
 
 // The length of the repeat count that begins an item written r*c or r* (its digits and the star),

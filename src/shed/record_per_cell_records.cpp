@@ -119,15 +119,18 @@ void read_and_place_records(rt::Io& io, AreaTalveros& at, std::int32_t unit) {
         echo.clear();
         append_record_echo(echo, echo_format, items, at, n);
         io.write(kInfoLog, echo);
+        // A decimal comma or a thousands separator would make two values of one and move the
+        // record's later values along, so that a read that fails names a sound value, or none.
+        // A read that fails took its lines whole.
+        const std::string_view rest = status == rt::kReadOk ? error.rest : std::string_view();
+        if (const rt::DecimalComma found = io.decimal_comma_read(unit, before, rest))
+            io.stop_on_decimal_comma(unit, found, fmt::format("the record of cell {}", n));
         if (status != rt::kReadOk) {
             say_problems_reading(io, at, n);
             if (status == rt::kReadBad)
                 io.write_line(rt::kConsole, unreadable_item_line(io, unit, n, error));
             stop_after_record(io, echo);
         }
-        // A decimal comma would make two values of one and move the record's later values along.
-        if (const rt::DecimalComma found = io.decimal_comma_read(unit, before, error.rest))
-            io.stop_on_decimal_comma(unit, found, fmt::format("the record of cell {}", n));
         if (!inside_grid(at, n)) {
             say_problems_reading(io, at, n);
             io.put(rt::kConsole, "row", at.YYY(n), " col", at.XXX(n), " is outside the grid");

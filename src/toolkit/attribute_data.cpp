@@ -23,6 +23,7 @@ int read_row(rt::Io& io, int unit, std::vector<rt::ReadTarget>& targets, rt::Arr
              std::int64_t first, std::string& skipped, rt::ListReadError& error) {
     if (targets.empty()) {
         io.read_record(unit, skipped);
+        error = {};
         return rt::kReadOk;
     }
     float* row = &VAL(first);
@@ -99,14 +100,16 @@ class LinesOfNote {
     std::string first_; // the first line's place, row, attribute and text
 };
 
-// A decimal comma ("243,6") makes two values of one and shifts the row; a row whose last value
-// is missing too reads with the right count, so only the comma itself tells. Value blocks rarely
-// hold a comma at all: one pass over the row's lines looks for one before any line is looked at.
+// A decimal comma ("243,6") or a thousands separator ("1,229.2") makes two values of one and
+// shifts the row; a row whose last value is missing too reads with the right count, so only the
+// comma itself tells. The read says whether any comma it met stood between two digits, which
+// value blocks written with ", " never have; what the row's last line holds beyond its values is
+// looked at here. Only then is every line of the row looked at whole.
 void note_decimal_commas(rt::Io& io, const R2CParam& header, std::int32_t i, std::int32_t r,
-                         int unit, std::size_t first_line, LinesOfNote& commas) {
-    if (io.lines_text(unit, first_line, io.line_number(unit)).find(',') == std::string_view::npos)
+                         int unit, std::size_t first_line, const rt::ListReadError& error,
+                         LinesOfNote& commas) {
+    if (!error.comma_between_digits && error.rest.find(',') == std::string_view::npos)
         return;
-    // Values beyond the row count too: every line of the row is looked at whole.
     for (rt::DecimalComma found = io.decimal_comma_read(unit, first_line - 1, {}); found;
          found = io.decimal_comma_read(unit, found.line, {}))
         commas.note(header, i, r, io.line_place(unit, found.line), found.word);
@@ -135,7 +138,8 @@ void LOADATTRIBUTEDATA(rt::Io& io, R2CParam& header, std::int32_t xCount, std::i
     // Values that the line ending a row holds beyond the row are passed over, as a free-form
     // read drops the rest of its last line; they tell of a row that holds too many.
     LinesOfNote beyond("hold values beyond their row, passed over");
-    LinesOfNote commas("hold a number written with a decimal comma, read as two values");
+    LinesOfNote commas(
+        "hold a number written with a decimal comma or a thousands separator, read as two values");
     for (std::int32_t i = 1; i <= header.ensim.attCount; ++i) {
         rt::Array1<float>& VAL = header.ensim.ATTLIST(i).VAL;
         if (!VAL.allocate(std::max<std::int64_t>(n, 0)))
@@ -151,7 +155,7 @@ void LOADATTRIBUTEDATA(rt::Io& io, R2CParam& header, std::int32_t xCount, std::i
                 stop_on_short_block(io, header, i, r, yCount, unit);
             if (status != rt::kReadOk)
                 stop_on_unreadable_value(io, header, i, r, error, unit);
-            note_decimal_commas(io, header, i, r, unit, first_line, commas);
+            note_decimal_commas(io, header, i, r, unit, first_line, error, commas);
             if (const std::string_view passed_over = error.passed_over(); !passed_over.empty())
                 beyond.note(header, i, r, io.place(unit), passed_over);
         }

@@ -90,12 +90,20 @@ GridFault replaced_elevation(const char* what, const std::string& value) {
 }
 
 const std::string kDecimalComma =
-    " is written with a decimal comma; numbers in this file take a decimal point\n";
+    " is written with a decimal comma or a thousands separator; numbers in this file take a "
+    "decimal point and no thousands separator\n";
 
 const GridFault kFaults[] = {
     {"watershed_header_decimal_comma",
      [](const fs::path& basin) { replace_on_line(basin / kShed, 44, "1000.000000", "1000,5"); },
      {"Error reading basin\\example_shd.r2c, line 44: the value \"1000,5\" of :xdelta" +
+      kDecimalComma}},
+    {"watershed_header_thousands_separator",
+     [](const fs::path& basin) {
+         replace_on_line(basin / kShed, 54, "1000.000000", "1,000.000000");
+     },
+     {"Error reading basin\\example_shd.r2c, line 54: the value \"1,000.000000\" of "
+      ":nominalgridsize_al" +
       kDecimalComma}},
     shed_elevation("watershed_word", "abc"),
     shed_elevation("watershed_nan", "nan"),
@@ -184,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(WholeRunTables, ExampleGridFaults, testing::ValuesIn(kT
 TEST(ExampleGridDecimalCommas, AreCountedAndTheFirstNamed) {
     const std::string shed_comma =
         "WARNING: lines of basin\\example_shd.r2c that hold a number written with a decimal "
-        "comma, read as two values: 1\n"
+        "comma or a thousands separator, read as two values: 1\n"
         "The first is on basin\\example_shd.r2c, line 136, row 5 of attribute 6 (Elev): "
         "\"243,6\"\n";
     struct Case {
@@ -203,10 +211,16 @@ TEST(ExampleGridDecimalCommas, AreCountedAndTheFirstNamed) {
              "The first is on basin\\example_shd.r2c, line 136, row 5 of attribute 6 (Elev): "
              "\"0.0\"\n"},
         {kShed, 136, "243.8   0.0", "243,6", nullptr, shed_comma},
+        {kShed, 137, "229.2 225.1 221.6 220.2 221.0 224.3 227.7 231.5 240.4 246.9   0.0",
+         "1,229.2 225.1 221.6 220.2 221.0 224.3 227.7 231.5 240.4 246.9", nullptr,
+         "WARNING: lines of basin\\example_shd.r2c that hold a number written with a decimal "
+         "comma or a thousands separator, read as two values: 1\n"
+         "The first is on basin\\example_shd.r2c, line 137, row 6 of attribute 6 (Elev): "
+         "\"1,229.2\"\n"},
         {kElevations, 16, " 300.0 300.0", " 300,0 300.0",
          [] { return elevation_grid(kElevationAttribute); },
-         "WARNING: lines of basin\\elv_max.r2c that hold a number written with a decimal comma, "
-         "read as two values: 1\n"
+         "WARNING: lines of basin\\elv_max.r2c that hold a number written with a decimal comma "
+         "or a thousands separator, read as two values: 1\n"
          "The first is on basin\\elv_max.r2c, line 16, row 4 of attribute 1 (elevation): "
          "\"300,0\"\n"
          "WARNING: lines of basin\\elv_max.r2c that hold values beyond their row, passed "

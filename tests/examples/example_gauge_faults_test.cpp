@@ -286,6 +286,35 @@ TEST(ExampleSeparators, CommasThatSeparateReadAsBlanksDo) {
     expect_same_outputs("commas", "blanks");
 }
 
+// Reals written with a decimal point on both sides of a comma are two values wherever numbers
+// are read: in a station table's data and column lines, in the legacy label form and in a grid's
+// value block, which reads without a warning.
+TEST(ExampleSeparators, RealsJoinedByACommaAreTwoValues) {
+    testing_support::TempDir dir;
+    expect_normal_ending(run_example("tables", take_out_station_elevations));
+    const testing_support::ChildResult joined = run_example("joined", [] {
+        take_out_station_elevations();
+        separate_table_numbers({",", ",", ","});
+        replace_on_line("basin/example_shd.r2c", 137, "0.0 229.2", "0.0,229.2");
+    });
+    expect_normal_ending(joined);
+    EXPECT_EQ(joined.console.find("WARNING: lines of"), std::string::npos) << joined.console;
+    expect_same_outputs("joined", "tables");
+    expect_normal_ending(run_example("label", [] {
+        use_legacy_gauge_files(Form::Label);
+        for (const std::string date : kDates) {
+            const fs::path file = "raing/" + date + ".rag";
+            std::string text = testing_support::read_file(file);
+            // From the line after the gauges' names: coordinates and values.
+            const std::size_t names = text.find("Locations\n") + 10;
+            const std::size_t numbers = text.find('\n', names) + 1;
+            std::replace(text.begin() + static_cast<std::ptrdiff_t>(numbers), text.end(), ' ', ',');
+            testing_support::write_file(file, text);
+        }
+    }));
+    expect_same_outputs("label", "tables");
+}
+
 // A repeat count on the last column line counts its copies, in the count of the gauges too.
 TEST(ExampleSeparators, ARepeatCountOnAListOfNumbersCountsItsCopies) {
     testing_support::TempDir dir;
@@ -335,7 +364,8 @@ const std::string kZeroFactor = " No Good. A conversion factor of 0.0 makes ever
                                 "missing ones too\n";
 const std::string kFactorStop = "program aborted in rdrag: UnitConversion 0.0 or below\n";
 const std::string kDecimalComma =
-    " is written with a decimal comma; numbers in this file take a decimal point\n";
+    " is written with a decimal comma or a thousands separator; numbers in this file take a "
+    "decimal point and no thousands separator\n";
 const char* const kSecondTable = "raing/20230704_rag.tb0";
 // Line 41 of the second event's station table, its data line 8.
 const std::string kSecondTableLine41 =
@@ -396,6 +426,48 @@ const GaugeFault kFaults[] = {
     {"station_table_factor_decimal_comma",
      [] { replace_on_line(kSecondTable, 21, "1.0", "2,5"); },
      {"Error reading raing\\20230704_rag.tb0, line 21: the value \"2,5\" of :unitconversion" +
+      kDecimalComma}},
+    // Thousands separators, and a point beside a comma on one side only: one number as its
+    // writer meant it, which a read would take as two.
+    {"grid_description_origin_thousands_separators",
+     [] { replace_on_line("radcl/example.pdl", 7, "500000.000", "500,000.000"); },
+     {"Error reading radcl\\example.pdl, line 7: the value \"500,000.000\" of :xOrigin" +
+      kDecimalComma}},
+    {"event_file_disaggregation_thousands_separator",
+     [] { replace_on_line("event/event.evt", 55, "2.0", "1,000.5"); },
+     {"Error reading event/event.evt, line 55: the value \"1,000.5\" of :disaggregate" +
+      kDecimalComma}},
+    {"station_table_factor_point_and_comma",
+     [] { replace_on_line(kSecondTable, 21, "1.0", "1.000,5"); },
+     {"Error reading raing\\20230704_rag.tb0, line 21: the value \"1.000,5\" of "
+      ":unitconversion" +
+      kDecimalComma}},
+    {"station_table_data_thousands_separator_a_missing_value_hides",
+     [] {
+         replace_on_line(kSecondTable, 41, kSecondTableLine41, "1,000.5 -1.0 0.4 1.0 1.4 1.3");
+     },
+     {"Error reading raing\\20230704_rag.tb0, line 41: the value \"1,000.5\" of data line 8" +
+      kDecimalComma}},
+    {"label_form_data_point_and_comma",
+     legacy_fault(Form::Label, 27, "1.9", "1.000,5"),
+     {"Error reading raing\\20230612.rag, line 27: the value \"1.000,5\" of data line 8" +
+      kDecimalComma}},
+    {"station_table_elevation_thousands_separator_a_word_short",
+     [] {
+         replace_on_line(kSecondTable, 30,
+                         "216.0     261.0     230.0     242.0     275.0     205.0     250.0",
+                         "1,216.0 261.0 230.0 242.0 275.0 205.0");
+     },
+     {"Error reading raing\\20230704_rag.tb0, line 30: the value \"1,216.0\" of :elevation" +
+      kDecimalComma}},
+    {"station_table_location_thousands_separator_a_word_short",
+     [] {
+         replace_on_line(kSecondTable, 29,
+                         "4804800.0 4810200.0 4801200.0 4806600.0 4812000.0 4803000.0 4808400.0",
+                         "4804,800.0 4810200.0 4801200.0 4806600.0 4812000.0 4803000.0");
+     },
+     {"Error reading raing\\20230704_rag.tb0, line 29: the value \"4804,800.0\" of "
+      ":columnlocationy" +
       kDecimalComma}},
     {"station_table_short_line",
      [] { replace_on_line(kSecondTable, 41, kSecondTableLine41, "5.0 -1.0 0.4 1.0 1.4 1.3"); },

@@ -411,8 +411,9 @@ TEST_F(LegacyRun, ADecimalCommaStopsNamingTheLineAndTheNumber) {
             continue;
         }
         EXPECT_EQ(stop_of(), "Error reading commas.rag, " + c.stop +
-                                 " is written with a decimal comma; numbers in this file take a "
-                                 "decimal point");
+                                 " is written with a decimal comma or a thousands separator; "
+                                 "numbers in this file take a decimal point and no thousands "
+                                 "separator");
     }
 }
 

@@ -248,7 +248,8 @@ StopCase decimal_comma_case(const char* label, const char* file, const std::stri
     return {label, file, kHeaderOfTwo + data,
             "Error reading " + std::string(file) + ", line " + std::to_string(header_lines + line) +
                 ": the value \"" + word + "\" of data line " + std::to_string(line) +
-                " is written with a decimal comma; numbers in this file take a decimal point",
+                " is written with a decimal comma or a thousands separator; numbers in this file "
+                "take a decimal point and no thousands separator",
             ""};
 }
 
@@ -330,8 +331,8 @@ std::vector<StopCase> stop_cases() {
         decimal_comma_case("decimal comma the count hides", "hidden.tb0", "1 2\n3 4\n5,0\n", 3,
                            "5,0"),
         // Commas that separate: after a value, before a blank or a sign, beside a point.
-        value_count_case("separating commas", "separators.tb0", "1.0,2.0\n1, 2\n3,-1,4.5\n", 3, 3,
-                         "3,-1,4.5"),
+        value_count_case("separating commas", "separators.tb0", "1.0,2.0\n1, 2\n3,-1.0,4.5\n", 3, 3,
+                         "3,-1.0,4.5"),
         // A slash leaves the stations after it without a value, but cannot make room for more.
         value_count_case("too many values before a slash", "slash.tb0", "1 2 3 /\n", 3, 1,
                          "1 2 3 /"),
@@ -340,7 +341,8 @@ std::vector<StopCase> stop_cases() {
          ":ColumnLocationX 506000,0 502760.0\n:ColumnLocationY 1 2\n:EndColumnMetaData\n"
          ":EndHeader\n1 2\n",
          "Error reading xcommas.tb0, line 6: the value \"506000,0\" of :columnlocationx is written "
-         "with a decimal comma; numbers in this file take a decimal point",
+         "with a decimal comma or a thousands separator; numbers in this file take a decimal "
+         "point and no thousands separator",
          ""},
         column_list_case("long elevation list", "elevations.tb0",
                          ":Elevation 100 200 300\n:ColumnName A B\n:ColumnLocationX 1 2\n"

@@ -260,8 +260,9 @@ TEST_F(GridDescriptionTest, ADecimalCommaInANumberStopsNamingTheLine) {
             continue;
         }
         EXPECT_EQ(stop, "Error reading " + kPdlName + ", " + c.stop +
-                            " is written with a decimal comma; numbers in this file take a "
-                            "decimal point");
+                            " is written with a decimal comma or a thousands separator; "
+                            "numbers in this file take a decimal point and no thousands "
+                            "separator");
     }
 }
 

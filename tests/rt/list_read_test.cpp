@@ -417,6 +417,30 @@ TEST(ListRead, ReportsTheFirstValuePassedOverOnItsLastRecord) {
     }
 }
 
+// Whether a comma the read met between two of its items had a digit on both sides: readers of
+// large value blocks look for a decimal comma only then, so no such comma may go unmet.
+TEST(ListRead, TellsOfACommaBetweenTwoDigitsAmongTheItemsItTook) {
+    struct Case {
+        std::vector<std::string> records;
+        bool met;
+    };
+    const Case cases[] = {
+        {{"1, 2"}, false},   {{"1 ,2"}, false},  {{"1,,2"}, false},   {{"1,-2"}, false},
+        {{"1.,2"}, false},   {{"1,.2"}, false},  {{"1", ",2"}, false}, {{"1 2,3"}, false},
+        {{"1,2"}, true},     {{"1.0,2.0"}, true}, {{"2*1,2"}, false},  {{"1", "2,3"}, false},
+        {{"", "1,2"}, true}, {{"1/2,3"}, false},
+    };
+    for (const Case& c : cases) {
+        float a = 0, b = 0;
+        const rt::ReadTarget targets[] = {&a, &b};
+        LineSource source(c.records);
+        rt::ListReadError error;
+        error.comma_between_digits = !c.met;
+        EXPECT_EQ(rt::list_read(source, targets, &error), rt::kReadOk) << c.records[0];
+        EXPECT_EQ(error.comma_between_digits, c.met) << c.records[0] << " " << c.records.back();
+    }
+}
+
 // How many values a line holds for a free-form read, which tables compare with their columns.
 TEST(CountLineValues, CountsAsTheReadSeesThem) {
     struct Case {
@@ -485,14 +509,16 @@ TEST(ValuesHeld, RepeatPrefixIsTheScannersOwn) {
 
 } // namespace
 
-// A comma between two digits of a number that holds no point or exponent is a decimal comma;
-// the word holding the first one is what a message shows. Commas that separate are none.
-TEST(DecimalCommaWord, FindsTheFirstNumberWrittenWithADecimalComma) {
+// A comma between two digits separates two values only when both numbers beside it are written
+// with a decimal point; any other such comma may be a decimal comma or a thousands separator, and
+// the word holding the first one is what a message shows. Commas that only separate are none.
+TEST(DecimalCommaWord, FindsTheFirstCommaThatMayJoinOneNumber) {
     struct Case {
         const char* text;
         const char* word; // "" when the text holds none
     };
     const Case cases[] = {
+        // Decimal commas.
         {"5,0", "5,0"},
         {"506000,0 502760.0", "506000,0"},
         {"1.0 -230,5 7", "-230,5"},
@@ -500,19 +526,38 @@ TEST(DecimalCommaWord, FindsTheFirstNumberWrittenWithADecimalComma) {
         {"3*0,5", "3*0,5"},
         {"1,5/", "1,5/"},
         {"1,5e3", "1,5e3"},
-        {"0,0,0", "0,0,0"},
         {"1.0\t2,5\t3", "2,5"},
+        // Thousands separators, and a point beside a comma on one side only.
         {"7 1,000", "1,000"},
+        {"0,0,0", "0,0,0"},
+        {"1,000.5", "1,000.5"},
+        {"1.000,5", "1.000,5"},
+        {"4804,800.0 4805.0", "4804,800.0"},
+        {"500,000.000", "500,000.000"},
+        {"1,2.5", "1,2.5"},
+        {"1.5,2", "1.5,2"},
+        {"1e5,3", "1e5,3"},
+        {"1.0,2.0,3", "1.0,2.0,3"},
+        {"-1.0,2", "-1.0,2"},
+        // Two values: both numbers written with a point, exponents or not.
         {"1.0,2.0", ""},
-        {"1,2.5", ""},
-        {"1.5,2", ""},
-        {"1e5,3", ""},
+        {"0.0,229.2 1.0", ""},
+        {"1.0,2.0,3.0", ""},
+        {"-1.,2.5", ""},
+        {"1.5e3,2.0E-1", ""},
+        {"3*1.0,2.0", ""},
+        // Commas that only separate: a blank, a sign, a point or a comma beside them, or a repeat
+        // count after them.
         {"1, 2", ""},
         {"1 ,2", ""},
         {"1,,2", ""},
         {"5,-1", ""},
+        {"1.,5", ""},
+        {"1,.5", ""},
+        {"5,3*2.0", ""},
         {"5,", ""},
         {",5", ""},
+        // Not numbers.
         {"a1,5", ""},
         {"1,5x", ""},
         {"'1,5'", ""},

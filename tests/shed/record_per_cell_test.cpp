@@ -441,8 +441,9 @@ INSTANTIATE_TEST_SUITE_P(
                       true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A decimal comma would make two values of one and move the record's later values along: it
-// stops the run naming the line, the cell and the number. Commas that separate, and what a
+// A decimal comma or a thousands separator would make two values of one and move the record's
+// later values along: it stops the run naming the line, the cell and the number, also where the
+// values it moves make the record's read fail. Commas that separate, and what a
 // record's last line holds beyond it, read as before.
 TEST_F(RecordPerCellTest, ADecimalCommaInARecordStopsNamingTheLineAndTheCell) {
     struct Case {
@@ -452,7 +453,13 @@ TEST_F(RecordPerCellTest, ADecimalCommaInARecordStopsNamingTheLineAndTheCell) {
     const Case cases[] = {
         {kCell1 + "2 3 1 2 1. 1. 0.01 100 10 1 0.1 1 0\n1000000 1,0\n",
          "Error reading cells.txt, line 5: the value \"1,0\" of the record of cell 2 is written "
-         "with a decimal comma; numbers in this file take a decimal point"},
+         "with a decimal comma or a thousands separator; numbers in this file take a decimal "
+         "point and no thousands separator"},
+        // The comma moves "10.5" into the river class, whose read then fails: the comma is named.
+        {kCell1 + "2 3 1 2 1. 1. 0.01 1,000.5 10.5 1 0.1 1 0 1000000 1.0\n",
+         "Error reading cells.txt, line 4: the value \"1,000.5\" of the record of cell 2 is "
+         "written with a decimal comma or a thousands separator; numbers in this file take a "
+         "decimal point and no thousands separator"},
         {"1 2 1 1 1. 1. 0.01 100 10 1 0.1 1 0 1000000 1.0\n2, 3, 1, 2, 1., 1., 0.01, 100, 10, 1, "
          "0.1, 1, 0, 1000000, 1.0 ! 1,5\n",
          ""},

@@ -101,8 +101,8 @@ TEST_F(AttributeData, ValuesBeyondARowAreCountedAndTheFirstNamed) {
     LOADATTRIBUTEDATA(io, header, 3, 2, kUnit);
     EXPECT_EQ(values(2), (std::vector<float>{243, 6, 250, 8, 5, 9}));
     EXPECT_EQ(console.str(),
-              "WARNING: lines of grid.r2c that hold a number written with a decimal comma, read "
-              "as two values: 2\n"
+              "WARNING: lines of grid.r2c that hold a number written with a decimal comma or a "
+              "thousands separator, read as two values: 2\n"
               "The first is on grid.r2c, line 4, row 1 of attribute 2 (Elev): \"243,6\"\n"
               "WARNING: lines of grid.r2c that hold values beyond their row, passed over: 2\n"
               "The first is on grid.r2c, line 4, row 1 of attribute 2 (Elev): \"7\"\n");
@@ -121,8 +121,8 @@ TEST_F(AttributeData, DecimalCommasAreCountedEvenWhenTheRowComesOutRight) {
     EXPECT_EQ(values(1), (std::vector<float>{1, 2, 3, 4, 0, 6}));
     EXPECT_EQ(values(2), (std::vector<float>{7, 8, 9, 10, 11, 5}));
     EXPECT_EQ(console.str(),
-              "WARNING: lines of grid.r2c that hold a number written with a decimal comma, read "
-              "as two values: 1\n"
+              "WARNING: lines of grid.r2c that hold a number written with a decimal comma or a "
+              "thousands separator, read as two values: 1\n"
               "The first is on grid.r2c, line 5, row 2 of attribute 2 (Elev): \"11,5\"\n");
 }
 

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{":deltat", "/6", -1, untouched}, TableCase{":unitconversion", ",", -1, untouched},
         TableCase{":unitconversion", "0.001", 1,
                   [](const TB0Param& h) { EXPECT_EQ(h.unitConversion, 0.001f); }},
-        TableCase{":unitconversion", "25.4,1", 1,
+        TableCase{":unitconversion", "25.4, 1", 1,
                   [](const TB0Param& h) { EXPECT_EQ(h.unitConversion, 25.4f); }},
         TableCase{":name", "a,b", 1, [](const TB0Param& h) { EXPECT_EQ(h.name, padded("a", 30)); }},
         TableCase{":name", "abcdefghijklmnopqrstuvwxyz0123456789ABCD", 1,
