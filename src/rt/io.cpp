@@ -62,10 +62,11 @@ std::string read_failure_line(int status, std::string_view source, int item,
 
 std::string decimal_comma_line(std::string_view place, std::string_view what,
                                std::string_view word) {
-    return fmt::format("Error reading {}: the value \"{}\" of {} is written with a decimal comma or a "
-                       "thousands separator; numbers in this file take a decimal point and no "
-                       "thousands separator",
-                       place, word, what);
+    return fmt::format(
+        "Error reading {}: the value \"{}\" of {} is written with a decimal comma or a "
+        "thousands separator; numbers in this file take a decimal point and no "
+        "thousands separator",
+        place, word, what);
 }
 
 std::string file_system_path(std::string_view name) {

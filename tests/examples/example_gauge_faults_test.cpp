@@ -443,9 +443,7 @@ const GaugeFault kFaults[] = {
       ":unitconversion" +
       kDecimalComma}},
     {"station_table_data_thousands_separator_a_missing_value_hides",
-     [] {
-         replace_on_line(kSecondTable, 41, kSecondTableLine41, "1,000.5 -1.0 0.4 1.0 1.4 1.3");
-     },
+     [] { replace_on_line(kSecondTable, 41, kSecondTableLine41, "1,000.5 -1.0 0.4 1.0 1.4 1.3"); },
      {"Error reading raing\\20230704_rag.tb0, line 41: the value \"1,000.5\" of data line 8" +
       kDecimalComma}},
     {"label_form_data_point_and_comma",

@@ -425,9 +425,9 @@ TEST(ListRead, TellsOfACommaBetweenTwoDigitsAmongTheItemsItTook) {
         bool met;
     };
     const Case cases[] = {
-        {{"1, 2"}, false},   {{"1 ,2"}, false},  {{"1,,2"}, false},   {{"1,-2"}, false},
-        {{"1.,2"}, false},   {{"1,.2"}, false},  {{"1", ",2"}, false}, {{"1 2,3"}, false},
-        {{"1,2"}, true},     {{"1.0,2.0"}, true}, {{"2*1,2"}, false},  {{"1", "2,3"}, false},
+        {{"1, 2"}, false},   {{"1 ,2"}, false},   {{"1,,2"}, false},    {{"1,-2"}, false},
+        {{"1.,2"}, false},   {{"1,.2"}, false},   {{"1", ",2"}, false}, {{"1 2,3"}, false},
+        {{"1,2"}, true},     {{"1.0,2.0"}, true}, {{"2*1,2"}, false},   {{"1", "2,3"}, false},
         {{"", "1,2"}, true}, {{"1/2,3"}, false},
     };
     for (const Case& c : cases) {
