@@ -162,11 +162,9 @@ class ItemScanner {
                 // item left out; a comma after a value only separates.
                 if (after_comma_)
                     return item.set(Item::Kind::Null, chars(pos_ - 1, pos_));
-                // Most commas are followed by a blank: one test passes them over. (A comma that
-                // begins a record follows the previous record's end, a blank.)
-                if (pos_ < record_.size() && is_digit(record_[pos_]) && pos_ >= 2 &&
-                    is_digit(record_[pos_ - 2]))
-                    comma_between_digits_ = true;
+                // Most commas are followed by a blank: one test passes them over.
+                if (pos_ < record_.size() && is_digit(record_[pos_])) [[unlikely]]
+                    comma_before_digit_ = true;
                 after_comma_ = true;
                 continue;
             }
@@ -175,8 +173,8 @@ class ItemScanner {
         }
     }
 
-    // Whether a comma between two items had a digit on both sides.
-    bool met_comma_between_digits() const { return comma_between_digits_; }
+    // Whether a comma between two items was followed by a digit.
+    bool met_comma_before_digit() const { return comma_before_digit_; }
 
     // What the current record holds after the items scanned so far.
     std::string_view rest_of_record() const {
@@ -276,7 +274,7 @@ class ItemScanner {
     std::size_t pos_ = 0;
     bool have_record_ = false;
     bool after_comma_ = true;
-    bool comma_between_digits_ = false;
+    bool comma_before_digit_ = false;
 };
 
 template <class Int> bool read_integer(std::string_view s, Int& out) {
@@ -450,7 +448,7 @@ std::size_t first_number(std::span<const ReadTarget> targets, std::size_t from, 
 
 void tell_success(ListReadError& error, const ItemScanner& scanner) {
     error.rest = scanner.rest_of_record();
-    error.comma_between_digits = scanner.met_comma_between_digits();
+    error.comma_before_digit = scanner.met_comma_before_digit();
 }
 
 int fail(ListReadError* error, int status, std::size_t target, std::string_view text) {
@@ -469,7 +467,7 @@ int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListRea
         error->item = 0;
         error->text.clear();
         error->rest = {};
-        error->comma_between_digits = false;
+        error->comma_before_digit = false;
     }
     const bool refused = left_out == LeftOut::Refused;
     ItemScanner scanner(source);

@@ -19,10 +19,11 @@ struct ListReadError {
     // which the read drops (from the slash on, when a slash ended it). Valid while the source's
     // record is.
     std::string_view rest;
-    // After a read that succeeds: a comma between two of the items it took had a digit on both
-    // sides ("1,5", "1.0,2.0"), which decimal_comma_word tells apart. Commas followed by a blank
-    // set nothing, so a reader that needs to look for such commas looks only where this is set.
-    bool comma_between_digits = false;
+    // After a read that succeeds: a comma between two of the items it took was followed by a
+    // digit ("1,5", "1.0,2.0"), which may be a decimal comma (see decimal_comma_word). Commas
+    // followed by a blank set nothing, so a reader of large value blocks looks for decimal commas
+    // only where this is set (or in `rest`).
+    bool comma_before_digit = false;
 
     // The first value of `rest`, up to a slash ("" when none): what the read passed over.
     std::string_view passed_over() const;

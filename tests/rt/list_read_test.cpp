@@ -417,27 +417,27 @@ TEST(ListRead, ReportsTheFirstValuePassedOverOnItsLastRecord) {
     }
 }
 
-// Whether a comma the read met between two of its items had a digit on both sides: readers of
+// Whether a comma the read met between two of its items was followed by a digit: readers of
 // large value blocks look for a decimal comma only then, so no such comma may go unmet.
-TEST(ListRead, TellsOfACommaBetweenTwoDigitsAmongTheItemsItTook) {
+TEST(ListRead, TellsOfACommaBeforeADigitAmongTheItemsItTook) {
     struct Case {
         std::vector<std::string> records;
         bool met;
     };
     const Case cases[] = {
-        {{"1, 2"}, false},   {{"1 ,2"}, false},   {{"1,,2"}, false},    {{"1,-2"}, false},
-        {{"1.,2"}, false},   {{"1,.2"}, false},   {{"1", ",2"}, false}, {{"1 2,3"}, false},
-        {{"1,2"}, true},     {{"1.0,2.0"}, true}, {{"2*1,2"}, false},   {{"1", "2,3"}, false},
-        {{"", "1,2"}, true}, {{"1/2,3"}, false},
+        {{"1, 2"}, false},   {{"1,,2"}, false},   {{"1,-2"}, false},     {{"1,.2"}, false},
+        {{"1 2,3"}, false},  {{"2*1,2"}, false},  {{"1", "2,3"}, false}, {{"1/2,3"}, false},
+        {{"1,2"}, true},     {{"1.0,2.0"}, true}, {{"1 ,2"}, true},      {{"1", ",2"}, true},
+        {{"", "1,2"}, true},
     };
     for (const Case& c : cases) {
         float a = 0, b = 0;
         const rt::ReadTarget targets[] = {&a, &b};
         LineSource source(c.records);
         rt::ListReadError error;
-        error.comma_between_digits = !c.met;
+        error.comma_before_digit = !c.met;
         EXPECT_EQ(rt::list_read(source, targets, &error), rt::kReadOk) << c.records[0];
-        EXPECT_EQ(error.comma_between_digits, c.met) << c.records[0] << " " << c.records.back();
+        EXPECT_EQ(error.comma_before_digit, c.met) << c.records[0] << " " << c.records.back();
     }
 }
 
