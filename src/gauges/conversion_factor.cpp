@@ -9,6 +9,12 @@
 
 namespace gauges {
 
+namespace {
+
+constexpr float kMissingValue = -1.0f;
+
+} // namespace
+
 std::string factor_line(std::string_view file_name, float factor) {
     return fmt::format("UnitConversion = {} in {}", factor, rt::trimmed(file_name));
 }
@@ -49,6 +55,22 @@ void refuse_factor_not_finite(rt::Io& io, std::string_view file_name, float fact
                       "No Good. A conversion factor that is not a finite number makes every value "
                       "missing",
                       stop_text);
+}
+
+std::size_t convert_step_values(toolkit::AreaTalveros& at, std::int32_t ng, std::int32_t nhours,
+                                float factor) {
+    std::size_t beyond_range = 0;
+    const std::int32_t steps = nhours / at.deltat;
+    for (std::int32_t k = 1; k <= steps && ng > 0; ++k) {
+        float* values = &at.RRAIN(1, k * at.deltat);
+        for (std::int32_t i = 0; i < ng; ++i) {
+            const float v = values[i] * factor;
+            const bool finite = std::isfinite(v);
+            values[i] = finite ? v : kMissingValue;
+            beyond_range += finite ? 0 : 1;
+        }
+    }
+    return beyond_range;
 }
 
 void warn_of_values_beyond_range(rt::Io& io, std::string_view file_name, std::size_t count,

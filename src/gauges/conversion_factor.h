@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "rt/io.h"
+#include "toolkit/area_talveros.h"
 
 namespace gauges {
 
@@ -26,6 +28,13 @@ void refuse_factor_of_zero_or_below(rt::Io& io, std::string_view file_name, floa
 // with the lines of a factor of 0: it would make every value missing, and the event dry.
 void refuse_factor_not_finite(rt::Io& io, std::string_view file_name, float factor,
                               std::string_view stop_text);
+
+// Multiplies the values of gauges 1..ng in RRAIN once by the factor, at the data steps' hours
+// (deltat, 2 deltat, ... up to nhours) alone: the hours between hold nothing that is read, and
+// left untouched they cost no memory, however many the steps span. A value beyond the largest
+// real once multiplied becomes missing (-1.0). Returns how many did.
+std::size_t convert_step_values(toolkit::AreaTalveros& at, std::int32_t ng, std::int32_t nhours,
+                                float factor);
 
 // Values beyond the largest real once multiplied by the factor are taken as missing; this says
 // how many on the console, so that none is lost without a word.

@@ -262,6 +262,16 @@ void read_label_header(rt::Io& io, Call& call, std::string& label) {
     header_line(io, label);
 }
 
+// A repeat count lets a few characters stand for any number of gauges, so that no size of the
+// file bounds their count: it is held to what a station table can give.
+void check_gauge_count(rt::Io& io, const Call& call) {
+    if (call.ng <= kMostGauges)
+        return;
+    io.stop(fmt::format("Error reading {}: NoOfGauges {} is above {}, the most gauges a gauge file "
+                        "can hold",
+                        io.unit_name(kUnit), call.ng, kMostGauges));
+}
+
 // Every name, coordinate and value of the gauges needs at least a character and a separator,
 // unless a repeat count or a slash stands for it: a header that announces more than the rest of
 // the file can hold is refused before the station arrays and the value table are sized for it.
@@ -307,6 +317,7 @@ void read_label_form(rt::Io& io, Call& call) {
         io.put(rt::kConsole, "deltat not specified - must be > 1");
         io.stop("Program aborted in rdrag @ 165");
     }
+    check_gauge_count(io, call);
     check_label_counts_fit(io, call);
     io.put(rt::kConsole, "iall =", at.iall);
     toolkit::allocate_legacy_station_arrays(
@@ -601,17 +612,7 @@ void read_data_steps(rt::Io& io, const Call& call) {
 // The file's factor is applied once here; the values take no further conversion.
 void apply_conversion(rt::Io& io, AreaTalveros& at, const Call& call) {
     const float factor = call.conv;
-    std::size_t beyond_range = 0;
-    for (std::int32_t h = 1; h <= call.nhours; ++h) {
-        for (std::int32_t n = 1; n <= call.ng; ++n) {
-            float& v = at.RRAIN(n, h);
-            v *= factor;
-            if (!std::isfinite(v)) {
-                v = kNoData;
-                ++beyond_range;
-            }
-        }
-    }
+    const std::size_t beyond_range = convert_step_values(at, call.ng, call.nhours, factor);
     call.conv = 1.0f;
     warn_of_values_beyond_range(io, gauge_file_name(at), beyond_range, factor);
 }

@@ -1,7 +1,6 @@
 #include "gauges/station_table.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -319,24 +318,6 @@ void read_data_lines(rt::Io& io, toolkit::AreaTalveros& at, std::string_view fln
     }
 }
 
-// Multiplies every value once by the table's factor; a value too large for a real once converted
-// counts as missing. Returns how many did.
-std::size_t convert_values(toolkit::AreaTalveros& at, std::int32_t ng, std::int32_t nhours,
-                           float factor) {
-    std::size_t beyond_range = 0;
-    const std::int32_t steps = nhours / at.deltat;
-    for (std::int32_t k = 1; k <= steps && ng > 0; ++k) {
-        float* values = &at.RRAIN(1, k * at.deltat);
-        for (std::int32_t i = 0; i < ng; ++i) {
-            const float v = values[i] * factor;
-            const bool finite = std::isfinite(v);
-            values[i] = finite ? v : kMissingValue;
-            beyond_range += finite ? 0 : 1;
-        }
-    }
-    return beyond_range;
-}
-
 void echo_values(rt::Io& io, const toolkit::AreaTalveros& at, std::int32_t ng,
                  std::int32_t nhours) {
     io.putf(toolkit::kInfoLog, "(/,' echo input data:')");
@@ -374,17 +355,18 @@ void READ_RAG_EF(rt::Io& io, toolkit::AreaTalveros& at, StationTableState& state
     io.put(rt::kConsole, "UnitConversion=", factor);
     io.put(rt::kConsole);
     check_header_values(io, fln, factor, at.deltat);
-    check_values_fit(io, unit, ng, nhours / at.deltat);
-    // Before anything is sized for the stations: a repeat count on the last column line may
-    // announce many more than the other lists hold.
+    // Before anything is sized for the stations, and before the data are measured against their
+    // count: a repeat count on the last column line may announce many more than the other lists
+    // hold, and then the lists that disagree are what the stop must name.
     check_column_lists(io, fln, state.columns.columns, ng);
+    check_values_fit(io, unit, ng, nhours / at.deltat);
 
     fit_value_table(io, at, state, ng, nhours);
     fit_station_descriptors(io, at, state, ng);
     copy_station_descriptors(at, state.columns.columns, ng);
 
     read_data_lines(io, at, fln, unit, ng, nhours);
-    warn_of_values_beyond_range(io, fln, convert_values(at, ng, nhours, factor), factor);
+    warn_of_values_beyond_range(io, fln, convert_step_values(at, ng, nhours, factor), factor);
     // The values carry the table's factor now; the caller must not apply it again.
     conv = 1.0f;
 

@@ -16,9 +16,6 @@ namespace toolkit {
 
 namespace {
 
-// The column parsers see at most this much of a value text.
-constexpr std::size_t kColumnWorkLength = 32768;
-
 // A column keyword and the per-column array it fills.
 template <class Columns> struct ColumnKeyword {
     std::string_view keyword;
@@ -68,8 +65,7 @@ std::optional<std::int32_t> number_entries(std::string_view work) {
     const rt::LineValues seen = rt::count_line_values(work);
     if (seen.ended_by_slash)
         return std::nullopt;
-    return static_cast<std::int32_t>(
-        std::min<std::int64_t>(seen.values, static_cast<std::int64_t>(kColumnWorkLength)));
+    return static_cast<std::int32_t>(std::min<std::int64_t>(seen.values, kMostColumns));
 }
 
 // When the keyword is one of `own`, counts the entries of the value text, which make the count

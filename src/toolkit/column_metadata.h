@@ -6,6 +6,7 @@
 // here: header keywords met inside the column-metadata block give 0.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -16,6 +17,13 @@ namespace toolkit {
 
 // What ELEVATION holds for a column whose elevation no line gave.
 constexpr float kUnknownElevation = -999.0f;
+
+// The column parsers see at most this much of a value text.
+constexpr std::size_t kColumnWorkLength = 32768;
+
+// The most columns a table can have: a column line gives no more entries than its value text has
+// characters, and one whose repeat counts announce more counts this many.
+constexpr std::int32_t kMostColumns = static_cast<std::int32_t>(kColumnWorkLength);
 
 // The column keywords of every table kind. ":columnunits" also replaces ELEVATION with
 // kUnknownElevation for every column, so ":elevation" must follow it.

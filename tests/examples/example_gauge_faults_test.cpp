@@ -137,6 +137,15 @@ Words cell_centres(const Words& metres) {
     return centres;
 }
 
+// Writes `text` as the legacy gauge file of the event of `date` and names it in the event file.
+void use_legacy_gauge_file(const std::string& date, const std::string& text) {
+    testing_support::write_file("raing/" + date + ".rag", text);
+    std::string event = testing_support::read_file(event_file(date));
+    const std::string table_name = "raing\\" + date + "_rag.tb0";
+    event.replace(event.find(table_name), table_name.size(), "raing\\" + date + ".rag");
+    testing_support::write_file(event_file(date), event);
+}
+
 // Writes every event's gauge file in one legacy form and names it in the event file.
 enum class Form { Label, CellCentredLabel, FixedColumn };
 
@@ -150,11 +159,7 @@ void use_legacy_gauge_files(Form form) {
             text = label_form(table, cell_centres(table.x), cell_centres(table.y));
         else
             text = fixed_column_form(table);
-        testing_support::write_file("raing/" + date + ".rag", text);
-        std::string event = testing_support::read_file(event_file(date));
-        const std::string table_name = "raing\\" + date + "_rag.tb0";
-        event.replace(event.find(table_name), table_name.size(), "raing\\" + date + ".rag");
-        testing_support::write_file(event_file(date), event);
+        use_legacy_gauge_file(date, text);
     }
     if (form != Form::FixedColumn)
         return;
@@ -329,6 +334,69 @@ TEST(ExampleSeparators, ARepeatCountOnAListOfNumbersCountsItsCopies) {
     expect_same_outputs("repeated", "written");
 }
 
+// ---- memory ----
+
+// A run that sizes nothing by what its gauge files announce stays within this much memory; one
+// that touches a value table by its hours, or sizes the station arrays by a repeat count, does not.
+constexpr long kLittleMemoryKb = 200 * 1024;
+
+// A saved finding of the legacy gauge file's fuzz target.
+std::string saved_gauge_finding(const std::string& name) {
+    return testing_support::read_file(fs::path(PLUVEX_FUZZ_CRASHES) / "legacy_gauge" / name);
+}
+
+// The saved finding label_year_steps_of_1000_gauges.rag: 1000 gauges, 20 steps of 8784 hours of
+// 1.0 each and the factor 2.0, its gauges moved to the example's first gauge so that the frames
+// carry their values.
+const char* const kYearStepsX = "506000.0";
+const char* const kYearStepsY = "4804800.0";
+
+std::string year_steps_label_file() {
+    std::string text = saved_gauge_finding("label_year_steps_of_1000_gauges.rag");
+    const auto move = [&](const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+    };
+    move("\n1000*500.0\n", "\n1000*" + std::string(kYearStepsX) + "\n");
+    move("\n1000*5400.0\n", "\n1000*" + std::string(kYearStepsY) + "\n");
+    return text;
+}
+
+// The same gauges and steps as a station table.
+std::string year_steps_station_table() {
+    std::string text = ":FileType tb0 ASCII\n:UnitConversion 2.0\n:DeltaT 8784\n:ColumnMetaData\n"
+                       ":ColumnName";
+    for (int n = 0; n < 1000; ++n)
+        text += " A";
+    text += "\n:ColumnLocationX 1000*" + std::string(kYearStepsX) + "\n:ColumnLocationY 1000*" +
+            kYearStepsY + "\n:Elevation 1000*0.0\n:EndColumnMetaData\n:EndHeader\n";
+    for (int step = 0; step < 20; ++step)
+        text += "1000*1.0\n";
+    return text;
+}
+
+// 1000 gauges over 20 steps of a year size a value table of 703 MB for the event's 175680 hours.
+// The label form, as the station table, fills only the rows of its steps: both run within little
+// memory and give the same outputs.
+TEST(ExampleLegacyGauges, YearLongStepsTakeMemoryByTheirValuesAlone) {
+    testing_support::TempDir dir;
+    const testing_support::ChildResult label =
+        run_example("label", [] { use_legacy_gauge_file(kDates[0], year_steps_label_file()); });
+    expect_normal_ending(label);
+    EXPECT_LT(label.max_rss_kb, kLittleMemoryKb);
+    const testing_support::ChildResult table = run_example("table", [] {
+        testing_support::write_file("raing/" + std::string(kDates[0]) + "_rag.tb0",
+                                    year_steps_station_table());
+    });
+    expect_normal_ending(table);
+    EXPECT_LT(table.max_rss_kb, kLittleMemoryKb);
+    expect_same_outputs("label", "table");
+    // Each step's 1.0 taken by the factor 2.0.
+    EXPECT_NE(frames_of("label/radcl/20230612_met.r2c").find("   2.00   2.00"), std::string::npos);
+}
+
 // ---- faults ----
 
 struct GaugeFault {
@@ -343,10 +411,13 @@ void PrintTo(const GaugeFault& c, std::ostream* out) {
 
 class ExampleGaugeFaults : public testing::TestWithParam<GaugeFault> {};
 
+// Nothing large is sized for what a faulty file announces before it stops.
 TEST_P(ExampleGaugeFaults, StopNamingTheFileAndThePlace) {
     const GaugeFault& c = GetParam();
     testing_support::TempDir dir;
-    examples_testing::expect_stop(run_example("run", c.fault), c.console, "run");
+    const testing_support::ChildResult run = run_example("run", c.fault);
+    examples_testing::expect_stop(run, c.console, "run");
+    EXPECT_LT(run.max_rss_kb, kLittleMemoryKb);
 }
 
 const char* const kFirstGaugeFile = "raing/20230612.rag";
@@ -366,6 +437,7 @@ const std::string kFactorStop = "program aborted in rdrag: UnitConversion 0.0 or
 const std::string kDecimalComma =
     " is written with a decimal comma or a thousands separator; numbers in this file take a "
     "decimal point and no thousands separator\n";
+const char* const kFirstTable = "raing/20230612_rag.tb0";
 const char* const kSecondTable = "raing/20230704_rag.tb0";
 // Line 41 of the second event's station table, its data line 8.
 const std::string kSecondTableLine41 =
@@ -473,6 +545,25 @@ const GaugeFault kFaults[] = {
       "Data line 8 (line 41) of raing\\20230704_rag.tb0:                                 5.0 -1.0 "
       "0.4 1.0 1.4 1.3\n",
       "Program aborted in read_rag @ 276\n"}},
+    // A repeat count lets the 311 bytes of the saved finding announce 100000000 gauges.
+    {"label_form_gauge_count_beyond_a_station_table",
+     [] {
+         use_legacy_gauge_file(kDates[0],
+                               saved_gauge_finding("label_gauge_count_beyond_limit.rag"));
+     },
+     {"Error reading raing\\20230612.rag: NoOfGauges 100000000 is above 32768, the most gauges a "
+      "gauge file can hold\n"}},
+    // The repeat count makes 32768 stations, the most a table has, for lists of seven.
+    {"station_table_elevation_repeat_count_beyond_its_lists",
+     [] {
+         replace_on_line(kFirstTable, 30,
+                         "216.0     261.0     230.0     242.0     275.0     "
+                         "205.0     250.0",
+                         "99999999*230.0");
+     },
+     {testing_support::free_form("ERROR: in ", "raing\\20230612_rag.tb0", " the list ",
+                                 ":columnname", " holds", 7, " entries for", 32768, " stations"),
+      " Stopped in read_rag_ef\n"}},
     {"event_file_reporting_step_left_out_by_a_null_value",
      [] {
          replace_on_line("event/event.evt", 58, ":deltat_report           1",

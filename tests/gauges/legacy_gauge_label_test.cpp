@@ -329,8 +329,8 @@ TEST_F(LegacyRun, CountsBeyondTheFileStopBeforeSizing) {
         std::string from, to, stop;
     };
     const std::vector<Case> cases = {
-        {"NoOfGauges 2\n", "NoOfGauges 2147483647\n",
-         "Error reading counts.rag: 2147483647 gauges over 2 hours in steps of 1 are more names, "
+        {"NoOfGauges 2\n", "NoOfGauges 32768\n",
+         "Error reading counts.rag: 32768 gauges over 2 hours in steps of 1 are more names, "
          "coordinates and values than the 47 characters after the header can hold"},
         {"NoOfHours 2\n", "NoOfHours 2000000000\n",
          "Error reading counts.rag: 2 gauges over 2000000000 hours in steps of 1 are more names, "
@@ -345,6 +345,56 @@ TEST_F(LegacyRun, CountsBeyondTheFileStopBeforeSizing) {
         EXPECT_FALSE(at.RRAIN.allocated());
     }
     EXPECT_EQ(console_lines().end()[-2], " deltat longer than a year - must be 8784 or less");
+}
+
+// A file of `gauges` gauges and two hourly steps whose every list is one repeat count: the fewest
+// characters a count of gauges can take.
+std::string repeated_lists_file(const std::string& gauges) {
+    std::string text = two_gauge_file_with("NoOfGauges 2\n", "NoOfGauges " + gauges + "\n");
+    text.erase(text.find("Locations\n") + std::string("Locations\n").size());
+    const std::string all = gauges + "*";
+    return text + all + "G\n" + all + "500.0\n" + all + "5400.0\nData\nValues\n" + all + "1.0\n" +
+           all + "2.0\n";
+}
+
+// Repeat counts let a file of a few lines hold any count of gauges, which no size of the file
+// bounds: the count is held to what a station table can give before anything is sized for it.
+// A file at that limit reads.
+TEST_F(LegacyRun, GaugeCountsAboveTheMostAGaugeFileHoldsStopBeforeSizing) {
+    for (const std::string gauges : {"32769", "100000000", "2147483647"}) {
+        SCOPED_TRACE(gauges);
+        fresh_logs();
+        gauge_file("many.rag", repeated_lists_file(gauges));
+        EXPECT_EQ(stop_of(), "Error reading many.rag: NoOfGauges " + gauges +
+                                 " is above 32768, the most gauges a gauge file can hold");
+        EXPECT_FALSE(at.GNAME.allocated());
+        EXPECT_FALSE(at.XSTA.allocated());
+        EXPECT_FALSE(at.STA_ELV.allocated());
+        EXPECT_FALSE(at.RRAIN.allocated());
+    }
+    gauge_file("most.rag", repeated_lists_file("32768"));
+    EXPECT_EQ(stop_of(), "");
+    EXPECT_EQ(ng, 32768);
+    EXPECT_EQ(at.GNAME(32768), rt::fixed("G", 12));
+    EXPECT_EQ(at.YSTA(32768), 5400.0f);
+    EXPECT_EQ(at.RRAIN(32768, 1), 1.0f);
+    EXPECT_EQ(at.RRAIN(32768, 2), 2.0f);
+}
+
+// The factor is applied at the data steps' hours alone: nothing reads the hours between, and
+// left as they are they take no memory, however many hours a year-long step spans.
+TEST_F(LegacyRun, OnlyTheDataStepsHoursTakeTheFactor) {
+    // An earlier event left values everywhere.
+    ASSERT_TRUE(at.RRAIN.allocate(2, 4));
+    at.RRAIN.fill(9.0f);
+    std::string text = label_file(2, "DeltaT 2", "1.0 2.0\n3.0 4.0\n", "2.0");
+    text.replace(text.find("NoOfHours 2\n"), 12, "NoOfHours 4\n");
+    gauge_file("steps.rag", text);
+    read();
+    EXPECT_EQ(hour_values(1), (Values{9.0f, 9.0f}));
+    EXPECT_EQ(hour_values(2), (Values{2.0f, 4.0f}));
+    EXPECT_EQ(hour_values(3), (Values{9.0f, 9.0f}));
+    EXPECT_EQ(hour_values(4), (Values{6.0f, 8.0f}));
 }
 
 // A coordinate that a null value or a slash leaves out stops as one that cannot be read: kept, it

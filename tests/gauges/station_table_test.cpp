@@ -198,6 +198,26 @@ TEST_F(GaugeRun, ARepeatCountOnTheLastColumnLineCountsItsCopies) {
     EXPECT_FALSE(at.RRAIN.allocated());
 }
 
+// A repeat count beyond any table's lists counts the most columns a table can have, whose values
+// the data lines cannot hold either: the stop names the lists that disagree with that count, as
+// they are compared first, and nothing is sized for the stations.
+TEST_F(GaugeRun, ARepeatCountBeyondTheListsStopsOnTheListsBeforeTheData) {
+    EXPECT_THROW(read_text("elevations.tb0",
+                           ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n"
+                           ":ColumnName A B C\n:ColumnLocationX 1 2 3\n:ColumnLocationY 4 5 6\n"
+                           ":Elevation 99999999*230.0\n:EndColumnMetaData\n:EndHeader\n1 2 3\n"
+                           "4 5 6\n"),
+                 rt::Stop);
+    EXPECT_TRUE(console.str().ends_with(free_form("ERROR: in ", "elevations.tb0", " the list ",
+                                                  ":columnname", " holds", 3, " entries for", 32768,
+                                                  " stations") +
+                                        " Stopped in read_rag_ef\n"))
+        << console.str();
+    EXPECT_FALSE(at.XSTA.allocated());
+    EXPECT_FALSE(at.STA_ELV.allocated());
+    EXPECT_FALSE(at.RRAIN.allocated());
+}
+
 struct StopCase {
     const char* label;
     const char* file; // written into the working folder; nullptr: no file
