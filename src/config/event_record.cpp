@@ -271,10 +271,10 @@ void read_file_name(rt::Io& io, std::string_view value, std::string& slot) {
 
 // Reads a number value; one that a null value or a slash leaves out stops the run as one that
 // cannot be read does: kept, it would be the previous event's value, or 0 in the first event.
-// A decimal comma would make the read take the whole part alone.
+// A decimal comma or a thousands separator would make the read take the first part alone.
 void read_number(rt::Io& io, std::string_view keyword, std::string_view word,
                  rt::ReadTarget target) {
-    io.refuse_decimal_comma_in_text(word, keyword);
+    io.refuse_ambiguous_comma_in_text(word, keyword);
     io.read_text_or_stop(word, std::span(&target, 1), rt::LeftOut::Refused);
 }
 

@@ -195,7 +195,7 @@ void read_gauge_list(rt::Io& io, A& array, std::int32_t ng, const GaugeList& lis
     put_list(io, kInfoLog, array, ng);
     if (status == rt::kReadOk) {
         if constexpr (!std::is_same_v<std::decay_t<decltype(array(1))>, std::string>)
-            io.refuse_decimal_comma(kUnit, before, read.rest, list.name);
+            io.refuse_ambiguous_comma(kUnit, before, read.rest, list.name);
         return;
     }
     io.put(rt::kConsole, list.failure, read.item);
@@ -233,7 +233,7 @@ template <class... V> void read_header_line(rt::Io& io, std::string& label, V&..
         rt::ListReadError read;
         io.read_list_or_stop(kUnit, targets, rt::LeftOut::Refused, &read);
         if constexpr ((std::is_arithmetic_v<V> || ...))
-            io.refuse_decimal_comma(kUnit, before, read.rest, rt::trimmed(label));
+            io.refuse_ambiguous_comma(kUnit, before, read.rest, rt::trimmed(label));
     }
 }
 
@@ -586,8 +586,8 @@ void read_data_steps(rt::Io& io, const Call& call) {
             rt::ListReadError read;
             status = read_list(io, targets, read, rt::LeftOut::Kept);
             failed_item = read.item;
-            if (const rt::DecimalComma found = io.decimal_comma_read(kUnit, before, read.rest))
-                io.stop_on_decimal_comma(kUnit, found, fmt::format("data line {}", h / step));
+            if (const rt::AmbiguousComma found = io.ambiguous_comma_read(kUnit, before, read.rest))
+                io.stop_on_ambiguous_comma(kUnit, found, fmt::format("data line {}", h / step));
         } else {
             status = io.read_formatted(kUnit, data_line, targets, &failed_item);
         }

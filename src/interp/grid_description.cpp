@@ -125,14 +125,15 @@ bool reads_a_number(const AreaTalveros& at, const HeaderLine& line) {
            !(line.read == LineRead::Zone && !is_utm(at));
 }
 
-// A number written with a decimal comma would be read as its whole part.
+// A number written with a decimal comma or a thousands separator would be read as its first
+// part.
 void read_and_check(rt::Io& io, AreaTalveros& at, const HeaderLine& line, std::string& label) {
     const std::size_t before = io.line_number(kUnit);
     rt::ListReadError read;
     const int status = read_header_line(io, at, line, label, read);
     echo_and_check(io, at, line, label, status);
     if (reads_a_number(at, line))
-        io.refuse_decimal_comma(kUnit, before, read.rest, rt::trimmed(label));
+        io.refuse_ambiguous_comma(kUnit, before, read.rest, rt::trimmed(label));
 }
 
 // The description must keep the watershed grid's counts: the per-cell grids were sized from

@@ -60,8 +60,8 @@ std::string read_failure_line(int status, std::string_view source, int item,
     return fmt::format("Error reading {}: read status {}", source, status);
 }
 
-std::string decimal_comma_line(std::string_view place, std::string_view what,
-                               std::string_view word) {
+std::string ambiguous_comma_line(std::string_view place, std::string_view what,
+                                 std::string_view word) {
     return fmt::format(
         "Error reading {}: the value \"{}\" of {} is written with a decimal comma or a "
         "thousands separator; numbers in this file take a decimal point and no "
@@ -400,7 +400,7 @@ std::string Io::last_read_place() const {
     return place(last_read_unit_);
 }
 
-DecimalComma Io::decimal_comma_read(int unit, std::size_t after, std::string_view rest) const {
+AmbiguousComma Io::ambiguous_comma_read(int unit, std::size_t after, std::string_view rest) const {
     const Unit* u = find(unit);
     if (u == nullptr || !u->loaded)
         return {};
@@ -414,25 +414,25 @@ DecimalComma Io::decimal_comma_read(int unit, std::size_t after, std::string_vie
                 ++end;
             taken = taken.substr(0, end);
         }
-        if (const std::string_view word = decimal_comma_word(taken); !word.empty())
+        if (const std::string_view word = ambiguous_comma_word(taken); !word.empty())
             return {line, word};
     }
     return {};
 }
 
-void Io::stop_on_decimal_comma(int unit, const DecimalComma& found, std::string_view what) {
-    stop(decimal_comma_line(line_place(unit, found.line), what, found.word));
+void Io::stop_on_ambiguous_comma(int unit, const AmbiguousComma& found, std::string_view what) {
+    stop(ambiguous_comma_line(line_place(unit, found.line), what, found.word));
 }
 
-void Io::refuse_decimal_comma(int unit, std::size_t after, std::string_view rest,
-                              std::string_view what) {
-    if (const DecimalComma found = decimal_comma_read(unit, after, rest))
-        stop_on_decimal_comma(unit, found, what);
+void Io::refuse_ambiguous_comma(int unit, std::size_t after, std::string_view rest,
+                                std::string_view what) {
+    if (const AmbiguousComma found = ambiguous_comma_read(unit, after, rest))
+        stop_on_ambiguous_comma(unit, found, what);
 }
 
-void Io::refuse_decimal_comma_in_text(std::string_view text, std::string_view what) {
-    if (const std::string_view word = decimal_comma_word(text); !word.empty())
-        stop(decimal_comma_line(last_read_place(), what, word));
+void Io::refuse_ambiguous_comma_in_text(std::string_view text, std::string_view what) {
+    if (const std::string_view word = ambiguous_comma_word(text); !word.empty())
+        stop(ambiguous_comma_line(last_read_place(), what, word));
 }
 
 std::string Io::last_record_place() const {

@@ -66,14 +66,16 @@ std::string write_failure_line(std::string_view name, int error);
 std::string read_failure_line(int status, std::string_view source, int item,
                               std::string_view item_text);
 
-// The stop text of a number written with a decimal comma in a file whose numbers take a decimal
-// point: "Error reading event/event.evt, line 12: the value "1,5" of :rainconvfactor is written
-// with a decimal comma; numbers in this file take a decimal point".
-std::string decimal_comma_line(std::string_view place, std::string_view what,
-                               std::string_view word);
+// The stop text of a number written with a decimal comma or a thousands separator (see
+// ambiguous_comma_word) in a file whose numbers take a decimal point: "Error reading
+// event/event.evt, line 12: the value "1,5" of :rainconvfactor is written with a decimal comma or
+// a thousands separator; numbers in this file take a decimal point and no thousands separator".
+std::string ambiguous_comma_line(std::string_view place, std::string_view what,
+                                 std::string_view word);
 
-// Where a number written with a decimal comma stands: its line (0: nowhere) and its word.
-struct DecimalComma {
+// Where a number written with a decimal comma or a thousands separator stands: its line (0:
+// nowhere) and its word.
+struct AmbiguousComma {
     std::size_t line = 0;
     std::string_view word;
     explicit operator bool() const { return line > 0; }
@@ -125,20 +127,21 @@ class Io {
     // The file and the line that the unit read last gave ("event/event.evt, line 12"): where a
     // text read in memory came from.
     std::string last_read_place() const;
-    // The first number written with a decimal comma in what a free-form read of the unit took
-    // from the lines after line `after`: those lines whole but the last, which counts up to the
-    // end of the word where `rest` (what the read left of it, see ListReadError) begins, so that
-    // what a read passes over (after a slash, after its last value) is no part of it.
-    DecimalComma decimal_comma_read(int unit, std::size_t after, std::string_view rest) const;
-    // Stops the run naming the line of a number written with a decimal comma, `what` the
-    // number is and the number as written.
-    [[noreturn]] void stop_on_decimal_comma(int unit, const DecimalComma& found,
-                                            std::string_view what);
-    // Stops the run so when the read holds one (see decimal_comma_read).
-    void refuse_decimal_comma(int unit, std::size_t after, std::string_view rest,
-                              std::string_view what);
+    // The first number written with a decimal comma or a thousands separator in what a free-form
+    // read of the unit took from the lines after line `after`: those lines whole but the last,
+    // which counts up to the end of the word where `rest` (what the read left of it, see
+    // ListReadError) begins, so that what a read passes over (after a slash, after its last value)
+    // is no part of it.
+    AmbiguousComma ambiguous_comma_read(int unit, std::size_t after, std::string_view rest) const;
+    // Stops the run naming the line of a number written with a decimal comma or a thousands
+    // separator, `what` the number is and the number as written.
+    [[noreturn]] void stop_on_ambiguous_comma(int unit, const AmbiguousComma& found,
+                                              std::string_view what);
+    // Stops the run so when the read holds one (see ambiguous_comma_read).
+    void refuse_ambiguous_comma(int unit, std::size_t after, std::string_view rest,
+                                std::string_view what);
     // The same for a text taken from the line read last (a keyword's value).
-    void refuse_decimal_comma_in_text(std::string_view text, std::string_view what);
+    void refuse_ambiguous_comma_in_text(std::string_view text, std::string_view what);
     // The unit as a record source for formatted and free-form reads (nullptr when not readable).
     RecordSource* reader(int unit);
     // Characters and records left to read on the unit, from its next record to the end of the

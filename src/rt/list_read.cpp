@@ -574,7 +574,7 @@ NumberBeside number_after(std::string_view s, std::size_t comma) {
 // The comma at `comma` stands between two digits of two numbers, and not both are written with
 // a decimal point: "5,0", "1,000" and "1.000,5" are one number as their writer meant it, a
 // decimal comma or a thousands separator, which a read would take as two.
-bool is_decimal_comma(std::string_view s, std::size_t comma) {
+bool is_ambiguous_comma(std::string_view s, std::size_t comma) {
     if (comma == 0 || comma + 1 >= s.size() || !is_digit(s[comma - 1]) || !is_digit(s[comma + 1]))
         return false;
     const NumberBeside before = number_before(s, comma);
@@ -584,10 +584,10 @@ bool is_decimal_comma(std::string_view s, std::size_t comma) {
 
 } // namespace
 
-std::string_view decimal_comma_word(std::string_view text) {
+std::string_view ambiguous_comma_word(std::string_view text) {
     for (std::size_t comma = text.find(','); comma != std::string_view::npos;
          comma = text.find(',', comma + 1)) {
-        if (!is_decimal_comma(text, comma))
+        if (!is_ambiguous_comma(text, comma))
             continue;
         std::size_t begin = comma;
         while (begin > 0 && !is_blank_char(text[begin - 1]))

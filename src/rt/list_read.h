@@ -20,7 +20,7 @@ struct ListReadError {
     // record is.
     std::string_view rest;
     // After a read that succeeds: a comma between two of the items it took was followed by a
-    // digit ("1,5", "1.0,2.0"), which may be a decimal comma (see decimal_comma_word). Commas
+    // digit ("1,5", "1.0,2.0"), which may be a decimal comma (see ambiguous_comma_word). Commas
     // followed by a blank set nothing, so a reader of large value blocks looks for decimal commas
     // only where this is set (or in `rest`).
     bool comma_before_digit = false;
@@ -55,7 +55,7 @@ LineValues count_line_values(std::string_view line);
 // ("1.0,2.0"); every other comma between two digits is one of those ("5,0", "-230,5", "3*0,5",
 // "1,000", "1,000.5", "1.000,5", "0,0,0", "1e5,3"). A comma with a blank, a sign, a point or
 // another comma on either side only separates, and so does one before a repeat count.
-std::string_view decimal_comma_word(std::string_view text);
+std::string_view ambiguous_comma_word(std::string_view text);
 
 // The length of the repeat count that begins an item written r*c or r* (its digits and the star),
 // 0 when the item has none; `repeat` receives r, or 0 when r is no count a read can take.

@@ -123,8 +123,8 @@ void read_and_place_records(rt::Io& io, AreaTalveros& at, std::int32_t unit) {
         // record's later values along, so that a read that fails names a sound value, or none.
         // A read that fails took its lines whole.
         const std::string_view rest = status == rt::kReadOk ? error.rest : std::string_view();
-        if (const rt::DecimalComma found = io.decimal_comma_read(unit, before, rest))
-            io.stop_on_decimal_comma(unit, found, fmt::format("the record of cell {}", n));
+        if (const rt::AmbiguousComma found = io.ambiguous_comma_read(unit, before, rest))
+            io.stop_on_ambiguous_comma(unit, found, fmt::format("the record of cell {}", n));
         if (status != rt::kReadOk) {
             say_problems_reading(io, at, n);
             if (status == rt::kReadBad)

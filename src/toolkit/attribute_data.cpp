@@ -105,13 +105,13 @@ class LinesOfNote {
 // comma itself tells. The read says whether any comma it met was followed by a digit, which
 // no comma of a value block written with ", " is; what the row's last line holds beyond its values
 // is looked at here. Only then is every line of the row looked at whole.
-void note_decimal_commas(rt::Io& io, const R2CParam& header, std::int32_t i, std::int32_t r,
-                         int unit, std::size_t first_line, const rt::ListReadError& error,
-                         LinesOfNote& commas) {
+void note_ambiguous_commas(rt::Io& io, const R2CParam& header, std::int32_t i, std::int32_t r,
+                           int unit, std::size_t first_line, const rt::ListReadError& error,
+                           LinesOfNote& commas) {
     if (!error.comma_before_digit && error.rest.find(',') == std::string_view::npos)
         return;
-    for (rt::DecimalComma found = io.decimal_comma_read(unit, first_line - 1, {}); found;
-         found = io.decimal_comma_read(unit, found.line, {}))
+    for (rt::AmbiguousComma found = io.ambiguous_comma_read(unit, first_line - 1, {}); found;
+         found = io.ambiguous_comma_read(unit, found.line, {}))
         commas.note(header, i, r, io.line_place(unit, found.line), found.word);
 }
 
@@ -155,7 +155,7 @@ void LOADATTRIBUTEDATA(rt::Io& io, R2CParam& header, std::int32_t xCount, std::i
                 stop_on_short_block(io, header, i, r, yCount, unit);
             if (status != rt::kReadOk)
                 stop_on_unreadable_value(io, header, i, r, error, unit);
-            note_decimal_commas(io, header, i, r, unit, first_line, error, commas);
+            note_ambiguous_commas(io, header, i, r, unit, first_line, error, commas);
             if (const std::string_view passed_over = error.passed_over(); !passed_over.empty())
                 beyond.note(header, i, r, io.place(unit), passed_over);
         }

@@ -26,7 +26,7 @@ bool holds_a_number(std::span<const rt::ReadTarget> targets) {
 std::int32_t read_value_text(rt::Io& io, std::string_view keyword, std::string_view text,
                              std::span<const rt::ReadTarget> targets, rt::LeftOut left_out) {
     if (holds_a_number(targets))
-        io.refuse_decimal_comma_in_text(text, keyword);
+        io.refuse_ambiguous_comma_in_text(text, keyword);
     rt::ListReadError error;
     const int status = io.read_text(text, targets, &error, left_out);
     if (status == rt::kReadLeftOut)

@@ -22,9 +22,10 @@ constexpr std::size_t kValueWordLength = 128;
 bool keyword_is(std::string_view keyword, std::int32_t keyLen, std::string_view literal);
 
 // Reads the value text of `keyword` free-form into the targets, without a status: a value that
-// cannot be read ends the run, and so does a number written with a decimal comma, which would
-// read as two. Returns 1, or -1 for a number that a null value or a slash leaves out when
-// `left_out` refuses it: a value missing, which the reader turns into its parse error.
+// cannot be read ends the run, and so does a number written with a decimal comma or a thousands
+// separator, which would read as two. Returns 1, or -1 for a number that a null value or a slash
+// leaves out when `left_out` refuses it: a value missing, which the reader turns into its parse
+// error.
 std::int32_t read_value_text(rt::Io& io, std::string_view keyword, std::string_view text,
                              std::span<const rt::ReadTarget> targets, rt::LeftOut left_out);
 

@@ -89,7 +89,7 @@ GridFault replaced_elevation(const char* what, const std::string& value) {
              "Program aborted: a value of a grid file cannot be read\n"}};
 }
 
-const std::string kDecimalComma =
+const std::string kAmbiguousComma =
     " is written with a decimal comma or a thousands separator; numbers in this file take a "
     "decimal point and no thousands separator\n";
 
@@ -97,14 +97,14 @@ const GridFault kFaults[] = {
     {"watershed_header_decimal_comma",
      [](const fs::path& basin) { replace_on_line(basin / kShed, 44, "1000.000000", "1000,5"); },
      {"Error reading basin\\example_shd.r2c, line 44: the value \"1000,5\" of :xdelta" +
-      kDecimalComma}},
+      kAmbiguousComma}},
     {"watershed_header_thousands_separator",
      [](const fs::path& basin) {
          replace_on_line(basin / kShed, 54, "1000.000000", "1,000.000000");
      },
      {"Error reading basin\\example_shd.r2c, line 54: the value \"1,000.000000\" of "
       ":nominalgridsize_al" +
-      kDecimalComma}},
+      kAmbiguousComma}},
     shed_elevation("watershed_word", "abc"),
     shed_elevation("watershed_nan", "nan"),
     shed_elevation("watershed_beyond_float", "1e39"),
@@ -136,7 +136,7 @@ GridFault table_data_line(const char* what, int data_line,
             std::move(fault),
             {"Error reading raing\\20230612_rag.tb0, line " +
              std::to_string(kTableHeaderLines + data_line) + ": the value \"" + word +
-             "\" of data line " + std::to_string(data_line) + kDecimalComma}};
+             "\" of data line " + std::to_string(data_line) + kAmbiguousComma}};
 }
 
 const GridFault kTableFaults[] = {
@@ -165,7 +165,7 @@ const GridFault kTableFaults[] = {
      },
      {"Error reading raing\\20230612_rag.tb0, line 28: the value \"506000,0\" of "
       ":columnlocationx" +
-      kDecimalComma}},
+      kAmbiguousComma}},
     {"table_location_left_out_by_a_slash",
      [](const fs::path& basin) {
          replace_on_line(basin / kTable, 29, "4801200.0 ", "4801200.0 / ");

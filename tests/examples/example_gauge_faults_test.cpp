@@ -434,7 +434,7 @@ std::function<void()> legacy_fault(Form form, int line, const std::string& from,
 const std::string kZeroFactor = " No Good. A conversion factor of 0.0 makes every value 0.0, "
                                 "missing ones too\n";
 const std::string kFactorStop = "program aborted in rdrag: UnitConversion 0.0 or below\n";
-const std::string kDecimalComma =
+const std::string kAmbiguousComma =
     " is written with a decimal comma or a thousands separator; numbers in this file take a "
     "decimal point and no thousands separator\n";
 const char* const kFirstTable = "raing/20230612_rag.tb0";
@@ -461,7 +461,7 @@ const GaugeFault kFaults[] = {
     {"label_form_data_decimal_comma",
      legacy_fault(Form::Label, 27, "1.9", "1,9"),
      {"Error reading raing\\20230612.rag, line 27: the value \"1,9\" of data line 8" +
-      kDecimalComma}},
+      kAmbiguousComma}},
     {"label_form_coordinate_left_out_by_a_null_value",
      legacy_fault(Form::Label, 16, "502760.0 509240.0", "502760.0,,509240.0"),
      {"  error reading x coordinate n= 3\n",
@@ -476,16 +476,16 @@ const GaugeFault kFaults[] = {
     {"grid_description_decimal_comma",
      [] { replace_on_line("radcl/example.pdl", 12, "1000.000", "1000,000"); },
      {"Error reading radcl\\example.pdl, line 12: the value \"1000,000\" of :xDelta" +
-      kDecimalComma}},
+      kAmbiguousComma}},
     {"event_file_factor_decimal_comma",
      [] { replace_on_line("event/event.evt", 48, "1.0", "1,5"); },
      {"Error reading event/event.evt, line 48: the value \"1,5\" of :rainconvfactor" +
-      kDecimalComma}},
+      kAmbiguousComma}},
     // A line of six words for seven gauges: counted as the read sees it, it holds seven values.
     {"station_table_decimal_comma_a_missing_value_hides",
      [] { replace_on_line(kSecondTable, 41, kSecondTableLine41, "5,0 -1.0 0.4 1.0 1.4 1.3"); },
      {"Error reading raing\\20230704_rag.tb0, line 41: the value \"5,0\" of data line 8" +
-      kDecimalComma}},
+      kAmbiguousComma}},
     {"station_table_location_decimal_comma_a_missing_value_hides",
      [] {
          replace_on_line(kSecondTable, 28,
@@ -494,34 +494,34 @@ const GaugeFault kFaults[] = {
      },
      {"Error reading raing\\20230704_rag.tb0, line 28: the value \"506000,0\" of "
       ":columnlocationx" +
-      kDecimalComma}},
+      kAmbiguousComma}},
     {"station_table_factor_decimal_comma",
      [] { replace_on_line(kSecondTable, 21, "1.0", "2,5"); },
      {"Error reading raing\\20230704_rag.tb0, line 21: the value \"2,5\" of :unitconversion" +
-      kDecimalComma}},
+      kAmbiguousComma}},
     // Thousands separators, and a point beside a comma on one side only: one number as its
     // writer meant it, which a read would take as two.
     {"grid_description_origin_thousands_separators",
      [] { replace_on_line("radcl/example.pdl", 7, "500000.000", "500,000.000"); },
      {"Error reading radcl\\example.pdl, line 7: the value \"500,000.000\" of :xOrigin" +
-      kDecimalComma}},
+      kAmbiguousComma}},
     {"event_file_disaggregation_thousands_separator",
      [] { replace_on_line("event/event.evt", 55, "2.0", "1,000.5"); },
      {"Error reading event/event.evt, line 55: the value \"1,000.5\" of :disaggregate" +
-      kDecimalComma}},
+      kAmbiguousComma}},
     {"station_table_factor_point_and_comma",
      [] { replace_on_line(kSecondTable, 21, "1.0", "1.000,5"); },
      {"Error reading raing\\20230704_rag.tb0, line 21: the value \"1.000,5\" of "
       ":unitconversion" +
-      kDecimalComma}},
+      kAmbiguousComma}},
     {"station_table_data_thousands_separator_a_missing_value_hides",
      [] { replace_on_line(kSecondTable, 41, kSecondTableLine41, "1,000.5 -1.0 0.4 1.0 1.4 1.3"); },
      {"Error reading raing\\20230704_rag.tb0, line 41: the value \"1,000.5\" of data line 8" +
-      kDecimalComma}},
+      kAmbiguousComma}},
     {"label_form_data_point_and_comma",
      legacy_fault(Form::Label, 27, "1.9", "1.000,5"),
      {"Error reading raing\\20230612.rag, line 27: the value \"1.000,5\" of data line 8" +
-      kDecimalComma}},
+      kAmbiguousComma}},
     {"station_table_elevation_thousands_separator_a_word_short",
      [] {
          replace_on_line(kSecondTable, 30,
@@ -529,7 +529,7 @@ const GaugeFault kFaults[] = {
                          "1,216.0 261.0 230.0 242.0 275.0 205.0");
      },
      {"Error reading raing\\20230704_rag.tb0, line 30: the value \"1,216.0\" of :elevation" +
-      kDecimalComma}},
+      kAmbiguousComma}},
     {"station_table_location_thousands_separator_a_word_short",
      [] {
          replace_on_line(kSecondTable, 29,
@@ -538,7 +538,7 @@ const GaugeFault kFaults[] = {
      },
      {"Error reading raing\\20230704_rag.tb0, line 29: the value \"4804,800.0\" of "
       ":columnlocationy" +
-      kDecimalComma}},
+      kAmbiguousComma}},
     {"station_table_short_line",
      [] { replace_on_line(kSecondTable, 41, kSecondTableLine41, "5.0 -1.0 0.4 1.0 1.4 1.3"); },
      {testing_support::free_form("in data line ", 8),

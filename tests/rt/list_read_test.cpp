@@ -512,7 +512,7 @@ TEST(ValuesHeld, RepeatPrefixIsTheScannersOwn) {
 // A comma between two digits separates two values only when both numbers beside it are written
 // with a decimal point; any other such comma may be a decimal comma or a thousands separator, and
 // the word holding the first one is what a message shows. Commas that only separate are none.
-TEST(DecimalCommaWord, FindsTheFirstCommaThatMayJoinOneNumber) {
+TEST(AmbiguousCommaWord, FindsTheFirstCommaThatMayJoinOneNumber) {
     struct Case {
         const char* text;
         const char* word; // "" when the text holds none
@@ -564,5 +564,5 @@ TEST(DecimalCommaWord, FindsTheFirstCommaThatMayJoinOneNumber) {
         {"", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(rt::decimal_comma_word(c.text), c.word) << c.text;
+        EXPECT_EQ(rt::ambiguous_comma_word(c.text), c.word) << c.text;
 }
