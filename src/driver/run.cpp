@@ -6,6 +6,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -32,14 +33,24 @@ int run_pluvex(rt::Io& io, std::span<const std::string_view> args) {
         return stop.status;
     } catch (const std::exception& fault) {
         // Anything else that ends the run early still leaves every file complete; a file that
-        // cannot be completed is reported by its own stop first.
+        // cannot be completed is reported by its own stop first. Where the run was reading is
+        // taken before the files are closed.
+        const std::string line = fatal_error_line(fault, io.reading_whereabouts());
         try {
             io.close_all();
         } catch (const rt::Stop&) {
         }
-        io.put(rt::kConsole, "Fatal error: ", std::string_view(fault.what()));
+        io.put(rt::kConsole, line);
         return 1;
     }
+}
+
+std::string fatal_error_line(const std::exception& fault, std::string_view whereabouts) {
+    if (dynamic_cast<const std::bad_alloc*>(&fault) == nullptr)
+        return fmt::format("Fatal error: {}", fault.what());
+    if (whereabouts.empty())
+        return "Fatal error: out of memory";
+    return fmt::format("Fatal error: out of memory {}", whereabouts);
 }
 
 int main_program(int argc, char** argv) {

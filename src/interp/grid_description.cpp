@@ -233,6 +233,8 @@ void read_old_line(rt::Io& io, AreaTalveros& at, LatLongBounds& b) {
     if (status != rt::kReadOk) {
         io.put(rt::kConsole, " Problem reading ", description_name(at));
         io.put(rt::kConsole, " The above line = values found");
+        // The status alone does not show which field failed: the file's own line does.
+        io.write_line(rt::kConsole, io.failed_read_line(kUnit, status));
         io.stop("Program aborted in inpgrd @ 235");
     }
 }

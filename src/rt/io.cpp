@@ -292,6 +292,8 @@ void Io::close(int unit, bool remove) {
         return;
     end_writing(*it->second);
     const std::string path = it->second->path;
+    if (unit == last_read_unit_ && closed_read_place_.empty())
+        closed_read_place_ = it->second->place(kReadOk);
     units_.erase(it);
     if (remove)
         std::filesystem::remove(path);
@@ -350,8 +352,10 @@ Io::Unit* Io::with_records_left(int unit) {
 
 Io::Unit* Io::reading(int unit) {
     Unit* u = readable(unit);
-    if (u != nullptr)
+    if (u != nullptr) {
         last_read_unit_ = unit;
+        closed_read_place_.clear();
+    }
     return u;
 }
 
@@ -398,6 +402,13 @@ std::string Io::failed_read_line(int unit, int status) const {
 
 std::string Io::last_read_place() const {
     return place(last_read_unit_);
+}
+
+std::string Io::reading_whereabouts() const {
+    if (!closed_read_place_.empty())
+        return "after reading " + closed_read_place_;
+    const Unit* u = find(last_read_unit_);
+    return u == nullptr ? std::string() : "while reading " + u->place(kReadOk);
 }
 
 AmbiguousComma Io::ambiguous_comma_read(int unit, std::size_t after, std::string_view rest) const {

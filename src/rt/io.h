@@ -127,6 +127,10 @@ class Io {
     // The file and the line that the unit read last gave ("event/event.evt, line 12"): where a
     // text read in memory came from.
     std::string last_read_place() const;
+    // Where the run stands in its input, for a fault that no stop names (an allocation that
+    // failed): "while reading basin\\x.r2c, line 12" while the file read last is open, "after
+    // reading basin\\x.r2c, line 12" once it is closed, "" before anything is read.
+    std::string reading_whereabouts() const;
     // The first number written with a decimal comma or a thousands separator in what a free-form
     // read of the unit took from the lines after line `after`: those lines whole but the last,
     // which counts up to the end of the word where `rest` (what the read left of it, see
@@ -265,6 +269,9 @@ class Io {
     std::set<int> default_units_started_;
     // The unit read last: a text read in memory comes from its last record, which messages name.
     int last_read_unit_ = kConsole;
+    // The place of the unit read last once it is closed ("" while it is open): a fault after it
+    // still names the file and line the run came from.
+    std::string closed_read_place_;
 };
 
 } // namespace rt

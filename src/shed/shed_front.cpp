@@ -24,6 +24,14 @@ using toolkit::AreaTalveros;
 constexpr std::int32_t kLineListSize = 100;
 constexpr std::string_view kHeaderStop = " Stopped in read_shed_ef";
 
+// A grid count of the header, the most it may be and what it counts.
+struct GridExtent {
+    std::string_view keyword;
+    std::int32_t count;
+    std::int32_t most;
+    std::string_view what;
+};
+
 // The first `n` characters of a file-table entry, as the messages cut it.
 std::string_view name_cut(const std::string& fln, std::size_t n) {
     return std::string_view(fln).substr(0, n);
@@ -132,13 +140,19 @@ void check_watershed_counts(rt::Io& io, const AreaTalveros& at, std::int32_t att
         refuse(fmt::format("ClassCount {} is above {}, the most classes a watershed file can "
                            "carry",
                            at.classcount, kMostClasses));
-    // A grid without a row or column has no square for any cell to lie in.
-    if (at.xcount < 1)
-        refuse(fmt::format("xCount {} is below 1", at.xcount));
-    if (at.ycount < 1)
-        refuse(fmt::format("yCount {} is below 1", at.ycount));
-    if (at.ycount > kMostRows)
-        refuse(fmt::format("yCount {} is above {}, the most grid rows", at.ycount, kMostRows));
+    // A grid without a row or column has no square for any cell to lie in; one beyond the most
+    // is refused here, before its value grids or its cell-number grid are sized.
+    const GridExtent extents[] = {
+        {"xCount", at.xcount, kMostColumns, "columns"},
+        {"yCount", at.ycount, kMostRows, "rows"},
+    };
+    for (const GridExtent& e : extents)
+        if (e.count < 1)
+            refuse(fmt::format("{} {} is below 1", e.keyword, e.count));
+    for (const GridExtent& e : extents)
+        if (e.count > e.most)
+            refuse(fmt::format("{} {} is above {}, the most grid {}", e.keyword, e.count, e.most,
+                               e.what));
 }
 
 void check_cell_records_fit(rt::Io& io, const AreaTalveros& at, std::int32_t unit,

@@ -68,9 +68,15 @@ constexpr std::int32_t kMostClasses = toolkit::AttributeList::kSize;
 // The most rows a watershed grid may have: the driver counts rows in 16-bit integers.
 constexpr std::int32_t kMostRows = std::numeric_limits<std::int16_t>::max();
 
-// Refuses counts that would take the readers outside their arrays: more grid squares than a
-// 32-bit integer counts, more basin cells than cells, more cells than the 16-bit cell-number
-// grid can number, more classes than kMostClasses, more rows than kMostRows and, in the
+// The most columns a watershed grid may have. Nothing counts columns in 16 bits, but a header is
+// a few bytes while its grid's rows are sized and walked square by square: held like the rows, a
+// header cannot make the run size gigabytes for a single row, and a basin never needs more.
+constexpr std::int32_t kMostColumns = kMostRows;
+
+// Refuses counts that would take the readers outside their arrays, or have a few header bytes
+// size a grid beyond any basin: more grid squares than a 32-bit integer counts, more basin cells
+// than cells, more cells than the 16-bit cell-number grid can number, more classes than
+// kMostClasses, fewer than one or more than kMostColumns columns or kMostRows rows and, in the
 // grid-attribute form, a negative class count or fewer attributes than classes.
 void check_watershed_counts(rt::Io& io, const toolkit::AreaTalveros& at, std::int32_t attcount,
                             std::string_view file_name, ShedForm form);

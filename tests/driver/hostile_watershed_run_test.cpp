@@ -1,8 +1,9 @@
 // Whole runs of the built program on record-per-cell watershed files whose headers announce huge
-// grids and no cell. Rows beyond the most a grid may have are refused before anything is sized;
-// within that limit the reader allocates the cell-number grid for the header's counts, but no
-// record fills it, so its memory must stay untouched until the run stops. The files are the
-// saved finding of the watershed records' fuzz target and a copy of it within the limit.
+// grids and no cell. Rows (or columns) beyond the most a grid may have are refused before
+// anything is sized; within those limits the reader allocates the cell-number grid for the
+// header's counts, but no record fills it, so its memory must stay untouched until the run
+// stops. The files are the saved finding of the watershed records' fuzz target and a copy of it
+// within the limits.
 
 #include <gtest/gtest.h>
 
@@ -49,8 +50,8 @@ TEST(HostileWatershed, AGridNoRecordFillsStopsWithinLittleMemory) {
     std::string text = saved_finding();
     const std::string counts = ":xCount 3\n:yCount 500000000\n";
     ASSERT_EQ(text.rfind(counts, 0), 0u);
-    // 1.47 billion squares, as many as the finding's, on the most rows a grid may have.
-    text.replace(0, counts.size(), ":xCount 45000\n:yCount 32767\n");
+    // The most squares a grid may have: 1.07 billion, as many columns as rows.
+    text.replace(0, counts.size(), ":xCount 32767\n:yCount 32767\n");
     const driver_testing::ProgramResult result = run_with_watershed(text);
     EXPECT_EQ(result.status, 1) << result.console;
     EXPECT_FALSE(contains(result.console, "Normal Ending")) << result.console;

@@ -1,10 +1,11 @@
 // Whole runs of the built program on copies of the example basin, each with one fault put into a
 // file it reads: a value that cannot be read in the watershed file or in the elevation grid that
-// replaces its elevations, an elevation grid that declares no attribute, a number written with a
-// decimal comma in a header or a station table, and a station table value that a slash leaves
-// out. None may end normally with values lost or shifted in silence: each stops with exit status
-// 1 and names the file, the place and what is wrong. A decimal comma in a grid's values, and the
-// values it pushes beyond a row, are read with a warning.
+// replaces its elevations, an elevation grid that declares no attribute, a field of the old
+// precipitation-grid description that cannot be read, a number written with a decimal comma in a
+// header or a station table, and a station table value that a slash leaves out. None may end
+// normally with values lost or shifted in silence: each stops with exit status 1 and names the
+// file, the place and what is wrong. A decimal comma in a grid's values, and the values it pushes
+// beyond a row, are read with a warning.
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,15 @@ const GridFault kFaults[] = {
      },
      {"Error in elevation grid basin\\elv_max.r2c: the header declares no attribute; an "
       ":AttributeName line must name the elevations\n"}},
+    // The example's grid in the old single-line description, its south limit written with a
+    // thousands separator in its five columns.
+    {"grid_description_fixed_column_comma",
+     [](const fs::path& basin) {
+         testing_support::write_file(basin / "radcl/example.pdl", "    14,800 4814  500  511\n");
+     },
+     {free_form(" The above line = values found"),
+      "The read stopped on radcl\\example.pdl, line 1:     14,800 4814  500  511\n",
+      "Program aborted in inpgrd @ 235\n"}},
 };
 
 // Data line `data_line` of the first event's station table, which holds `word`, a number

@@ -375,27 +375,49 @@ TEST_F(GridDescriptionTest, OldMetricEchoShowsTheSizeAndLimitsOnly) {
     EXPECT_EQ(info[6], "iyr=   11  ixr=   16");
 }
 
-TEST_F(GridDescriptionTest, AnUnreadableOldLineStopsAfterItsStatusLines) {
-    for (const char* name : {"old_blank_before_mark.pdl", "empty.pdl"}) {
-        console.str("");
-        fixture(name);
-        EXPECT_EQ(stop_of(2), "Program aborted in inpgrd @ 235") << name;
-        const Lines console = console_before_stop();
-        ASSERT_GE(console.size(), 5u);
-        EXPECT_EQ(console[console.size() - 5], " fln(3)= " + shown_name());
-        EXPECT_NE(console[console.size() - 4], " iostat= 0");
-        EXPECT_EQ(console[console.size() - 3], "");
-        EXPECT_EQ(console[console.size() - 2], "  Problem reading " + shown_name());
-        EXPECT_EQ(console.back(), "  The above line = values found");
-    }
-    EXPECT_EQ(console_lines()[2], " First line pdl file =  " + std::string(20, ' '))
-        << "an empty file shows a blank first line";
-}
-
 std::string old_line(const std::string& limits, const std::string& spacings) {
     std::string line = limits;
     line.resize(65, ' ');
     return line + spacings + "\n";
+}
+
+// The status lines, then the file's line where the read stopped, as written, or its end.
+TEST_F(GridDescriptionTest, AnUnreadableOldLineStopsAfterItsStatusLines) {
+    struct Case {
+        const char* what;
+        std::string content;
+        std::string place; // the last line before the stop
+    };
+    const Case cases[] = {
+        {"blank before the mark", interp_data("old_blank_before_mark.pdl"),
+         "The read stopped on " + kPdlName + ", line 1:  #  blank before the mark"},
+        {"empty", interp_data("empty.pdl"), "The read stopped at the end of " + kPdlName},
+        // A comma in a fixed-column field, as in a limit written with a thousands separator.
+        {"comma in a field", "    14,800 4814  500  511\n",
+         "The read stopped on " + kPdlName + ", line 1:     14,800 4814  500  511"},
+        {"word in a field", old_line("    2 5000 5020  300  3x1", ""),
+         "The read stopped on " + kPdlName + ", line 1:     2 5000 5020  300  3x1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        console.str("");
+        description(c.content);
+        EXPECT_EQ(stop_of(2), "Program aborted in inpgrd @ 235");
+        const Lines console = console_before_stop();
+        ASSERT_GE(console.size(), 6u);
+        EXPECT_EQ(console[console.size() - 6], " fln(3)= " + shown_name());
+        EXPECT_NE(console[console.size() - 5], " iostat= 0");
+        EXPECT_EQ(console[console.size() - 4], "");
+        EXPECT_EQ(console[console.size() - 3], "  Problem reading " + shown_name());
+        EXPECT_EQ(console[console.size() - 2], "  The above line = values found");
+        EXPECT_EQ(console.back(), c.place);
+    }
+}
+
+TEST_F(GridDescriptionTest, AnEmptyOldFileShowsABlankFirstLine) {
+    fixture("empty.pdl");
+    EXPECT_EQ(stop_of(2), "Program aborted in inpgrd @ 235");
+    EXPECT_EQ(console_lines()[2], " First line pdl file =  " + std::string(20, ' '));
 }
 
 struct RefusalCase {

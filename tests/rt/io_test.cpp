@@ -201,6 +201,32 @@ TEST_F(IoFixture, FailedReadWithoutStatusNamesTheLine) {
               "Error reading the text \"x\": item 1 \"x\" cannot be read");
 }
 
+// What a fault without a stop of its own names: the file read last and its line, while it is
+// open and once it is closed, until another file is read; files only written do not count.
+TEST_F(IoFixture, ReadingWhereaboutsFollowTheFileReadLast) {
+    EXPECT_EQ(io.reading_whereabouts(), "") << "nothing read yet";
+    write_file("basin/a.r2c", "1\n2\n3\n");
+    write_file("basin/b.pdl", "4\n");
+    ASSERT_EQ(io.open(31, "basin\\a.r2c", rt::OpenMode::Old), 0);
+    EXPECT_EQ(io.reading_whereabouts(), "") << "opened, not read";
+    std::string line(4, ' ');
+    ASSERT_EQ(io.read_record(31, line), rt::kReadOk);
+    EXPECT_EQ(io.reading_whereabouts(), "while reading basin\\a.r2c, line 1");
+    std::int32_t n = 0;
+    io.list_or_stop(31, n);
+    io.write_line(40, "written");
+    EXPECT_EQ(io.reading_whereabouts(), "while reading basin\\a.r2c, line 2");
+    io.close(31);
+    EXPECT_EQ(io.reading_whereabouts(), "after reading basin\\a.r2c, line 2");
+    // The unit taken by another file that is not read yet leaves the place as it was.
+    ASSERT_EQ(io.open(31, "basin\\b.pdl", rt::OpenMode::Old), 0);
+    io.close(31);
+    EXPECT_EQ(io.reading_whereabouts(), "after reading basin\\a.r2c, line 2");
+    ASSERT_EQ(io.open(33, "basin\\b.pdl", rt::OpenMode::Old), 0);
+    io.list_or_stop(33, n);
+    EXPECT_EQ(io.reading_whereabouts(), "while reading basin\\b.pdl, line 1");
+}
+
 TEST_F(IoFixture, FreeFormReadFromAUnitContinuesOnTheNextRecord) {
     write_file("rows.txt", "1 2\n3 4 99\n5\n");
     ASSERT_EQ(io.open(7, "rows.txt", rt::OpenMode::Old), 0);

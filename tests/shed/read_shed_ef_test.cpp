@@ -150,9 +150,12 @@ TEST_F(ReadShedEf, ClaimsTheFileCannotHoldStop) {
     };
     const std::string head = ":AttributeName 1 rank\n:TotalNumOfGrids 2\n:NumGridsInBasin 2\n";
     const std::vector<Case> cases = {
-        {"columns beyond memory", head + ":xCount 2147483647\n:yCount 1\n:EndHeader\n1\n",
-         "Error reading basin\\hostile_shd.r2c: the header announces 1 attributes of 2147483647 x "
+        {"columns beyond the file", head + ":xCount 32767\n:yCount 1\n:EndHeader\n1\n",
+         "Error reading basin\\hostile_shd.r2c: the header announces 1 attributes of 32767 x "
          "1 values, more than the 2 characters after it can hold"},
+        {"columns beyond memory", head + ":xCount 2147483647\n:yCount 1\n:EndHeader\n1\n",
+         "Error in watershed file basin\\hostile_shd.r2c: xCount 2147483647 is above 32767, the "
+         "most grid columns"},
         {"rows beyond the file", head + ":xCount 2\n:yCount 30000\n:EndHeader\n1 2\n",
          "Error reading basin\\hostile_shd.r2c: the header announces 1 attributes of 2 x "
          "30000 values, more than the 4 characters after it can hold"},

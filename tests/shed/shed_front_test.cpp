@@ -201,6 +201,28 @@ TEST_F(ShedFront, StopsWithTheirTexts) {
          ":TotalNumOfGrids 1\n:NumGridsInBasin 1\n:EndHeader\nx\n",
          file + "xCount 0 is below 1",
          {}},
+        // Columns and rows beyond the most a grid may have are refused from the header alone,
+        // before a value grid or the cell-number grid is sized, in both forms of the file.
+        {"columns beyond the most, a single row",
+         ShedForm::RecordPerCell,
+         ":xCount 2000000000\n:yCount 1\n:TotalNumOfGrids 1\n:EndHeader\nx\n",
+         file + "xCount 2000000000 is above 32767, the most grid columns",
+         {}},
+        {"one column beyond the most",
+         ShedForm::GridAttribute,
+         ":AttributeName 1 rank\n:xCount 32768\n:yCount 1\n:EndHeader\n32768*0\n",
+         file + "xCount 32768 is above 32767, the most grid columns",
+         {}},
+        {"one row beyond the most",
+         ShedForm::GridAttribute,
+         ":AttributeName 1 rank\n:xCount 1\n:yCount 32768\n:EndHeader\n32768*0\n",
+         file + "yCount 32768 is above 32767, the most grid rows",
+         {}},
+        {"a count below 1 is named before one above the most",
+         ShedForm::RecordPerCell,
+         ":xCount 40000\n:yCount 0\n:TotalNumOfGrids 1\n:EndHeader\nx\n",
+         file + "yCount 0 is below 1",
+         {}},
     };
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -218,6 +240,22 @@ TEST_F(ShedFront, StopsWithTheirTexts) {
         }
         EXPECT_TRUE(out.ends_with(c.stop + "\n"));
     }
+}
+
+// The most columns and rows a grid may have are taken, each written as one repeat count.
+TEST_F(ShedFront, TakesTheMostColumnsAndRows) {
+    run(":AttributeName 1 rank\n:xCount 32767\n:yCount 2\n:TotalNumOfGrids 1\n:EndHeader\n"
+        "1 32766*0\n32767*0\n");
+    EXPECT_EQ(at.xcount, 32767);
+    EXPECT_EQ(state.header.r2c.ensim.ATTLIST(1).VAL(1), 1.0f);
+    io.close(31);
+    fresh_run();
+    set_fln(1, kName);
+    state = shed::ShedFrontState{};
+    run(":xCount 32767\n:yCount 32767\n:TotalNumOfGrids 1\n:EndHeader\nx\n",
+        ShedForm::RecordPerCell);
+    EXPECT_EQ(at.xcount, 32767);
+    EXPECT_EQ(at.ycount, 32767);
 }
 
 TEST_F(ShedFront, RecordPerCellFormTakesFewerAttributesThanClasses) {
