@@ -9,12 +9,6 @@
 
 namespace gauges {
 
-namespace {
-
-constexpr float kMissingValue = -1.0f;
-
-} // namespace
-
 std::string factor_line(std::string_view file_name, float factor) {
     return fmt::format("UnitConversion = {} in {}", factor, rt::trimmed(file_name));
 }

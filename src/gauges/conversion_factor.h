@@ -11,6 +11,9 @@
 
 namespace gauges {
 
+// A gauge value that means no data at its step.
+constexpr float kMissingValue = -1.0f;
+
 // The console line that names a refused factor and its file: "UnitConversion = -1 in rag.tb0".
 std::string factor_line(std::string_view file_name, float factor);
 

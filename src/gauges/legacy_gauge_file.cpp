@@ -30,7 +30,6 @@ constexpr std::int32_t kUnit = kLegacyGaugeUnit;
 constexpr std::int32_t kGridDescriptionSlot = 3; // the precipitation-grid description
 constexpr std::size_t kFirstLineLength = 25;
 constexpr std::size_t kLabelLength = 20;
-constexpr float kNoData = -1.0f;
 constexpr std::string_view kGaugeListName = "met_station_coordinates.xyz";
 constexpr std::string_view kEndOfDataStop = " program aborted in rdrag @zxc";
 constexpr std::string_view kFactorStop = "program aborted in rdrag: UnitConversion 0.0 or below";
@@ -96,7 +95,7 @@ struct NoDataKind {
     bool remo = false;
 };
 
-constexpr std::array<NoDataKind, 8> kNoDataKinds = {{
+constexpr std::array<NoDataKind, 8> kMissingValueKinds = {{
     {"MOLOCH", {" Going to special case inprag_mo", " Back from inprag_mo  .... "}},
     {"MESO-NH", {" Back from inprag_nh  .... ", {}}},
     {"MC2", {" Back from inprag_mc  .... ", {}}},
@@ -127,7 +126,7 @@ Form read_first_line(rt::Io& io, Call& call) {
     std::string first_line(kFirstLineLength, ' ');
     io.getf_or_stop(kUnit, "(A25)", first_line);
     io.putf(kInfoLog, "(A25,\"     ignored - in rdrag\")", std::string_view(first_line));
-    for (const NoDataKind& kind : kNoDataKinds)
+    for (const NoDataKind& kind : kMissingValueKinds)
         if (rt::eq_padded(first_line, kind.first_line))
             refuse_no_data_kind(io, call, kind);
     call.at.deltat = -1;
@@ -521,11 +520,11 @@ std::size_t mark_missing_values(std::span<float> values, int status, int failed_
     if (status != rt::kReadOk && failed_item > 0) {
         const auto first = values.begin() + (failed_item - 1);
         lost = static_cast<std::size_t>(values.end() - first);
-        std::fill(first, values.end(), kNoData);
+        std::fill(first, values.end(), kMissingValue);
     }
     for (float& v : values) {
         if (!std::isfinite(v)) {
-            v = kNoData;
+            v = kMissingValue;
             ++lost;
         }
     }
@@ -574,7 +573,7 @@ void read_data_steps(rt::Io& io, const Call& call) {
     for (std::int64_t h = step; h <= call.nhours; h += step) {
         const auto hour = static_cast<std::int32_t>(h);
         const std::span<float> values(count == 0 ? nullptr : &at.RRAIN(1, hour), count);
-        std::fill(values.begin(), values.end(), kNoData);
+        std::fill(values.begin(), values.end(), kMissingValue);
         for (std::size_t n = 0; n < count; ++n)
             targets[n] = &values[n];
         int failed_item = 0;

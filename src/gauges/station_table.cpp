@@ -31,7 +31,6 @@ constexpr std::string_view kForecastMarker = "CMC_glb";
 // Interpolation settings of forecast tables, in grid cells, kept for the rest of the run.
 constexpr float kForecastRadius = 10.0f;
 constexpr float kForecastSmoothing = 1.0f;
-constexpr float kMissingValue = -1.0f;
 constexpr std::string_view kValueRowFormat = "(9999F10.3)";
 
 void open_table(rt::Io& io, const std::string& fln, std::int32_t unit) {
