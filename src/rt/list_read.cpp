@@ -523,16 +523,6 @@ std::string_view ListReadError::passed_over() const {
 
 namespace {
 
-// The digits of an exponent, after its letter and sign, from `pos`; their end, or `pos` when
-// none follows.
-std::size_t skip_exponent(std::string_view s, std::size_t pos) {
-    if (pos >= s.size() || !is_exponent_letter(s[pos]))
-        return pos;
-    const std::size_t digits = skip_sign(s, pos + 1);
-    const std::size_t end = skip_digits(s, digits);
-    return end == digits ? pos : end;
-}
-
 // What a comma between two digits has on one side: a number as far as the next separator (or a
 // repeat count's star), and whether it is written with a decimal point.
 struct NumberBeside {
@@ -540,13 +530,13 @@ struct NumberBeside {
     bool has_point = false;
 };
 
-// The text from `pos` to `end` read as a number: a sign, digits with at most one point among
-// them, an exponent.
-NumberBeside number_from(std::string_view s, std::size_t pos, std::size_t end) {
-    Mantissa m;
-    scan_mantissa(s.substr(0, end), pos, m);
-    const bool has_point = m.end > pos && s.substr(pos, m.end - pos).find('.') != kNone;
-    return {m.digit_count > 0 && skip_exponent(s.substr(0, end), m.end) == end, has_point};
+// The text read as a real would be: a sign, digits with at most one point among them, an
+// exponent, which holds no point.
+NumberBeside number_from(std::string_view text) {
+    std::size_t exponent = kNone;
+    if (!check_real_form(text, exponent))
+        return {};
+    return {true, text.find('.') != kNone};
 }
 
 // The number that ends at the comma at `comma`: from the separator before it, after a repeat
@@ -557,7 +547,7 @@ NumberBeside number_before(std::string_view s, std::size_t comma) {
         --start;
     std::int32_t repeat = 0;
     start += repeat_prefix(s.substr(start, comma - start), repeat);
-    return number_from(s, start, comma);
+    return number_from(s.substr(start, comma - start));
 }
 
 // The number that begins after the comma at `comma`, up to the next separator. One that ends in
@@ -568,7 +558,7 @@ NumberBeside number_after(std::string_view s, std::size_t comma) {
         ++end;
     if (end < s.size() && s[end] == '*')
         return {};
-    return number_from(s, comma + 1, end);
+    return number_from(s.substr(comma + 1, end - comma - 1));
 }
 
 // The comma at `comma` stands between two digits of two numbers, and not both are written with
