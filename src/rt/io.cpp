@@ -385,14 +385,6 @@ std::string Io::line_place(int unit, std::size_t line) const {
     return u != nullptr ? u->line_place(line) : fmt::format("unit {}", unit);
 }
 
-std::string_view Io::lines_text(int unit, std::size_t first, std::size_t last) const {
-    const Unit* u = find(unit);
-    if (u == nullptr || !u->loaded || first == 0 || first > last || last > u->pos)
-        return {};
-    return std::string_view(u->content)
-        .substr(u->starts[first - 1], u->starts[last] - u->starts[first - 1]);
-}
-
 std::string Io::failed_read_line(int unit, int status) const {
     if (status == kReadEnd || line_number(unit) == 0)
         return fmt::format("The read stopped at the end of {}", unit_name(unit));

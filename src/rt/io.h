@@ -117,9 +117,6 @@ class Io {
     std::size_t line_number(int unit) const;
     // The unit's file and line `line` of it ("basin\x.r2c, line 12"), for a message about it.
     std::string line_place(int unit, std::size_t line) const;
-    // The text of the records `first` to `last` of those read so far, line ends included, as
-    // one view ("" when there are none).
-    std::string_view lines_text(int unit, std::size_t first, std::size_t last) const;
     // The line a failed read of the unit stopped on, as a stop shows it: "The read stopped on
     // radcl\x.pdl, line 8: :yOrigin /" (its first 200 characters), or "The read stopped at the
     // end of radcl\x.pdl" for a read that met the end of the file.
