@@ -95,7 +95,7 @@ struct NoDataKind {
     bool remo = false;
 };
 
-constexpr std::array<NoDataKind, 8> kMissingValueKinds = {{
+constexpr std::array<NoDataKind, 8> kNoDataKinds = {{
     {"MOLOCH", {" Going to special case inprag_mo", " Back from inprag_mo  .... "}},
     {"MESO-NH", {" Back from inprag_nh  .... ", {}}},
     {"MC2", {" Back from inprag_mc  .... ", {}}},
@@ -126,7 +126,7 @@ Form read_first_line(rt::Io& io, Call& call) {
     std::string first_line(kFirstLineLength, ' ');
     io.getf_or_stop(kUnit, "(A25)", first_line);
     io.putf(kInfoLog, "(A25,\"     ignored - in rdrag\")", std::string_view(first_line));
-    for (const NoDataKind& kind : kMissingValueKinds)
+    for (const NoDataKind& kind : kNoDataKinds)
         if (rt::eq_padded(first_line, kind.first_line))
             refuse_no_data_kind(io, call, kind);
     call.at.deltat = -1;
@@ -176,7 +176,7 @@ template <class A> void put_list(rt::Io& io, int unit, const A& array, std::int3
 
 // A label-form list of the gauges and what its failure says.
 struct GaugeList {
-    std::string_view name;    // as a decimal comma's message names it
+    std::string_view name;    // as the message of a decimal comma or thousands separator names it
     std::string_view failure; // the console line before the gauge's number
     std::string_view stop_text;
 };
