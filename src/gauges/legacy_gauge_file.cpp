@@ -194,7 +194,7 @@ void read_gauge_list(rt::Io& io, A& array, std::int32_t ng, const GaugeList& lis
     put_list(io, kInfoLog, array, ng);
     if (status == rt::kReadOk) {
         if constexpr (!std::is_same_v<std::decay_t<decltype(array(1))>, std::string>)
-            io.refuse_ambiguous_comma(kUnit, before, read.rest, list.name);
+            io.refuse_ambiguous_comma(kUnit, before, read, list.name);
         return;
     }
     io.put(rt::kConsole, list.failure, read.item);
@@ -232,7 +232,7 @@ template <class... V> void read_header_line(rt::Io& io, std::string& label, V&..
         rt::ListReadError read;
         io.read_list_or_stop(kUnit, targets, rt::LeftOut::Refused, &read);
         if constexpr ((std::is_arithmetic_v<V> || ...))
-            io.refuse_ambiguous_comma(kUnit, before, read.rest, rt::trimmed(label));
+            io.refuse_ambiguous_comma(kUnit, before, read, rt::trimmed(label));
     }
 }
 
@@ -585,7 +585,8 @@ void read_data_steps(rt::Io& io, const Call& call) {
             rt::ListReadError read;
             status = read_list(io, targets, read, rt::LeftOut::Kept);
             failed_item = read.item;
-            if (const rt::AmbiguousComma found = io.ambiguous_comma_read(kUnit, before, read.rest))
+            if (const rt::AmbiguousComma found =
+                    io.ambiguous_comma_read(kUnit, before, status, read))
                 io.stop_on_ambiguous_comma(kUnit, found, fmt::format("data line {}", h / step));
         } else {
             status = io.read_formatted(kUnit, data_line, targets, &failed_item);

@@ -296,13 +296,12 @@ void read_data_lines(rt::Io& io, toolkit::AreaTalveros& at, std::string_view fln
         line = line.substr(0, std::min(line.size(), toolkit::kTableLineLength));
         const DataLine data_line{fln, k, io.line_number(unit), line};
         // A decimal comma or a thousands separator makes two values of one, which may even make up
-        // the line's count. What follows a slash is no value.
-        if (const std::string_view word = rt::ambiguous_comma_word(line.substr(0, line.find('/')));
-            !word.empty())
-            io.stop_on_ambiguous_comma(unit, {data_line.file_line, word},
+        // the line's count.
+        rt::LineValues seen = rt::count_line_values(line);
+        if (!seen.joined.empty())
+            io.stop_on_ambiguous_comma(unit, {data_line.file_line, std::move(seen.joined)},
                                        fmt::format("data line {}", k));
-        if (const rt::LineValues seen = rt::count_line_values(line);
-            !holds_a_value_per_station(seen, ng))
+        if (!holds_a_value_per_station(seen, ng))
             stop_on_value_count(io, seen.values, ng, data_line);
         // A value the line leaves out (a null value, or one after a slash) is missing, never
         // what an earlier table left in the reused value table.

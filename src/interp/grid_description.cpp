@@ -133,7 +133,7 @@ void read_and_check(rt::Io& io, AreaTalveros& at, const HeaderLine& line, std::s
     const int status = read_header_line(io, at, line, label, read);
     echo_and_check(io, at, line, label, status);
     if (reads_a_number(at, line))
-        io.refuse_ambiguous_comma(kUnit, before, read.rest, rt::trimmed(label));
+        io.refuse_ambiguous_comma(kUnit, before, read, rt::trimmed(label));
 }
 
 // The description must keep the watershed grid's counts: the per-cell grids were sized from

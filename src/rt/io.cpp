@@ -403,23 +403,22 @@ std::string Io::reading_whereabouts() const {
     return u == nullptr ? std::string() : "while reading " + u->place(kReadOk);
 }
 
-AmbiguousComma Io::ambiguous_comma_read(int unit, std::size_t after, std::string_view rest) const {
+AmbiguousComma Io::ambiguous_comma_read(int unit, std::size_t after, int status,
+                                        const ListReadError& read) const {
+    if (status != kReadOk)
+        return ambiguous_comma_in_lines(unit, after);
+    if (read.comma_record == 0)
+        return {};
+    return {after + read.comma_record, read.comma_word};
+}
+
+AmbiguousComma Io::ambiguous_comma_in_lines(int unit, std::size_t after) const {
     const Unit* u = find(unit);
     if (u == nullptr || !u->loaded)
         return {};
-    for (std::size_t line = after + 1; line <= u->pos; ++line) {
-        std::string_view taken = u->record(line - 1);
-        const bool rest_on_it = line == u->pos && !rest.empty() && rest.data() >= taken.data() &&
-                                rest.data() <= taken.data() + taken.size();
-        if (rest_on_it) {
-            std::size_t end = static_cast<std::size_t>(rest.data() - taken.data());
-            while (end < taken.size() && !is_blank_char(taken[end]))
-                ++end;
-            taken = taken.substr(0, end);
-        }
-        if (const std::string_view word = ambiguous_comma_word(taken); !word.empty())
-            return {line, word};
-    }
+    for (std::size_t line = after + 1; line <= u->pos; ++line)
+        if (std::string word = ambiguous_comma_word(u->record(line - 1)); !word.empty())
+            return {line, std::move(word)};
     return {};
 }
 
@@ -427,14 +426,14 @@ void Io::stop_on_ambiguous_comma(int unit, const AmbiguousComma& found, std::str
     stop(ambiguous_comma_line(line_place(unit, found.line), what, found.word));
 }
 
-void Io::refuse_ambiguous_comma(int unit, std::size_t after, std::string_view rest,
+void Io::refuse_ambiguous_comma(int unit, std::size_t after, const ListReadError& read,
                                 std::string_view what) {
-    if (const AmbiguousComma found = ambiguous_comma_read(unit, after, rest))
+    if (const AmbiguousComma found = ambiguous_comma_read(unit, after, kReadOk, read))
         stop_on_ambiguous_comma(unit, found, what);
 }
 
 void Io::refuse_ambiguous_comma_in_text(std::string_view text, std::string_view what) {
-    if (const std::string_view word = ambiguous_comma_word(text); !word.empty())
+    if (const std::string word = ambiguous_comma_word(text); !word.empty())
         stop(ambiguous_comma_line(last_read_place(), what, word));
 }
 

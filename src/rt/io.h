@@ -77,7 +77,7 @@ std::string ambiguous_comma_line(std::string_view place, std::string_view what,
 // nowhere) and its word.
 struct AmbiguousComma {
     std::size_t line = 0;
-    std::string_view word;
+    std::string word;
     explicit operator bool() const { return line > 0; }
 };
 
@@ -128,18 +128,19 @@ class Io {
     // failed): "while reading basin\\x.r2c, line 12" while the file read last is open, "after
     // reading basin\\x.r2c, line 12" once it is closed, "" before anything is read.
     std::string reading_whereabouts() const;
-    // The first number written with a decimal comma or a thousands separator in what a free-form
-    // read of the unit took from the lines after line `after`: those lines whole but the last,
-    // which counts up to the end of the word where `rest` (what the read left of it, see
-    // ListReadError) begins, so that what a read passes over (after a slash, after its last value)
-    // is no part of it.
-    AmbiguousComma ambiguous_comma_read(int unit, std::size_t after, std::string_view rest) const;
+    // The first number that another notation writes with a comma (see ambiguous_comma_word) in
+    // what a free-form read of the unit took from the lines after line `after`: what the read met,
+    // when it succeeded (see ListReadError); the lines it used, whole, when it failed.
+    AmbiguousComma ambiguous_comma_read(int unit, std::size_t after, int status,
+                                        const ListReadError& read) const;
+    // The same in the lines after line `after` up to the line read last, whole.
+    AmbiguousComma ambiguous_comma_in_lines(int unit, std::size_t after) const;
     // Stops the run naming the line of a number written with a decimal comma or a thousands
     // separator, `what` the number is and the number as written.
     [[noreturn]] void stop_on_ambiguous_comma(int unit, const AmbiguousComma& found,
                                               std::string_view what);
-    // Stops the run so when the read holds one (see ambiguous_comma_read).
-    void refuse_ambiguous_comma(int unit, std::size_t after, std::string_view rest,
+    // Stops the run so when a read that succeeded met one (see ambiguous_comma_read).
+    void refuse_ambiguous_comma(int unit, std::size_t after, const ListReadError& read,
                                 std::string_view what);
     // The same for a text taken from the line read last (a keyword's value).
     void refuse_ambiguous_comma_in_text(std::string_view text, std::string_view what);

@@ -98,6 +98,83 @@ std::size_t after_repeat_count(std::string_view s, std::size_t start, std::size_
     return digits_end + 1;
 }
 
+bool ends_number_at(std::string_view s, std::size_t pos) {
+    return pos == s.size() || is_separator(s[pos]);
+}
+
+// Where an exponent that begins at `pos` (a letter, a sign, digits) ends, or `pos` when none
+// does.
+std::size_t after_exponent(std::string_view s, std::size_t pos) {
+    if (pos == s.size() || !is_exponent_letter(s[pos]))
+        return pos;
+    const std::size_t digits = skip_sign(s, pos + 1);
+    const std::size_t end = skip_digits(s, digits);
+    return end == digits ? pos : end;
+}
+
+// A comma between two digits is read as a separator, but in another notation it may join one
+// number: a decimal comma or a thousands separator. What the number before the comma allows:
+// - Digits: digits alone, a sign allowed ("5", "-230", "506000"), which a decimal comma or, with
+//   one to three of them, a thousands separator may follow;
+// - Grouped: digits grouped by points in threes, the first group of one to three digits not
+//   beginning with 0 ("1.000", "12.345.678"), which only a decimal comma may follow.
+// A repeat count before the number is no part of it.
+struct CommaLead {
+    enum class Kind { None, Digits, Grouped };
+    Kind kind = Kind::None;
+    std::size_t whole_digits = 0;
+};
+
+CommaLead comma_lead(std::string_view number) {
+    const std::size_t first = skip_sign(number, 0);
+    std::size_t pos = skip_digits(number, first);
+    const std::size_t whole_digits = pos - first;
+    if (whole_digits == 0)
+        return {};
+    if (pos == number.size())
+        return {CommaLead::Kind::Digits, whole_digits};
+    if (whole_digits > 3 || number[first] == '0')
+        return {};
+    while (pos < number.size()) {
+        const std::size_t group = pos + 1;
+        if (number[pos] != '.' || skip_digits(number, group) != group + 3)
+            return {};
+        pos = group + 3;
+    }
+    return {CommaLead::Kind::Grouped, whole_digits};
+}
+
+// Whether the comma at `comma`, after a number that allows it and before a digit, joins one
+// number: a decimal comma when only digits follow up to the next separator, an exponent
+// allowed ("5,0", "1.000,5", "1,5e3"); a thousands separator when one to three digits before it
+// are followed by exactly three and a point ("1,000.5"; "1,000" and "1,000,000.5" are the
+// first already).
+bool joins_what_follows(CommaLead lead, std::string_view s, std::size_t comma) {
+    const std::size_t digits = comma + 1;
+    const std::size_t end = skip_digits(s, digits);
+    if (ends_number_at(s, after_exponent(s, end)))
+        return true;
+    return lead.kind == CommaLead::Kind::Digits && lead.whole_digits <= 3 && end == digits + 3 &&
+           s[end] == '.';
+}
+
+// The number as the other notation writes it, from the item's start (its repeat count
+// included) at `start` to the end of what the comma at `comma` joins: "5,0", "-230,5",
+// "1.000,5", "1,5e3", "1,000.5", "4,804,800.0".
+std::string_view joined_number(CommaLead lead, std::string_view s, std::size_t start,
+                               std::size_t comma) {
+    std::size_t end = comma;
+    if (lead.kind == CommaLead::Kind::Digits && lead.whole_digits <= 3)
+        while (end + 4 <= s.size() && s[end] == ',' && skip_digits(s, end + 1) == end + 4)
+            end += 4;
+    if (end == comma)
+        end = skip_digits(s, comma + 1);
+    else if (end < s.size() && s[end] == '.')
+        end = skip_digits(s, end + 1);
+    end = after_exponent(s, end);
+    return s.substr(start, end - start);
+}
+
 } // namespace
 
 std::size_t repeat_prefix(std::string_view item, std::int32_t& repeat) {
@@ -132,12 +209,26 @@ struct Item {
     }
 };
 
+// Whether a comma right after the item may join it to what follows in another notation (see
+// CommaLead), as far as the scan of a plain decimal tells: digits alone may; digits with a point
+// may only as one to three digits not beginning with 0 and three decimals ("1.000", "12.345"),
+// which taken as one number are at least 10^(digits - 1). Other items are looked at closely.
+inline bool may_lead_joined_number(const Item& item) {
+    constexpr std::uint64_t kLeastWithoutLeadingZero[] = {0, 1, 10, 100, 1000, 10000, 100000};
+    const Mantissa& m = item.mantissa;
+    if (!item.plain_decimal || m.decimals == 0)
+        return true;
+    return m.decimals == 3 && m.digit_count < std::size(kLeastWithoutLeadingZero) &&
+           m.digits >= kLeastWithoutLeadingZero[m.digit_count];
+}
+
 // Splits the records of one read into items. Holds the separator state across records, since
 // a record end separates like a blank and so must not reset a pending comma. Items are filled
 // in place: a read takes one per value.
 class ItemScanner {
   public:
-    explicit ItemScanner(RecordSource& source) : source_(source) {}
+    // The number that a comma joins in another notation, when one is met, goes to `joined`.
+    ItemScanner(RecordSource& source, std::string* joined) : source_(source), joined_(joined) {}
 
     void next(Item& item) {
         for (;;) {
@@ -146,6 +237,7 @@ class ItemScanner {
                     return item.set(Item::Kind::End);
                 pos_ = 0;
                 have_record_ = true;
+                ++records_;
             }
             while (pos_ < record_.size() && is_blank_char(record_[pos_]))
                 ++pos_;
@@ -162,9 +254,10 @@ class ItemScanner {
                 // item left out; a comma after a value only separates.
                 if (after_comma_)
                     return item.set(Item::Kind::Null, chars(pos_ - 1, pos_));
-                // Most commas are followed by a blank: one test passes them over.
+                // Most commas are followed by a blank: one test passes them over. `item` still
+                // holds the value before the comma.
                 if (pos_ < record_.size() && is_digit(record_[pos_])) [[unlikely]]
-                    comma_before_digit_ = true;
+                    look_at_comma(item, pos_ - 1);
                 after_comma_ = true;
                 continue;
             }
@@ -173,8 +266,17 @@ class ItemScanner {
         }
     }
 
-    // Whether a comma between two items was followed by a digit.
-    bool met_comma_before_digit() const { return comma_before_digit_; }
+    // After the read's last item: a comma right after it is looked at as one between two items
+    // would be, since the number it may join is part of what the read took.
+    void look_past_last(const Item& item) {
+        if (have_record_ && pos_ + 1 < record_.size() && record_[pos_] == ',' &&
+            is_digit(record_[pos_ + 1]))
+            look_at_comma(item, pos_);
+    }
+
+    // The record of the first comma met so far that joins one number in another notation (1 for
+    // the first record the scanner used, 0 when none).
+    std::size_t joining_comma_record() const { return joining_record_; }
 
     // What the current record holds after the items scanned so far.
     std::string_view rest_of_record() const {
@@ -182,6 +284,28 @@ class ItemScanner {
     }
 
   private:
+    // The comma at `comma`, followed by a digit, after `item`, the value scanned last. Most such
+    // commas come after a number with decimals that is no group of thousands, which no notation
+    // joins to what follows: the scan of the number tells so at once.
+    void look_at_comma(const Item& item, std::size_t comma) {
+        if (may_lead_joined_number(item))
+            look_closely_at_comma(item, comma);
+    }
+
+    // Kept out of the scan's loop, which every value passes through.
+    [[gnu::noinline, gnu::cold]] void look_closely_at_comma(const Item& item, std::size_t comma) {
+        if (joining_record_ != 0 || comma == 0 || item.kind != Item::Kind::Value ||
+            !is_digit(record_[comma - 1]))
+            return;
+        const CommaLead lead = comma_lead(item.value);
+        if (lead.kind == CommaLead::Kind::None || !joins_what_follows(lead, record_, comma))
+            return;
+        joining_record_ = records_;
+        const auto item_start = static_cast<std::size_t>(item.text.data() - record_.data());
+        if (joined_ != nullptr)
+            joined_->assign(joined_number(lead, record_, item_start, comma));
+    }
+
     void scan_item(Item& item) {
         const std::size_t start = pos_;
         item.set(Item::Kind::Value);
@@ -274,7 +398,9 @@ class ItemScanner {
     std::size_t pos_ = 0;
     bool have_record_ = false;
     bool after_comma_ = true;
-    bool comma_before_digit_ = false;
+    std::size_t records_ = 0;
+    std::size_t joining_record_ = 0;
+    std::string* joined_;
 };
 
 template <class Int> bool read_integer(std::string_view s, Int& out) {
@@ -448,13 +574,15 @@ std::size_t first_number(std::span<const ReadTarget> targets, std::size_t from, 
 
 void tell_success(ListReadError& error, const ItemScanner& scanner) {
     error.rest = scanner.rest_of_record();
-    error.comma_before_digit = scanner.met_comma_before_digit();
+    error.comma_record = scanner.joining_comma_record();
 }
 
-int fail(ListReadError* error, int status, std::size_t target, std::string_view text) {
+int fail(ListReadError* error, int status, std::size_t target, std::string_view text,
+         const ItemScanner& scanner) {
     if (error) {
         error->item = static_cast<int>(target) + 1;
         error->text.assign(text);
+        error->comma_record = scanner.joining_comma_record();
     }
     return status;
 }
@@ -467,10 +595,11 @@ int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListRea
         error->item = 0;
         error->text.clear();
         error->rest = {};
-        error->comma_before_digit = false;
+        error->comma_record = 0;
+        error->comma_word.clear();
     }
     const bool refused = left_out == LeftOut::Refused;
-    ItemScanner scanner(source);
+    ItemScanner scanner(source, error != nullptr ? &error->comma_word : nullptr);
     Item item;
     std::size_t t = 0;
     while (t < targets.size()) {
@@ -480,30 +609,31 @@ int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListRea
             std::min(static_cast<std::size_t>(item.repeat), targets.size() - t);
         switch (item.kind) {
         case Item::Kind::End:
-            return fail(error, kReadEnd, t, {});
+            return fail(error, kReadEnd, t, {}, scanner);
         case Item::Kind::Slash:
             if (refused)
                 if (const std::size_t n = first_number(targets, t, targets.size());
                     n < targets.size())
-                    return fail(error, kReadLeftOut, n, item.text);
+                    return fail(error, kReadLeftOut, n, item.text, scanner);
             if (error)
                 tell_success(*error, scanner);
             return kReadOk;
         case Item::Kind::Bad:
-            return fail(error, kReadBad, t, item.text);
+            return fail(error, kReadBad, t, item.text, scanner);
         case Item::Kind::Null:
             if (refused)
                 if (const std::size_t n = first_number(targets, t, t + count); n < t + count)
-                    return fail(error, kReadLeftOut, n, item.text);
+                    return fail(error, kReadLeftOut, n, item.text, scanner);
             t += count;
             break;
         case Item::Kind::Value:
             for (const std::size_t last = t + count; t < last; ++t)
                 if (!store(targets[t], item))
-                    return fail(error, kReadBad, t, item.text);
+                    return fail(error, kReadBad, t, item.text, scanner);
             break;
         }
     }
+    scanner.look_past_last(item);
     if (error)
         tell_success(*error, scanner);
     return kReadOk;
@@ -521,80 +651,11 @@ std::string_view ListReadError::passed_over() const {
     return rest.substr(start, pos - start);
 }
 
-namespace {
-
-// What a comma between two digits has on one side: a number as far as the next separator (or a
-// repeat count's star), and whether it is written with a decimal point.
-struct NumberBeside {
-    bool is_number = false;
-    bool has_point = false;
-};
-
-// The text read as a real would be: a sign, digits with at most one point among them, an
-// exponent, which holds no point.
-NumberBeside number_from(std::string_view text) {
-    std::size_t exponent = kNone;
-    if (!check_real_form(text, exponent))
-        return {};
-    return {true, text.find('.') != kNone};
-}
-
-// The number that ends at the comma at `comma`: from the separator before it, after a repeat
-// count if it has one.
-NumberBeside number_before(std::string_view s, std::size_t comma) {
-    std::size_t start = comma;
-    while (start > 0 && !is_separator(s[start - 1]))
-        --start;
-    std::int32_t repeat = 0;
-    start += repeat_prefix(s.substr(start, comma - start), repeat);
-    return number_from(s.substr(start, comma - start));
-}
-
-// The number that begins after the comma at `comma`, up to the next separator. One that ends in
-// a star is a repeat count, which no comma before it can be part of.
-NumberBeside number_after(std::string_view s, std::size_t comma) {
-    std::size_t end = comma + 1;
-    while (end < s.size() && !is_separator(s[end]) && s[end] != '*')
-        ++end;
-    if (end < s.size() && s[end] == '*')
-        return {};
-    return number_from(s.substr(comma + 1, end - comma - 1));
-}
-
-// The comma at `comma` stands between two digits of two numbers, and not both are written with
-// a decimal point: "5,0", "1,000" and "1.000,5" are one number as their writer meant it, a
-// decimal comma or a thousands separator, which a read would take as two.
-bool is_ambiguous_comma(std::string_view s, std::size_t comma) {
-    if (comma == 0 || comma + 1 >= s.size() || !is_digit(s[comma - 1]) || !is_digit(s[comma + 1]))
-        return false;
-    const NumberBeside before = number_before(s, comma);
-    const NumberBeside after = number_after(s, comma);
-    return before.is_number && after.is_number && !(before.has_point && after.has_point);
-}
-
-} // namespace
-
-std::string_view ambiguous_comma_word(std::string_view text) {
-    for (std::size_t comma = text.find(','); comma != std::string_view::npos;
-         comma = text.find(',', comma + 1)) {
-        if (!is_ambiguous_comma(text, comma))
-            continue;
-        std::size_t begin = comma;
-        while (begin > 0 && !is_blank_char(text[begin - 1]))
-            --begin;
-        std::size_t end = comma;
-        while (end < text.size() && !is_blank_char(text[end]))
-            ++end;
-        return text.substr(begin, end - begin);
-    }
-    return {};
-}
-
 LineValues count_line_values(std::string_view line) {
     TextSource source(line);
-    ItemScanner scanner(source);
-    Item item;
     LineValues counted;
+    ItemScanner scanner(source, &counted.joined);
+    Item item;
     for (;;) {
         scanner.next(item);
         switch (item.kind) {
@@ -612,6 +673,10 @@ LineValues count_line_values(std::string_view line) {
             break;
         }
     }
+}
+
+std::string ambiguous_comma_word(std::string_view text) {
+    return count_line_values(text).joined;
 }
 
 namespace {

@@ -19,11 +19,12 @@ struct ListReadError {
     // which the read drops (from the slash on, when a slash ended it). Valid while the source's
     // record is.
     std::string_view rest;
-    // After a read that succeeds: a comma between two of the items it took was followed by a
-    // digit ("1,5", "1.0,2.0"), which may be a decimal comma (see ambiguous_comma_word). Commas
-    // followed by a blank set nothing, so a reader of large value blocks looks for decimal commas
-    // only where this is set (or in `rest`).
-    bool comma_before_digit = false;
+    // The first number among what the read met that another notation writes with a comma (see
+    // ambiguous_comma_word): the record of the read it stands on (1 for the first record the read
+    // used, 0 when none) and the number as written. A read that succeeds met every item it took
+    // and a comma right after the last; one that fails, those before the failure.
+    std::size_t comma_record = 0;
+    std::string comma_word{};
 
     // The first value of `rest`, up to a slash ("" when none): what the read passed over.
     std::string_view passed_over() const;
@@ -46,16 +47,23 @@ int list_read(RecordSource& source, std::span<const ReadTarget> targets,
 struct LineValues {
     std::int64_t values = 0;     // before the slash, if any
     bool ended_by_slash = false; // the line leaves every later value out
+    std::string joined;          // the first number another notation writes with a comma, or ""
 };
 LineValues count_line_values(std::string_view line);
 
-// The first word (a run of characters between blanks) of the text that holds a comma which may
-// be a decimal comma or a thousands separator, or "" when none does. A comma between two digits
-// separates two values only when both numbers beside it are written with a decimal point
-// ("1.0,2.0"); every other comma between two digits is one of those ("5,0", "-230,5", "3*0,5",
-// "1,000", "1,000.5", "1.000,5", "0,0,0", "1e5,3"). A comma with a blank, a sign, a point or
-// another comma on either side only separates, and so does one before a repeat count.
-std::string_view ambiguous_comma_word(std::string_view text);
+// The first number in the values of `text` (up to a slash) that another notation writes with a
+// comma, as written there, or "" when none. A comma between two digits separates two values but
+// where the text around it is one number in another notation:
+// - a decimal comma: before it digits (a sign allowed), or digits grouped by points in threes
+//   whose first group does not begin with 0; after it only digits up to the next separator, an
+//   exponent allowed: "5,0", "-230,5", "2*1,5", "1,000", "1.000,5", "1,5e3";
+// - a thousands separator: before it one to three digits (a sign allowed); after it exactly three
+//   digits and a point: "1,000.5", "-1,000.5", "4,804,800.0".
+// Every other comma separates: "-1,1.5", "0,0.0", "0.4,1", "1.0,2", "1,2.5", "1e5,3",
+// "4804,800.0", "0.500,0", and one with a blank, a sign, a point or a comma beside it, or a
+// repeat count after it. The number shown runs from its item's start (a repeat count included)
+// over what the comma joins.
+std::string ambiguous_comma_word(std::string_view text);
 
 // The length of the repeat count that begins an item written r*c or r* (its digits and the star),
 // 0 when the item has none; `repeat` receives r, or 0 when r is no count a read can take.

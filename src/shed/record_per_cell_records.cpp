@@ -121,9 +121,7 @@ void read_and_place_records(rt::Io& io, AreaTalveros& at, std::int32_t unit) {
         io.write(kInfoLog, echo);
         // A decimal comma or a thousands separator would make two values of one and move the
         // record's later values along, so that a read that fails names a sound value, or none.
-        // A read that fails took its lines whole.
-        const std::string_view rest = status == rt::kReadOk ? error.rest : std::string_view();
-        if (const rt::AmbiguousComma found = io.ambiguous_comma_read(unit, before, rest))
+        if (const rt::AmbiguousComma found = io.ambiguous_comma_read(unit, before, status, error))
             io.stop_on_ambiguous_comma(unit, found, fmt::format("the record of cell {}", n));
         if (status != rt::kReadOk) {
             say_problems_reading(io, at, n);

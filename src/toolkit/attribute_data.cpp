@@ -102,16 +102,16 @@ class LinesOfNote {
 
 // A decimal comma ("243,6") or a thousands separator ("1,229.2") makes two values of one and
 // shifts the row; a row whose last value is missing too reads with the right count, so only the
-// comma itself tells. The read says whether any comma it met was followed by a digit, which
-// no comma of a value block written with ", " is; what the row's last line holds beyond its values
-// is looked at here. Only then is every line of the row looked at whole.
+// comma itself tells. The read tells of such a comma among what it took; a comma in what the
+// row's last line holds beyond its values is looked for too. Only then is every line of the row
+// looked at whole.
 void note_ambiguous_commas(rt::Io& io, const R2CParam& header, std::int32_t i, std::int32_t r,
                            int unit, std::size_t first_line, const rt::ListReadError& error,
                            LinesOfNote& commas) {
-    if (!error.comma_before_digit && error.rest.find(',') == std::string_view::npos)
+    if (error.comma_record == 0 && error.rest.find(',') == std::string_view::npos)
         return;
-    for (rt::AmbiguousComma found = io.ambiguous_comma_read(unit, first_line - 1, {}); found;
-         found = io.ambiguous_comma_read(unit, found.line, {}))
+    for (rt::AmbiguousComma found = io.ambiguous_comma_in_lines(unit, first_line - 1); found;
+         found = io.ambiguous_comma_in_lines(unit, found.line))
         commas.note(header, i, r, io.line_place(unit, found.line), found.word);
 }
 

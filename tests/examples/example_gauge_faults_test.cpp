@@ -320,6 +320,75 @@ TEST(ExampleSeparators, RealsJoinedByACommaAreTwoValues) {
     expect_same_outputs("label", "tables");
 }
 
+// A data line's values joined by "," as a writer of short numbers would: a value without
+// decimals (0.0, -1.0) written as a whole number wherever the value before it keeps its point,
+// and a run of three or more equal values as a repeat count and its last copy ("6*0,0.0").
+// Whole numbers never stand side by side, so no comma joins two of them.
+std::string short_numbers_joined(const Words& values) {
+    const auto whole = [](const std::string& v) {
+        return v.ends_with(".0") ? v.substr(0, v.size() - 2) : v;
+    };
+    std::string line;
+    bool after_point = true;
+    for (std::size_t k = 0; k < values.size();) {
+        std::size_t run = 1;
+        while (k + run < values.size() && values[k + run] == values[k])
+            ++run;
+        std::string item;
+        if (run >= 3) {
+            item = std::to_string(run - 1) + "*" + whole(values[k]) + "," + values[k];
+            after_point = true;
+            k += run;
+        } else {
+            item = after_point ? whole(values[k]) : values[k];
+            after_point = item == values[k];
+            ++k;
+        }
+        line += (line.empty() ? "" : ",") + item;
+    }
+    return line + "\n";
+}
+
+// Rewrites every line after the line `from` begins with: its values as short_numbers_joined
+// writes them.
+void join_short_numbers_after(const fs::path& file, const std::string& from) {
+    std::istringstream in(testing_support::read_file(file));
+    std::string text;
+    bool data = false;
+    for (std::string line; std::getline(in, line);) {
+        const Words words = words_of(line);
+        text += data && !words.empty() ? short_numbers_joined(words) : line + "\n";
+        data = data || (!words.empty() && words[0] == from);
+    }
+    testing_support::write_file(file, text);
+}
+
+// Whole numbers joined to reals by a comma ("4.4,2.2,-1,1.5", "0,0.0,0.3", "6*0,0.0") are two
+// values, which no notation writes as one number: station tables and the label form so written
+// give the outputs of their lines written with blanks.
+TEST(ExampleSeparators, WholeNumbersJoinedToRealsAreTwoValues) {
+    testing_support::TempDir dir;
+    expect_normal_ending(run_example("tables", take_out_station_elevations));
+    const testing_support::ChildResult joined = run_example("joined", [] {
+        take_out_station_elevations();
+        for (const std::string date : kDates)
+            join_short_numbers_after("raing/" + date + "_rag.tb0", ":EndHeader");
+    });
+    expect_normal_ending(joined);
+    std::string tables;
+    for (const std::string date : kDates)
+        tables += testing_support::read_file("joined/raing/" + date + "_rag.tb0");
+    for (const char* form : {"\n4.4,2.2,-1,1.5,2.8,1.7,3.1\n", "\n0,0.0,0.3,", "\n6*0,0.0\n"})
+        EXPECT_NE(tables.find(form), std::string::npos) << form;
+    expect_same_outputs("joined", "tables");
+    expect_normal_ending(run_example("label", [] {
+        use_legacy_gauge_files(Form::Label);
+        for (const std::string date : kDates)
+            join_short_numbers_after("raing/" + date + ".rag", "Values");
+    }));
+    expect_same_outputs("label", "tables");
+}
+
 // A repeat count on the last column line counts its copies, in the count of the gauges too.
 TEST(ExampleSeparators, ARepeatCountOnAListOfNumbersCountsItsCopies) {
     testing_support::TempDir dir;
@@ -534,9 +603,9 @@ const GaugeFault kFaults[] = {
      [] {
          replace_on_line(kSecondTable, 29,
                          "4804800.0 4810200.0 4801200.0 4806600.0 4812000.0 4803000.0 4808400.0",
-                         "4804,800.0 4810200.0 4801200.0 4806600.0 4812000.0 4803000.0");
+                         "4,804,800.0 4810200.0 4801200.0 4806600.0 4812000.0 4803000.0");
      },
-     {"Error reading raing\\20230704_rag.tb0, line 29: the value \"4804,800.0\" of "
+     {"Error reading raing\\20230704_rag.tb0, line 29: the value \"4,804,800.0\" of "
       ":columnlocationy" +
       kAmbiguousComma}},
     {"station_table_short_line",

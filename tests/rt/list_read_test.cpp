@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 #include <ostream>
+#include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -417,28 +419,52 @@ TEST(ListRead, ReportsTheFirstValuePassedOverOnItsLastRecord) {
     }
 }
 
-// Whether a comma the read met between two of its items was followed by a digit: readers of
-// large value blocks look for a decimal comma only then, so no such comma may go unmet.
-TEST(ListRead, TellsOfACommaBeforeADigitAmongTheItemsItTook) {
+// The first number another notation writes with a comma among what the read took, and the
+// record it stands on: readers stop on it (or warn of it in value blocks) only from what the read
+// tells, so none may go untold, and a comma that only separates must not be told.
+TEST(ListRead, TellsOfANumberAnotherNotationWritesWithACommaAmongTheItemsItTook) {
     struct Case {
         std::vector<std::string> records;
-        bool met;
+        std::size_t record; // 0: none
+        const char* word;
     };
     const Case cases[] = {
-        {{"1, 2"}, false},   {{"1,,2"}, false},   {{"1,-2"}, false},     {{"1,.2"}, false},
-        {{"1 2,3"}, false},  {{"2*1,2"}, false},  {{"1", "2,3"}, false}, {{"1/2,3"}, false},
-        {{"1,2"}, true},     {{"1.0,2.0"}, true}, {{"1 ,2"}, true},      {{"1", ",2"}, true},
-        {{"", "1,2"}, true},
+        {{"1, 2"}, 0, ""},           {{"1,,2"}, 0, ""},    {{"1,-2"}, 0, ""},
+        {{"1 ,2"}, 0, ""},           {{"1", ",2"}, 0, ""}, // a record end separates like a blank
+        {{"1", "2 3,4"}, 0, ""},     // what the read passes over is not looked at
+        {{"1/2,3"}, 0, ""},          // nor what follows a slash
+        {{"1.0,2.0"}, 0, ""},        // values joined by commas
+        {{"0,0.0"}, 0, ""},          //
+        {{"1,5"}, 1, "1,5"},         // a decimal comma
+        {{"", "1,5"}, 2, "1,5"},     // on the read's second record
+        {{"1 2,5"}, 1, "2,5"},       // right after the read's last value
+        {{"1", "2,5 3"}, 2, "2,5"},  //
+        {{"2*1,5"}, 1, "2*1,5"},     // after a repeat count
+        {{"1,000.5"}, 1, "1,000.5"}, // a thousands separator
+        {{"1.000,5"}, 1, "1.000,5"}, // points grouping the thousands
     };
     for (const Case& c : cases) {
         float a = 0, b = 0;
         const rt::ReadTarget targets[] = {&a, &b};
         LineSource source(c.records);
         rt::ListReadError error;
-        error.comma_before_digit = !c.met;
-        EXPECT_EQ(rt::list_read(source, targets, &error), rt::kReadOk) << c.records[0];
-        EXPECT_EQ(error.comma_before_digit, c.met) << c.records[0] << " " << c.records.back();
+        error.comma_record = 7;
+        error.comma_word = "stale";
+        EXPECT_EQ(rt::list_read(source, targets, &error), rt::kReadOk) << c.records.back();
+        EXPECT_EQ(error.comma_record, c.record) << c.records.back();
+        EXPECT_EQ(error.comma_word, c.word) << c.records.back();
     }
+}
+
+// A read that fails tells of what it met before the failure.
+TEST(ListRead, AFailedReadTellsOfTheCommaItMetBeforeTheFailure) {
+    std::int32_t a = 0, b = 0, c = 0;
+    const rt::ReadTarget targets[] = {&a, &b, &c};
+    rt::TextSource source("7,5 x 2");
+    rt::ListReadError error;
+    EXPECT_EQ(rt::list_read(source, targets, &error), rt::kReadBad);
+    EXPECT_EQ(error.comma_record, 1u);
+    EXPECT_EQ(error.comma_word, "7,5");
 }
 
 // How many values a line holds for a free-form read, which tables compare with their columns.
@@ -509,43 +535,64 @@ TEST(ValuesHeld, RepeatPrefixIsTheScannersOwn) {
 
 } // namespace
 
-// A comma between two digits separates two values only when both numbers beside it are written
-// with a decimal point; any other such comma may be a decimal comma or a thousands separator, and
-// the word holding the first one is what a message shows. Commas that only separate are none.
-TEST(AmbiguousCommaWord, FindsTheFirstCommaThatMayJoinOneNumber) {
+// A comma between two digits separates two values but where the text around it is one number in
+// another notation, a decimal comma or a thousands separator; the number in that notation alone is
+// what a message shows.
+TEST(AmbiguousCommaWord, FindsTheFirstNumberAnotherNotationWritesWithAComma) {
     struct Case {
         const char* text;
         const char* word; // "" when the text holds none
     };
     const Case cases[] = {
-        // Decimal commas.
+        // Decimal commas: digits, then only digits up to the next separator, an exponent allowed.
         {"5,0", "5,0"},
         {"506000,0 502760.0", "506000,0"},
         {"1.0 -230,5 7", "-230,5"},
         {"+1,5", "+1,5"},
-        {"3*0,5", "3*0,5"},
-        {"1,5/", "1,5/"},
+        {"2*1,5", "2*1,5"},
+        {"1,5/", "1,5"},
         {"1,5e3", "1,5e3"},
+        {"1,5D-3 2", "1,5D-3"},
         {"1.0\t2,5\t3", "2,5"},
-        // Thousands separators, and a point beside a comma on one side only.
-        {"7 1,000", "1,000"},
-        {"0,0,0", "0,0,0"},
-        {"1,000.5", "1,000.5"},
+        {"0,0,0", "0,0"},
+        {"1,000", "1,000"},
+        {"7 12,3456", "12,3456"},
+        {"4.4,2.2,-1,5,2.8", "-1,5"},
+        // Thousands grouped by points before a decimal comma.
         {"1.000,5", "1.000,5"},
-        {"4804,800.0 4805.0", "4804,800.0"},
+        {"12.345.678,9", "12.345.678,9"},
+        {"-1.000,25", "-1.000,25"},
+        // Thousands separators: one to three digits, then exactly three and a point.
+        {"1,000.5", "1,000.5"},
+        {"-1,000.5 2", "-1,000.5"},
         {"500,000.000", "500,000.000"},
-        {"1,2.5", "1,2.5"},
-        {"1.5,2", "1.5,2"},
-        {"1e5,3", "1e5,3"},
-        {"1.0,2.0,3", "1.0,2.0,3"},
-        {"-1.0,2", "-1.0,2"},
-        // Two values: both numbers written with a point, exponents or not.
+        {"1,000,000.5", "1,000,000.5"},
+        {"4,804,800.0", "4,804,800.0"},
+        {"1,000.5e3", "1,000.5e3"},
+        // Two values: no notation writes these as one number.
+        {"-1,1.5", ""},
+        {"0,0.0", ""},
+        {"6*0,0.0", ""},
+        {"3*1,2.0", ""},
+        {"0.4,1", ""},
+        {"1.0,2", ""},
         {"1.0,2.0", ""},
+        {"1.0,2.0,3", ""},
+        {"1.5,2", ""},
+        {"1,2.5", ""},
+        {"1e5,3", ""},
+        {".5,5", ""},
+        {"4804,800.0", ""},
         {"0.0,229.2 1.0", ""},
-        {"1.0,2.0,3.0", ""},
-        {"-1.,2.5", ""},
+        {"0.000,229.2", ""},
+        {"0.500,0", ""},
+        {"1.000,229.2", ""},
+        {"1000.000,5", ""},
+        {"1.00,5", ""},
+        {"1,0000.5", ""},
+        {"1234,567.8", ""},
         {"1.5e3,2.0E-1", ""},
-        {"3*1.0,2.0", ""},
+        {"1,5e", ""},
         // Commas that only separate: a blank, a sign, a point or a comma beside them, or a repeat
         // count after them.
         {"1, 2", ""},
@@ -555,14 +602,107 @@ TEST(AmbiguousCommaWord, FindsTheFirstCommaThatMayJoinOneNumber) {
         {"1.,5", ""},
         {"1,.5", ""},
         {"5,3*2.0", ""},
+        {"1.0,3*2.0", ""},
         {"5,", ""},
         {",5", ""},
-        // Not numbers.
+        // Not numbers, or not values.
         {"a1,5", ""},
         {"1,5x", ""},
         {"'1,5'", ""},
+        {"1 / 2,5", ""},
         {"", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(rt::ambiguous_comma_word(c.text), c.word) << c.text;
 }
+
+namespace {
+
+// The rule as patterns over the text: the item before a comma between two digits (from the
+// previous blank, comma or slash, a repeat count r* with r > 0 set aside) and the item after it
+// (to the next one) make one number in another notation.
+std::size_t joined_number_start(std::string_view text) {
+    static const std::regex lead_digits("[+-]?[0-9]+");
+    static const std::regex lead_grouped("[+-]?[1-9][0-9]{0,2}([.][0-9]{3})+");
+    static const std::regex lead_thousands("[+-]?[0-9]{1,3}");
+    static const std::regex repeat_count("0*[1-9][0-9]*[*]");
+    static const std::regex decimals("[0-9]+([eEdD][+-]?[0-9]+)?");
+    static const std::regex thousands("[0-9]{3}[.].*");
+    const std::string values(text.substr(0, text.find('/')));
+    const auto separator = [](char c) { return c == ' ' || c == ',' || c == '/'; };
+    for (std::size_t comma = 1; comma + 1 < values.size(); ++comma) {
+        if (values[comma] != ',' || !std::isdigit(static_cast<unsigned char>(values[comma - 1])) ||
+            !std::isdigit(static_cast<unsigned char>(values[comma + 1])))
+            continue;
+        std::size_t start = comma;
+        while (start > 0 && !separator(values[start - 1]))
+            --start;
+        std::size_t end = comma + 1;
+        while (end < values.size() && !separator(values[end]))
+            ++end;
+        std::string before = values.substr(start, comma - start);
+        const std::string after = values.substr(comma + 1, end - comma - 1);
+        if (const std::size_t star = before.find('*'); star != std::string::npos) {
+            if (!std::regex_match(before.substr(0, star + 1), repeat_count))
+                continue;
+            before.erase(0, star + 1);
+        }
+        const bool decimal_comma =
+            (std::regex_match(before, lead_digits) || std::regex_match(before, lead_grouped)) &&
+            std::regex_match(after, decimals);
+        const bool thousands_separator =
+            std::regex_match(before, lead_thousands) && std::regex_match(after, thousands);
+        if (decimal_comma || thousands_separator)
+            return start;
+    }
+    return std::string_view::npos;
+}
+
+// Every short text of the characters that make numbers and separate them, and longer ones drawn
+// at random: the search, fast path and all, finds a number another notation writes with a comma
+// exactly where the patterns do, and shows it from its item's start.
+TEST(AmbiguousCommaWord, AgreesWithTheRuleWrittenAsPatterns) {
+    std::string text;
+    std::size_t checked = 0;
+    const auto check = [&] {
+        const std::string word = rt::ambiguous_comma_word(text);
+        const std::size_t start = joined_number_start(text);
+        ASSERT_EQ(word.empty(), start == std::string_view::npos) << '"' << text << '"';
+        if (!word.empty()) {
+            ASSERT_EQ(text.compare(start, word.size(), word), 0) << '"' << text << '"';
+        }
+        ++checked;
+    };
+    const std::string alphabet = "015.,-e* /";
+    std::vector<std::size_t> digits;
+    for (std::size_t length = 1; length <= 6; ++length) {
+        digits.assign(length, 0);
+        text.assign(length, alphabet[0]);
+        for (;;) {
+            check();
+            std::size_t k = 0;
+            while (k < length && ++digits[k] == alphabet.size()) {
+                digits[k] = 0;
+                text[k] = alphabet[0];
+                ++k;
+            }
+            if (k == length)
+                break;
+            text[k] = alphabet[digits[k]];
+        }
+    }
+    // Longer texts, where groups of three digits fit.
+    std::mt19937 draw(20261215);
+    const std::string numbers = "0001155.,,,-+eD*  /";
+    std::uniform_int_distribution<std::size_t> pick(0, numbers.size() - 1);
+    for (std::size_t length = 7; length <= 14; ++length)
+        for (int k = 0; k < 100000; ++k) {
+            text.resize(length);
+            for (char& c : text)
+                c = numbers[pick(draw)];
+            check();
+        }
+    EXPECT_GT(checked, 1000000u);
+}
+
+} // namespace
