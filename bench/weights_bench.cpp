@@ -1,17 +1,23 @@
 // The weighting and the step distribution on a generated 500 x 500 grid with 200 seeded gauges,
 // beside the plain dense loops (a dense W, gauges innermost), at the default radius of influence
-// (every gauge relevant everywhere) and at 25 cells.
+// (every gauge relevant everywhere) and at 25 cells; and the weighting of thousands of gauges on
+// the example's small grid, with the pass over every pair of gauges that a new event makes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "../tests/interp/dense_reference.h"
 #include "interp/distribution.h"
+#include "interp/nearest_distances.h"
 #include "interp/weights.h"
 #include "rt/io.h"
 #include "toolkit/log_units.h"
@@ -136,10 +142,93 @@ void BM_WeightFirstCall(benchmark::State& st) {
     }
 }
 
+// The example's grid of 15 x 12 cells with `ng` gauges on a lattice over it, as a station file
+// of many gauges brings them: every seventh gauge misses at hour 2, so that calls for hours 1
+// and 2 in turn each weigh a new set of reporting gauges at the same places.
+class ManyGauges {
+  public:
+    static constexpr std::int32_t kRows = 15, kCols = 12;
+
+    explicit ManyGauges(std::int32_t ng) : ng_(ng) {
+        io.open(toolkit::kInfoLog, "/dev/null", rt::OpenMode::Replace);
+        at.xcount = kCols;
+        at.ycount = kRows;
+        at.al = 1000.0f;
+        at.radinfl = 7.0f;
+        at.smoothdist = 0.3f;
+        at.S.allocate(kRows, kCols);
+        at.S.fill(1);
+        at.P.allocate(kRows, kCols);
+        at.XSTA.allocate(ng);
+        at.YSTA.allocate(ng);
+        at.RRAIN.allocate(ng, 2);
+        const auto cols = std::max(1, static_cast<int>(std::sqrt(ng * 1.25)));
+        const auto rows = (ng + cols - 1) / cols;
+        for (std::int32_t n = 1; n <= ng; ++n) {
+            const std::int32_t k = n - 1;
+            at.XSTA(n) = static_cast<float>(kCols) * (static_cast<float>(k % cols) + 0.5f) /
+                         static_cast<float>(cols);
+            at.YSTA(n) = static_cast<float>(kRows) * (static_cast<float>(k / cols) + 0.5f) /
+                         static_cast<float>(rows);
+            at.RRAIN(n, 1) = static_cast<float>(k % 5);
+            at.RRAIN(n, 2) = k % 7 == 3 ? -1.0f : static_cast<float>(k % 3);
+        }
+        interp::allocate_weights(state, kRows, kCols, ng);
+        state.trace_limit = 0;
+        weigh(1);
+    }
+
+    void weigh(std::int32_t NH) { interp::WEIGHT(io, at, state, NH, ng_, kCols, kRows, 0.0f); }
+
+    std::ostream null_console{nullptr};
+    std::istringstream keyboard;
+    rt::Io io{null_console, keyboard};
+    toolkit::AreaTalveros at;
+    interp::WeightState state;
+
+  private:
+    std::int32_t ng_;
+};
+
+ManyGauges& many_gauges(std::int32_t ng) {
+    static std::map<std::int32_t, std::unique_ptr<ManyGauges>> cases;
+    auto& c = cases[ng];
+    if (!c)
+        c = std::make_unique<ManyGauges>(ng);
+    return *c;
+}
+
+// A call within an event: the gauges stand where they stood, so the nearest distances are kept.
+void BM_WeightManyGauges(benchmark::State& st) {
+    ManyGauges& g = many_gauges(static_cast<std::int32_t>(st.range(0)));
+    std::int32_t NH = 1;
+    for (auto _ : st) {
+        NH = 3 - NH;
+        g.weigh(NH);
+        benchmark::ClobberMemory();
+    }
+    st.counters["effective_radius"] = g.state.radius;
+    st.counters["weights_MB"] = static_cast<double>(g.state.W.memory_bytes()) / 1.0e6;
+}
+
+// The pass over every pair of gauges, made once for each event's places.
+void BM_NearestDistancesManyGauges(benchmark::State& st) {
+    ManyGauges& g = many_gauges(static_cast<std::int32_t>(st.range(0)));
+    const auto ng = static_cast<std::size_t>(st.range(0));
+    std::vector<float> nearest(ng);
+    for (auto _ : st) {
+        interp::nearest_distances({&g.at.XSTA(1), ng}, {&g.at.YSTA(1), ng}, nearest);
+        benchmark::DoNotOptimize(nearest.data());
+    }
+}
+
 BENCHMARK(BM_WeightCompact)->Arg(kDefaultRadius)->Arg(25)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeightDense)->Arg(kDefaultRadius)->Arg(25)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DistrCompact)->Arg(kDefaultRadius)->Arg(25)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DistrDense)->Arg(kDefaultRadius)->Arg(25)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeightFirstCall)->Arg(25)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_WeightManyGauges)->Arg(4000)->Arg(32768)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NearestDistancesManyGauges)->Arg(4000)->Arg(32768)->Unit(benchmark::kMillisecond);
 
 } // namespace

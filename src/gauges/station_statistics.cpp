@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rt/format.h"
@@ -20,6 +21,11 @@ constexpr std::int32_t kLongEventHours = 1000;
 // A long event's station with fewer values than this shows no sum on unit 54.
 constexpr std::int32_t kLongEventMinimumValues = 360;
 constexpr std::int32_t kEventsPerYear = 12;
+// A row of unit 54 holds its number and this many sums on its first line; the sums after them go
+// on in lines of sums alone, this many to a line, as the second format reverts to a new line.
+constexpr std::int32_t kSumsPerLine = 9999;
+constexpr std::string_view kSumsRowFormat = "(I5,9999F10.1)";
+constexpr std::string_view kMoreSumsFormat = "(9999F10.1)";
 constexpr float kNoValue = -1.0f;
 
 [[noreturn]] void stop_on_data_flags(rt::Io& io) {
@@ -120,15 +126,23 @@ void write_event_rows(rt::Io& io, const toolkit::AreaTalveros& at, const Station
     io.write_formatted(kFlagsUnit, rt::Format("(I5,9999A5)"), row);
 }
 
-// One row of unit 54: a number, then sums of all ng stations.
+// One row of unit 54: a number, then the sums of all ng stations. Left to its own format, a row
+// of more sums than the first line holds would put the next sum under the number's I5.
 void write_sums_row(rt::Io& io, std::int32_t number, const rt::Array1<float>& sums,
                     std::int32_t ng) {
+    const std::int32_t first_line = std::min(ng, kSumsPerLine);
     std::vector<rt::WriteArg> row;
-    row.reserve(1 + static_cast<std::size_t>(ng));
+    row.reserve(1 + static_cast<std::size_t>(first_line));
     row.emplace_back(number);
-    for (std::int32_t i = 1; i <= ng; ++i)
+    for (std::int32_t i = 1; i <= first_line; ++i)
         row.emplace_back(sums(i));
-    io.write_formatted(kYearlyUnit, rt::Format("(I5,9999F10.1)"), row);
+    io.write_formatted(kYearlyUnit, rt::Format(kSumsRowFormat), row);
+    if (ng <= first_line)
+        return;
+    row.clear();
+    for (std::int32_t i = first_line + 1; i <= ng; ++i)
+        row.emplace_back(sums(i));
+    io.write_formatted(kYearlyUnit, rt::Format(kMoreSumsFormat), row);
 }
 
 void write_long_or_yearly_sums(rt::Io& io, const toolkit::AreaTalveros& at,

@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <vector>
 
 #include "interp/array_cover.h"
+#include "interp/nearest_distances.h"
 #include "interp/weight_geometry.h"
 #include "interp/weight_reports.h"
 #include "rt/io.h"
 
 namespace interp {
 namespace {
-
-constexpr float kNoNeighbour = 1.0e32f;
 
 bool covers(const rt::Array2<float>& a, std::int32_t rows, std::int32_t cols) {
     return a.allocated() && static_cast<std::int64_t>(a.extent(1)) >= rows &&
@@ -25,6 +25,13 @@ bool covers(const rt::Array2<float>& a, std::int32_t rows, std::int32_t cols) {
 bool allocate_cell_scratch(WeightState& state, std::int32_t ycount, std::int32_t xcount) {
     return state.near_count.allocate(ycount, xcount) &&
            state.inverse_distance_sum.allocate(ycount, xcount);
+}
+
+// NEAREST_DISTANCE with the copy of the positions it was worked out for, none of them worked out.
+bool allocate_nearest_distances(WeightState& state, std::int32_t ng) {
+    state.nearest_ng = 0;
+    return state.NEAREST_DISTANCE.allocate(ng) && state.nearest_x.allocate(ng) &&
+           state.nearest_y.allocate(ng);
 }
 
 // Room for a box per gauge, so that the calls that follow lay out boxes without allocating.
@@ -46,9 +53,7 @@ void allocate_first(rt::Io& io, WeightState& state, std::int32_t ng, std::int32_
     io.put(rt::kConsole, "Allocating with ", ng, " stations");
     if (!state.DST.allocate(ng))
         io.stop("Error with allocation of dst() in weight");
-    if (!state.SEPARATION.allocate(ng, ng))
-        io.stop("Error with allocation of separation() in weight");
-    if (!state.NEAREST_DISTANCE.allocate(ng))
+    if (!allocate_nearest_distances(state, ng))
         io.stop("Error with allocation of nearest_distance() in weight");
     if (!state.WEIGHT_CHECK.allocate(ycount, xcount))
         io.stop("**Allocation failed for weight_check()");
@@ -63,10 +68,9 @@ void reallocate_for(rt::Io& io, WeightState& state, std::int32_t ng, std::int32_
                     std::int32_t ycount) {
     const bool ok =
         state.W.allocate(std::max(state.W.rows(), ycount), std::max(state.W.cols(), xcount), ng) &&
-        state.DST.allocate(ng) && state.SEPARATION.allocate(ng, ng) &&
-        state.WEIGHT_CHECK.allocate(ycount, xcount) &&
+        state.DST.allocate(ng) && state.WEIGHT_CHECK.allocate(ycount, xcount) &&
         allocate_cell_scratch(state, ycount, xcount) && allocate_box_table(state, ng) &&
-        state.NEAREST_DISTANCE.allocate(ng);
+        allocate_nearest_distances(state, ng);
     if (!ok)
         io.stop("Error with re-allocation in weight @ 63");
     state.ng_old = ng;
@@ -125,24 +129,34 @@ GaugeBox reach_box(const toolkit::AreaTalveros& at, std::int32_t n, float reach,
     return b;
 }
 
+// True when gauges 1..ng stand where they stood when NEAREST_DISTANCE was worked out. The bits
+// are compared, so that a coordinate that is not a number still matches itself.
+bool nearest_distances_hold(const toolkit::AreaTalveros& at, const WeightState& state,
+                            std::int32_t ng) {
+    const auto bytes = static_cast<std::size_t>(ng) * sizeof(float);
+    return state.nearest_ng == ng && std::memcmp(&at.XSTA(1), &state.nearest_x(1), bytes) == 0 &&
+           std::memcmp(&at.YSTA(1), &state.nearest_y(1), bytes) == 0;
+}
+
+// Every gauge's distance to its nearest other gauge, reporting or not, for the positions the
+// gauges have now.
+void work_out_nearest_distances(const toolkit::AreaTalveros& at, WeightState& state,
+                                std::int32_t ng) {
+    const auto count = static_cast<std::size_t>(ng);
+    nearest_distances({&at.XSTA(1), count}, {&at.YSTA(1), count},
+                      {&state.NEAREST_DISTANCE(1), count});
+    std::copy_n(&at.XSTA(1), ng, &state.nearest_x(1));
+    std::copy_n(&at.YSTA(1), ng, &state.nearest_y(1));
+    state.nearest_ng = ng;
+}
+
 // The radius of influence raised to every gauge's nearest neighbour plus the reach, with the
-// notice when the raise changes its whole cells. A separation that is not a number is never a
-// nearest distance, and never raises the radius.
+// notice when the raise changes its whole cells.
 float effective_radius(rt::Io& io, const toolkit::AreaTalveros& at, WeightState& state,
                        std::int32_t ng) {
     float R = at.radinfl > 0.0f ? at.radinfl : 0.0f;
-    for (std::int32_t n = 1; n <= ng; ++n) {
-        float nearest = kNoNeighbour;
-        for (std::int32_t m = 1; m <= ng; ++m) {
-            const float dx = at.XSTA(n) - at.XSTA(m);
-            const float dy = at.YSTA(n) - at.YSTA(m);
-            const float separation = std::sqrt(dx * dx + dy * dy);
-            state.SEPARATION(n, m) = separation;
-            if (m != n && separation < nearest)
-                nearest = separation;
-        }
-        state.NEAREST_DISTANCE(n) = nearest;
-    }
+    if (!nearest_distances_hold(at, state, ng))
+        work_out_nearest_distances(at, state, ng);
     const float before = R;
     for (std::int32_t n = 1; n <= ng; ++n) {
         const float raised = state.NEAREST_DISTANCE(n) + kReachBeyondRadius;

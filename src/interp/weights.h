@@ -29,9 +29,14 @@ struct WeightState {
     CompactWeights W;
 
     rt::Array1<float> DST;              // distance plus smoothing, current cell to each gauge
-    rt::Array2<float> SEPARATION;       // (gauge, gauge) distance without smoothing
     rt::Array1<float> NEAREST_DISTANCE; // each gauge's distance to its nearest other gauge
     rt::Array2<float> WEIGHT_CHECK;     // (row, column) sum of the cell's weights
+
+    // The gauge positions NEAREST_DISTANCE was worked out for, gauges 1..nearest_ng (0: not
+    // yet). Gauges stay where they are within an event, so the pass over every pair of gauges
+    // runs again only when the count or a position differs.
+    rt::Array1<float> nearest_x, nearest_y;
+    std::int32_t nearest_ng = 0;
 
     // Per cell, over the reporting gauges relevant to it: how many are near, and the sum of
     // the inverse-distance shares of the far ones. They stand in for the relevance flags of

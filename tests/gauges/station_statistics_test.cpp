@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gauge_test_support.h"
+#include "gauges/station_statistics.h"
 
 namespace {
 
@@ -151,6 +152,44 @@ TEST_F(GaugeRun, RowsShowTheFirst200StationsAndTheSumsAll) {
     const std::string last = yearly().substr(yearly().find('\n') + 1);
     EXPECT_EQ(last.size(), 5u + 201u * 10u + 1u);
     EXPECT_EQ(last.substr(last.size() - 11), "      14.0\n");
+}
+
+std::string repeated(int count, const std::string& field) {
+    std::string text;
+    for (int k = 0; k < count; ++k)
+        text += field;
+    return text;
+}
+
+// A row of unit 54 holds its number and 9999 sums on its first line; more sums go on in lines
+// of at most 9999 sums alone. Every station has 1.0 in one hour, the last one 7.0.
+TEST_F(GaugeRun, SumsOfMoreStationsThanALineHoldsGoOnInLinesOfSumsAlone) {
+    const std::string one = "       1.0", seven = "       7.0", none = "      -1.0";
+    struct Case {
+        std::int32_t stations, id, hours;
+        std::string row;
+    };
+    const Case cases[] = {
+        {9999, 12, 1, "    1" + repeated(9998, one) + seven + "\n"},
+        {10000, 24, 1, "    2" + repeated(9999, one) + "\n" + seven + "\n"},
+        {20000, 36, 1,
+         "    3" + repeated(9999, one) + "\n" + repeated(9999, one) + "\n" + one + seven + "\n"},
+        // An event of 1000 hours writes its own row; no station has the 360 values it needs.
+        {10000, 37, 1000, "   37" + repeated(9999, none) + "\n" + none + "\n"},
+    };
+    gauges::StationStatistics& stats = state.statistics;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stations);
+        at.id = c.id;
+        at.deltat = c.hours;
+        ASSERT_TRUE(at.RRAIN.allocate(c.stations, c.hours));
+        for (std::int32_t n = 1; n <= c.stations; ++n)
+            at.RRAIN(n, c.hours) = n < c.stations ? 1.0f : 7.0f;
+        ASSERT_TRUE(gauges::allocate_statistics_arrays(stats, c.stations));
+        const std::string before = yearly();
+        gauges::write_station_statistics(io, at, stats, c.stations, c.hours);
+        EXPECT_EQ(yearly(), before + c.row);
+    }
 }
 
 } // namespace

@@ -5,11 +5,13 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "dense_reference.h"
+#include "interp/nearest_distances.h"
 #include "interp/weight_reports.h"
 #include "interp_test_support.h"
 #include "rt/format.h"
@@ -302,6 +304,97 @@ TEST_F(Weights, TheGaugeCountGrowsThenShrinks) {
     distribute(1);
     EXPECT_EQ(at.P(7, 1), 0.0f);
     EXPECT_EQ(at.P(1, 8), 0.0f);
+}
+
+// Events one after the other, each weighed twice: the radius follows the gauges' places and
+// count, and the weights stay those of the plain loops.
+TEST_F(Weights, TheRadiusFollowsTheGaugesFromEventToEvent) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Event {
+        const char* what;
+        std::vector<Gauge> gauges;
+        float radius; // 0 before the raise: every gauge's nearest distance plus 2, the largest
+    };
+    const Event events[] = {
+        {"three gauges", {{1.0f, 1.0f, {1.0f}}, {4.0f, 1.0f, {2.0f}}, {1.0f, 5.0f, {3.0f}}}, 6.0f},
+        {"the third moved north",
+         {{1.0f, 1.0f, {1.0f}}, {4.0f, 1.0f, {2.0f}}, {1.0f, 9.0f, {3.0f}}},
+         10.0f},
+        {"the first two only", {{1.0f, 1.0f, {1.0f}}, {4.0f, 1.0f, {2.0f}}}, 5.0f},
+        {"a fourth far east",
+         {{1.0f, 1.0f, {1.0f}}, {4.0f, 1.0f, {2.0f}}, {1.0f, 5.0f, {3.0f}}, {30.0f, 1.0f, {4.0f}}},
+         28.0f},
+        {"the fourth without a place",
+         {{1.0f, 1.0f, {1.0f}}, {4.0f, 1.0f, {2.0f}}, {1.0f, 5.0f, {3.0f}}, {nan, 1.0f, {4.0f}}},
+         interp::kNoNeighbour},
+        {"the fourth back at a twin's place",
+         {{1.0f, 1.0f, {1.0f}}, {4.0f, 1.0f, {2.0f}}, {1.0f, 5.0f, {3.0f}}, {4.0f, 1.0f, {4.0f}}},
+         6.0f},
+    };
+    set_grid(6, 8, 3);
+    dense_reference::DenseWeights dense;
+    for (const Event& e : events) {
+        SCOPED_TRACE(e.what);
+        const auto ng = static_cast<std::int32_t>(e.gauges.size());
+        set_gauges(e.gauges);
+        ASSERT_TRUE(interp::allocate_weights(state, 6, 8, std::max(ng, state.ng_old)));
+        ASSERT_TRUE(dense.allocate(6, 8, ng));
+        dense_reference::weight(dense, at, 1, ng, 8, 6, 0.0f);
+        for (int call = 1; call <= 2; ++call) {
+            weigh(1);
+            EXPECT_EQ(state.radius, e.radius) << "call " << call;
+            for (std::int32_t n = 1; n <= ng; ++n)
+                for (std::int32_t j = 1; j <= 8; ++j)
+                    for (std::int32_t i = 1; i <= 6; ++i)
+                        ASSERT_TRUE(same_bits(state.W(i, j, n), dense.W(i, j, n)))
+                            << "call " << call << ", W(" << i << ", " << j << ", " << n << ")";
+        }
+    }
+}
+
+// The gauges keep their places through an event, so the pass over every pair of gauges runs
+// at its first call only. A nearest distance planted between calls shows whether it ran again.
+TEST_F(Weights, NearestDistancesAreWorkedOutOncePerPlaces) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    set_grid(2, 3, 3);
+    set_gauges(
+        {{1.0f, 1.0f, {1.0f, -1.0f}}, {2.0f, 1.0f, {1.0f, 1.0f}}, {nan, 2.0f, {1.0f, 1.0f}}});
+    std::int32_t ng = 3;
+    const auto weigh_gauges = [&](std::int32_t NH) {
+        interp::WEIGHT(io, at, state, NH, ng, at.xcount, at.ycount, 0.0f);
+    };
+    weigh_gauges(1);
+    EXPECT_EQ(state.NEAREST_DISTANCE(1), 1.0f);
+    EXPECT_EQ(state.NEAREST_DISTANCE(3), interp::kNoNeighbour);
+    const auto plant = [&] {
+        state.NEAREST_DISTANCE(1) = 50.0f;
+        state.NEAREST_DISTANCE(2) = 50.0f;
+    };
+    plant();
+    weigh_gauges(2); // the same places, one that is not a number among them
+    EXPECT_EQ(state.radius, interp::kNoNeighbour);
+    EXPECT_EQ(state.NEAREST_DISTANCE(1), 50.0f);
+
+    const float moved = std::nextafter(2.0f, 3.0f);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        float nearest_1, nearest_2;
+    };
+    const Change changes[] = {
+        {"a gauge moved by the least step", [&] { at.XSTA(2) = moved; }, moved - 1.0f,
+         moved - 1.0f},
+        {"the place that was not a number given", [&] { at.XSTA(3) = 1.0f; }, 1.0f, moved - 1.0f},
+        {"one gauge fewer", [&] { ng = 2; }, moved - 1.0f, moved - 1.0f},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        plant();
+        c.apply();
+        weigh_gauges(2);
+        EXPECT_EQ(state.NEAREST_DISTANCE(1), c.nearest_1);
+        EXPECT_EQ(state.NEAREST_DISTANCE(2), c.nearest_2);
+    }
 }
 
 TEST_F(Weights, ArraysTooSmallForTheCallStopTheRun) {
