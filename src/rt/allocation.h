@@ -53,7 +53,7 @@ bool try_allocation(std::initializer_list<std::uint64_t> counts, std::uint64_t v
 
 // The line added after the stop text of a failed allocation: what it asked for and where the run
 // stood in its input (see Io::reading_whereabouts), either of them left out when unknown:
-// "The failed allocation asked for 32768 x 175681 values of 4 bytes (23026139136 bytes) while
+// "The failed allocation asked for 32768 x 175680 values of 4 bytes (23026728960 bytes) while
 // reading raing\20230612.rag, line 14". "" when neither is known.
 std::string failed_allocation_line(const AllocationRequest& asked, std::string_view whereabouts);
 

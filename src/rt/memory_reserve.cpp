@@ -23,12 +23,12 @@ MemoryReserve::MemoryReserve(std::size_t bytes) noexcept {
     reserve_block = std::malloc(bytes);
     held_ = reserve_block != nullptr;
     if (held_)
-        std::set_new_handler(give_back_and_fail);
+        earlier_ = std::set_new_handler(give_back_and_fail);
 }
 
 MemoryReserve::~MemoryReserve() {
     if (held_)
-        std::set_new_handler(nullptr);
+        std::set_new_handler(earlier_);
     release_memory_reserve();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 
 namespace rt {
 
@@ -20,6 +21,7 @@ class MemoryReserve {
 
   private:
     bool held_ = false;
+    std::new_handler earlier_ = nullptr;
 };
 
 // Gives the block back, when one is held. Called by allocations that fail without operator new
