@@ -111,7 +111,8 @@ void read_list_of_events(rt::Io& io, toolkit::AreaTalveros& at, const EventParam
         // A later count line of the same file may ask for more names than the first one did.
         if (!at.EVENT_FLN.allocated() || at.EVENT_FLN.extent(1) < static_cast<std::size_t>(at.ni)) {
             if (!at.EVENT_FLN.allocate(at.ni))
-                io.stop("Warning: error with allocation of event_fln in read_evt");
+                io.stop_on_failed_allocation(
+                    "Warning: error with allocation of event_fln in read_evt");
         }
         std::string name(kListedNameLength, ' ');
         for (std::int32_t j = 2; j <= at.ni; ++j) {

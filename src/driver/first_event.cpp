@@ -48,7 +48,7 @@ void read_watershed(rt::Io& io, AreaTalveros& at, DriverState& d) {
 void allocate_snow_tables(rt::Io& io, AreaTalveros& at) {
     const std::int32_t classes = std::max(at.classcount, 0);
     if (!at.NSDC.allocate(classes) || !at.SNOCAP.allocate(classes) || !at.IDUMP.allocate(classes))
-        io.stop("Error with allocation of areamelta arrays in pluvex @ 275");
+        io.stop_on_failed_allocation("Error with allocation of areamelta arrays in pluvex @ 275");
 }
 
 // The cell count is taken in 64 bits: a product beyond the 32-bit integers is a grid too large
@@ -57,7 +57,7 @@ void allocate_snow_tables(rt::Io& io, AreaTalveros& at) {
 // address space that a short event never uses).
 void allocate_climatology(rt::Io& io, DriverState& d, std::int64_t cells) {
     if (!d.PCLIMATE.allocate(std::max<std::int64_t>(cells, 0), 0))
-        io.stop("Error with allocation of Pclimate array in pluvex @ 280");
+        io.stop_on_failed_allocation("Error with allocation of Pclimate array in pluvex @ 280");
 }
 
 std::int64_t grid_cells(std::int32_t rows, std::int32_t columns) {
@@ -152,7 +152,7 @@ void distances_to_cells(rt::Io& io, AreaTalveros& at) {
 
 void build_elevation_grid(rt::Io& io, const AreaTalveros& at, DriverState& d) {
     if (!d.ELEV_GRID.allocate(std::max(at.ycount, 0), std::max(at.xcount, 0)))
-        io.stop("**Allocation failed for elev_grid in kelvo @ 163**");
+        io.stop_on_failed_allocation("**Allocation failed for elev_grid in kelvo @ 163**");
     for (std::int32_t i = 1; i <= at.ycount; ++i) {
         for (std::int32_t j = 1; j <= at.xcount; ++j) {
             const std::int32_t n = at.S(i, j);

@@ -89,7 +89,7 @@ void count_and_write_frame(rt::Io& io, const AreaTalveros& at, DriverState& d) {
 
 void end_run_silently(rt::Io& io) {
     io.close_all();
-    throw rt::Stop{"", 1};
+    throw rt::Stop{};
 }
 
 void write_step_frame(rt::Io& io, AreaTalveros& at, DriverState& d) {

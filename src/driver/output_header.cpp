@@ -56,7 +56,7 @@ void set_header_values(AreaTalveros& at, const DriverState& d) {
 void set_header_comments(rt::Io& io, AreaTalveros& at, const DriverState& d) {
     at.hdrcomment_count = kCommentEntries;
     if (!at.HDRCOMMENT.allocate(kCommentEntries) || !at.HDRCOMMENT_VALUE.allocate(kCommentEntries))
-        io.stop("**Allocation failed for hdrcomments in pluvex @ 777**");
+        io.stop_on_failed_allocation("**Allocation failed for hdrcomments in pluvex @ 777**");
     rt::assign(at.HDRCOMMENT(1), "#precip lapse rate   1/m        ");
     rt::assign(at.HDRCOMMENT(2), "#radius of influence  km        ");
     rt::assign(at.HDRCOMMENT(3), "#smoothing distance   km        ");

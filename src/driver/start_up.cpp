@@ -68,7 +68,7 @@ void open_diagnostic_files(rt::Io& io) {
 
 void allocate_file_table(rt::Io& io, AreaTalveros& at) {
     if (!at.FLN.allocate(toolkit::kFileSlots))
-        io.stop("**Allocation failed for area12**");
+        io.stop_on_failed_allocation("**Allocation failed for area12**");
 }
 
 void read_first_event_file(rt::Io& io, AreaTalveros& at, DriverState& d) {

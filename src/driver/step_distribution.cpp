@@ -106,7 +106,7 @@ void ensure_climatology_room(rt::Io& io, DriverState& d, std::int64_t cells, std
     const std::int64_t new_cells = std::max(have_cells, cells);
     const std::int64_t new_steps = std::max<std::int64_t>(have_steps, steps);
     if (!grown.allocate(new_cells, new_steps))
-        io.stop("Error with allocation of Pclimate array in pluvex @ 280");
+        io.stop_on_failed_allocation("Error with allocation of Pclimate array in pluvex @ 280");
     for (std::int64_t s = 1; s <= have_steps; ++s)
         std::copy_n(&d.PCLIMATE(1, s), have_cells, &grown(1, s));
     std::swap(d.PCLIMATE, grown);

@@ -20,7 +20,7 @@ std::int32_t grid_columns(const AreaTalveros& at, const DriverState& d) {
 [[noreturn]] void stop_on_work_arrays(rt::Io& io) {
     io.put(rt::kConsole, "Allocation failed for temp,p,psum etc.");
     io.put(rt::kConsole, "arrays in pluvex ");
-    io.stop("Program aborted in pluvex @ 443");
+    io.stop_on_failed_allocation("Program aborted in pluvex @ 443");
 }
 
 // The weights and the per-gauge data flags, for the event's gauges.
@@ -45,7 +45,7 @@ void allocate_first_event(rt::Io& io, AreaTalveros& at, DriverState& d) {
     d.ng_alloc = d.NG;
     d.nhg_alloc = d.NHG;
     if (!at.OUTARRAY.allocate(rows, cols) || !d.OUTARRAY6.allocate(rows, cols, 4))
-        io.stop("Error with allocation of outarray in pluvex");
+        io.stop_on_failed_allocation("Error with allocation of outarray in pluvex");
 }
 
 void reallocate_gauge_arrays(rt::Io& io, AreaTalveros& at, DriverState& d) {

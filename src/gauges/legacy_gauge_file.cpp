@@ -297,7 +297,8 @@ void size_station_elevations(rt::Io& io, AreaTalveros& at, std::int32_t ng) {
         return;
     io.put(rt::kConsole, "Error with allocation of sta_elv");
     io.put(rt::kConsole, " in rdkelvo");
-    io.stop(again ? "Program aborted in rdkelvo_ef @ 195" : "Program aborted in rdkelvo_ef @ 204");
+    io.stop_on_failed_allocation(again ? "Program aborted in rdkelvo_ef @ 195"
+                                       : "Program aborted in rdkelvo_ef @ 204");
 }
 
 void read_label_form(rt::Io& io, Call& call) {
@@ -495,6 +496,15 @@ void log_gauges(rt::Io& io, const Call& call) {
     io.put(kInfoLog);
 }
 
+// Stops a read that ran short of data with its stop text, then the file and the line the read
+// stopped at, which the console lines before the text do not name.
+[[noreturn]] void stop_on_short_data(rt::Io& io, int status) {
+    io.stop(kEndOfDataStop, status == rt::kReadEnd
+                                ? fmt::format("The read stopped at the end of {}, after line {}",
+                                              io.unit_name(kUnit), io.line_number(kUnit))
+                                : io.failed_read_line(kUnit, status));
+}
+
 void read_soil_moisture(rt::Io& io, AreaTalveros& at, std::int32_t ng) {
     rt::ListReadError read;
     // Nothing reads the soil moisture on: a value left out may keep what it held.
@@ -506,7 +516,7 @@ void read_soil_moisture(rt::Io& io, AreaTalveros& at, std::int32_t ng) {
         io.put(rt::kConsole, " Problems reading soil moisture line in");
         io.put(rt::kConsole, gauge_file_name(at));
         io.put(rt::kConsole);
-        io.stop(kEndOfDataStop);
+        stop_on_short_data(io, status);
     }
     io.put(kInfoLog);
     io.put(kInfoLog, "Echo precip data:");
@@ -603,7 +613,7 @@ void read_data_steps(rt::Io& io, const Call& call) {
             io.put(rt::kConsole, " probable cause: missing init soil moisture");
             io.put(rt::kConsole, " for first data line");
             io.put(rt::kConsole);
-            io.stop(kEndOfDataStop);
+            stop_on_short_data(io, status);
         }
     }
     lost.warn(io, gauge_file_name(at));

@@ -31,7 +31,7 @@ constexpr float kNoValue = -1.0f;
 [[noreturn]] void stop_on_data_flags(rt::Io& io) {
     io.put(rt::kConsole, "Allocation failed for dataflag.");
     io.put(rt::kConsole, "arrays in read_rag ");
-    io.stop("Program aborted in read_rag @ 162");
+    io.stop_on_failed_allocation("Program aborted in read_rag @ 162");
 }
 
 void open_station_list(rt::Io& io) {

@@ -144,8 +144,9 @@ void fit_value_table(rt::Io& io, toolkit::AreaTalveros& at, StationTableState& s
         io.put(rt::kConsole, "No of stations found =", ng);
         io.put(rt::kConsole, "No of hrs data found =", nhours);
         io.put(rt::kConsole, "Error with allocation of arrays in read_rag_ef");
-        io.stop(state.value_table_created ? "Program stopped in read_rag_ef @ 165"
-                                          : "Program stopped in read_rag_ef @ 176");
+        io.stop_on_failed_allocation(state.value_table_created
+                                         ? "Program stopped in read_rag_ef @ 165"
+                                         : "Program stopped in read_rag_ef @ 176");
     }
     state.value_table_created = true;
     state.value_table_stations = ng;
@@ -164,8 +165,9 @@ void fit_station_descriptors(rt::Io& io, toolkit::AreaTalveros& at, StationTable
         !at.STA_ELV.allocate(ng) || !at.EWG.allocate(ng) || !at.SNG.allocate(ng)) {
         io.put(rt::kConsole, "Error with allocation of station descripters");
         io.put(rt::kConsole, " in read_rag_ef");
-        io.stop(state.descriptors_created ? "Program aborted in read_rag_ef @ 195"
-                                          : "Program aborted in read_rag_ef @ 204");
+        io.stop_on_failed_allocation(state.descriptors_created
+                                         ? "Program aborted in read_rag_ef @ 195"
+                                         : "Program aborted in read_rag_ef @ 204");
     }
     state.descriptors_created = true;
     state.descriptor_stations = ng;

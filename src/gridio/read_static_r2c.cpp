@@ -127,7 +127,7 @@ void store_layers(rt::Io& io, AreaTalveros& at, toolkit::R2CParam& grid, std::in
     at.INARRAY3.deallocate();
     const std::int32_t layers = std::max({at.classcount, attCount, 1});
     if (!at.INARRAY3.allocate(at.ycount, at.xcount, layers))
-        io.stop("ERROR: Failed to allocate inarray3 in read_static_r2c");
+        io.stop_on_failed_allocation("ERROR: Failed to allocate inarray3 in read_static_r2c");
     io.put(rt::kConsole, "inarray3 allocated for ", yCountLoc, xCountLoc, attCount);
     for (std::int32_t k = 1; k <= attCount; ++k) {
         const rt::Array1<float>& VAL = grid.ensim.ATTLIST(k).VAL;

@@ -159,7 +159,7 @@ class WriterCall {
         rt::Array3<float>& work = st_.TEMP_OUT;
         if (!work.allocated() || work.extent(1) != lons.size() || work.extent(2) != lats.size()) {
             if (!work.allocate(xcount, ycount, 1))
-                io_.stop("**Allocation failed for temp_out**");
+                io_.stop_on_failed_allocation("**Allocation failed for temp_out**");
             io_.put(kTraceLog, "step 100");
         }
 

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <new>
 
+#include "rt/allocation.h"
+
 namespace interp {
 
 bool CompactWeights::allocate(std::int32_t rows, std::int32_t cols, std::int32_t gauges) {
-    try {
-        boxes_.assign(static_cast<std::size_t>(std::max(gauges, 0)), GaugeBox{});
-    } catch (const std::bad_alloc&) {
+    const auto count = static_cast<std::size_t>(std::max(gauges, 0));
+    if (!rt::try_allocation({count}, sizeof(GaugeBox), [&] { boxes_.assign(count, GaugeBox{}); })) {
         allocated_ = false;
         return false;
     }
@@ -37,8 +38,8 @@ bool CompactWeights::lay_out(const std::vector<GaugeBox>& boxes, std::size_t roo
     if (needed > capacity_) {
         // Only a wider layout of gauges than any before comes here; every later call with the
         // same gauges reuses the storage.
-        std::unique_ptr<float[]> fresh(new (std::nothrow) float[needed]);
-        if (!fresh)
+        std::unique_ptr<float[]> fresh;
+        if (!rt::try_allocation({needed}, sizeof(float), [&] { fresh.reset(new float[needed]); }))
             return false;
         storage_ = std::move(fresh);
         capacity_ = needed;

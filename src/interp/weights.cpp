@@ -12,6 +12,7 @@
 #include "interp/nearest_distances.h"
 #include "interp/weight_geometry.h"
 #include "interp/weight_reports.h"
+#include "rt/allocation.h"
 #include "rt/io.h"
 
 namespace interp {
@@ -36,14 +37,8 @@ bool allocate_nearest_distances(WeightState& state, std::int32_t ng) {
 
 // Room for a box per gauge, so that the calls that follow lay out boxes without allocating.
 bool allocate_box_table(WeightState& state, std::int32_t ng) {
-    try {
-        state.boxes.reserve(static_cast<std::size_t>(std::max(ng, 1)));
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
-    return true;
+    const auto count = static_cast<std::size_t>(std::max(ng, 1));
+    return rt::try_allocation({count}, sizeof(GaugeBox), [&] { state.boxes.reserve(count); });
 }
 
 // The run's first call: the work arrays for its gauge count and grid.
@@ -52,13 +47,13 @@ void allocate_first(rt::Io& io, WeightState& state, std::int32_t ng, std::int32_
     state.ng_old = ng;
     io.put(rt::kConsole, "Allocating with ", ng, " stations");
     if (!state.DST.allocate(ng))
-        io.stop("Error with allocation of dst() in weight");
+        io.stop_on_failed_allocation("Error with allocation of dst() in weight");
     if (!allocate_nearest_distances(state, ng))
-        io.stop("Error with allocation of nearest_distance() in weight");
+        io.stop_on_failed_allocation("Error with allocation of nearest_distance() in weight");
     if (!state.WEIGHT_CHECK.allocate(ycount, xcount))
-        io.stop("**Allocation failed for weight_check()");
+        io.stop_on_failed_allocation("**Allocation failed for weight_check()");
     if (!allocate_cell_scratch(state, ycount, xcount) || !allocate_box_table(state, ng))
-        io.stop("**Allocation failed for sta_relv array in weight @ 47**");
+        io.stop_on_failed_allocation("**Allocation failed for sta_relv array in weight @ 47**");
 }
 
 // More gauges than ever before: W and the work arrays again, for the new count. W keeps at
@@ -72,7 +67,7 @@ void reallocate_for(rt::Io& io, WeightState& state, std::int32_t ng, std::int32_
         allocate_cell_scratch(state, ycount, xcount) && allocate_box_table(state, ng) &&
         allocate_nearest_distances(state, ng);
     if (!ok)
-        io.stop("Error with re-allocation in weight @ 63");
+        io.stop_on_failed_allocation("Error with re-allocation in weight @ 63");
     state.ng_old = ng;
 }
 
@@ -84,7 +79,7 @@ void cover_cells(rt::Io& io, WeightState& state, std::int32_t xcount, std::int32
         return;
     if (!state.WEIGHT_CHECK.allocate(ycount, xcount) ||
         !allocate_cell_scratch(state, ycount, xcount))
-        io.stop("Error with re-allocation in weight @ 63");
+        io.stop_on_failed_allocation("Error with re-allocation in weight @ 63");
 }
 
 GaugeBox whole_grid(std::int32_t xcount, std::int32_t ycount) {
@@ -228,7 +223,7 @@ void weigh_gauge_in_cells(const toolkit::AreaTalveros& at, WeightState& state, s
 
 void lay_out_or_stop(rt::Io& io, WeightState& state, std::size_t room) {
     if (!state.W.lay_out(state.boxes, room))
-        io.stop("Error with re-allocation in weight @ 63");
+        io.stop_on_failed_allocation("Error with re-allocation in weight @ 63");
 }
 
 // One gauge supplies every cell.

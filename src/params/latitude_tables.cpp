@@ -20,7 +20,8 @@ void allocate_latitude_tables(ParReader& rd) {
     if (at.SINLAT.allocated())
         return;
     if (!(at.SINLAT.allocate(at.na) && at.COSLAT.allocate(at.na) && at.TANLAT.allocate(at.na)))
-        rd.io.stop("Error with allocation of sinlat, coslat, tanlat in read_par_parser");
+        rd.io.stop_on_failed_allocation(
+            "Error with allocation of sinlat, coslat, tanlat in read_par_parser");
 }
 
 void set_cell_latitude(AT& at, std::int32_t n, float latitude) {

@@ -193,7 +193,7 @@ void allocate_parameter_tables(rt::Io& io, AT& at, TableAllocator allocate) {
                     else
                         io.put(rt::kConsole, line);
                 }
-                io.stop(step.stop_text);
+                io.stop_on_failed_allocation(step.stop_text);
             }
         }
         if (group.starts_comment_count)

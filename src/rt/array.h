@@ -15,6 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "rt/allocation.h"
+#include "rt/memory_reserve.h"
+
 namespace rt {
 
 namespace detail {
@@ -36,20 +39,26 @@ template <class T> struct ZeroedAllocator {
     template <class U> ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
     T* allocate(std::size_t n) {
         if (n > std::size_t(-1) / sizeof(T))
-            throw std::bad_alloc();
+            fail();
         const std::size_t bytes = n * sizeof(T);
         if (bytes >= kLargeBlock) {
             void* p =
                 ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (p == MAP_FAILED)
-                throw std::bad_alloc();
+                fail();
             ::madvise(p, bytes, MADV_HUGEPAGE); // only advice: without it the pages are small
             return static_cast<T*>(p);
         }
         void* p = std::calloc(n, sizeof(T));
         if (p == nullptr)
-            throw std::bad_alloc();
+            fail();
         return static_cast<T*>(p);
+    }
+    // As operator new fails: the run's reserve goes back first, so that the failure can be
+    // raised and reported.
+    [[noreturn]] static void fail() {
+        release_memory_reserve();
+        throw std::bad_alloc();
     }
     void deallocate(T* p, std::size_t n) noexcept {
         if (n * sizeof(T) >= kLargeBlock)
@@ -86,13 +95,13 @@ template <class T, int Rank> class Array {
             ext_[k] = dims[k];
             total *= dims[k];
         }
-        try {
+        const auto store = [&] {
             detail::ArrayStorage<T> fresh(total);
             data_.swap(fresh);
-        } catch (const std::bad_alloc&) {
-            deallocate();
-            return false;
-        } catch (const std::length_error&) {
+        };
+        const bool made =
+            try_allocation({detail::extent(static_cast<std::int64_t>(n))...}, sizeof(T), store);
+        if (!made) {
             deallocate();
             return false;
         }
@@ -165,13 +174,12 @@ template <int Rank> class TextArray : public Array<std::string, Rank> {
     template <class... N> bool allocate(N... n) {
         if (!Array<std::string, Rank>::allocate(n...))
             return false;
-        try {
-            this->fill(std::string(len_, ' '));
-        } catch (const std::bad_alloc&) {
-            this->deallocate();
-            return false;
-        }
-        return true;
+        // Beside their slots, the texts ask for their characters.
+        if (try_allocation({detail::extent(static_cast<std::int64_t>(n))...}, len_,
+                           [&] { this->fill(std::string(len_, ' ')); }))
+            return true;
+        this->deallocate();
+        return false;
     }
     std::size_t text_length() const { return len_; }
 

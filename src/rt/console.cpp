@@ -62,12 +62,23 @@ ConsoleBuffer::int_type ConsoleBuffer::overflow(int_type ch) {
 }
 
 std::streamsize ConsoleBuffer::xsputn(const char* text, std::streamsize count) {
-    if (error_ == 0) {
-        const std::string_view bytes(text, static_cast<std::size_t>(count));
-        pending_.append(bytes);
-        if (pending_.size() >= kBlock || (by_line_ && bytes.find('\n') != std::string_view::npos))
-            send();
+    if (error_ != 0)
+        return count;
+    const std::string_view bytes(text, static_cast<std::size_t>(count));
+    // The block reserved at the start is all the buffer ever holds, so that a run out of memory
+    // can still say so: what does not fit goes out first, and a text larger than the block goes
+    // out by itself.
+    if (pending_.size() + bytes.size() > pending_.capacity()) {
+        send();
+        if (bytes.size() > pending_.capacity()) {
+            if (error_ == 0)
+                error_ = write_all(fd_, bytes);
+            return count;
+        }
     }
+    pending_.append(bytes);
+    if (pending_.size() >= kBlock || (by_line_ && bytes.find('\n') != std::string_view::npos))
+        send();
     return count;
 }
 

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <istream>
+#include <new>
 #include <ostream>
 #include <string>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "rt/allocation.h"
 #include "rt/format.h"
 #include "rt/list_read.h"
 #include "rt/text.h"
@@ -606,16 +608,37 @@ void Io::pause(std::string_view prompt) {
 }
 
 void Io::stop(std::string_view text) {
-    const std::string message(text);
+    stop(text, {});
+}
+
+void Io::stop(std::string_view text, std::string_view detail) {
+    // The texts may point into a unit's lines, which closing the units frees. Copies that cannot
+    // be had for want of memory end the run as any other failed allocation does.
+    Stop raised{std::string(text), 1, std::string(detail)};
     // Every unit is closed, also after one fails: a failure here is one more line before the
     // stop text, never a second stop.
     for (auto& [number, u] : units_)
         if (const int error = u->finish_writing(); error != 0)
             console_ << write_failure_line(u->name, error) << '\n';
     units_.clear();
-    console_ << message << '\n';
+    console_ << raised.text << '\n';
+    if (!raised.detail.empty())
+        console_ << raised.detail << '\n';
     console_.flush();
-    throw Stop{message, 1};
+    throw std::move(raised);
+}
+
+void Io::stop_on_failed_allocation(std::string_view text) {
+    // Taken before anything else allocates; a line that cannot be made for want of memory is
+    // left out rather than lose the stop.
+    const AllocationRequest asked = last_allocation();
+    std::string detail;
+    try {
+        detail = failed_allocation_line(asked, reading_whereabouts());
+    } catch (const std::bad_alloc&) {
+        detail.clear();
+    }
+    stop(text, detail);
 }
 
 void Io::end_writing(Unit& u) {

@@ -25,6 +25,8 @@ namespace rt {
 struct Stop {
     std::string text;
     int status = 1;
+    // The line printed after the text, saying what the text leaves out ("" for none).
+    std::string detail;
 };
 
 // The console as a write target of the write functions below.
@@ -232,6 +234,13 @@ class Io {
     // Flushes and closes every unit, prints the text and raises Stop. A unit that cannot be
     // written whole adds its failure line before the text; every other unit is still closed.
     [[noreturn]] void stop(std::string_view text);
+    // The same, with `detail` printed on a line of its own right after the text (nothing when
+    // it is "").
+    [[noreturn]] void stop(std::string_view text, std::string_view detail);
+    // Stops the run after a failed allocation with its own stop text, followed by the line that
+    // says what the allocation asked for and where the run stood in its input (see
+    // failed_allocation_line).
+    [[noreturn]] void stop_on_failed_allocation(std::string_view text);
     // Flushes every unit and the console.
     void flush_all();
     // Flushes and closes every unit. The run's last step before a normal ending: a file that

@@ -125,7 +125,7 @@ void allocate_block(rt::Io& io, const AreaTalveros& at, std::span<const BlockEnt
         return;
     for (const BlockEntry& entry : block)
         if (!allocate_entry(entry, at))
-            io.stop(stop_text);
+            io.stop_on_failed_allocation(stop_text);
 }
 
 void allocate_cell_arrays(rt::Io& io, AreaTalveros& at, rt::Array2<float>* dummy) {

@@ -43,7 +43,7 @@ void allocate_line_list(rt::Io& io, AreaTalveros& at, ShedFrontState& state) {
     if (at.id > 1 || state.line_list_done)
         return;
     if (at.shed_lines.allocated() || !at.shed_lines.allocate(kLineListSize))
-        io.stop("Error with allocation of area10a array in sheda");
+        io.stop_on_failed_allocation("Error with allocation of area10a array in sheda");
     state.line_list_done = true;
 }
 

@@ -143,7 +143,8 @@ void LOADATTRIBUTEDATA(rt::Io& io, R2CParam& header, std::int32_t xCount, std::i
     for (std::int32_t i = 1; i <= header.ensim.attCount; ++i) {
         rt::Array1<float>& VAL = header.ensim.ATTLIST(i).VAL;
         if (!VAL.allocate(std::max<std::int64_t>(n, 0)))
-            io.stop(fmt::format("**Allocation failed for the values of attribute {}**", i));
+            io.stop_on_failed_allocation(
+                fmt::format("**Allocation failed for the values of attribute {}**", i));
         if (separators)
             io.list_or_stop(unit, LINE);
         for (std::int32_t r = 1; r <= yCount; ++r) {

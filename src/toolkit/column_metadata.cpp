@@ -29,7 +29,7 @@ template <class Columns> struct ColumnKeyword {
 
 void allocate_or_stop(rt::Io& io, bool allocated, std::string_view array_name) {
     if (!allocated)
-        io.stop("**Allocation failed for " + std::string(array_name) + "**");
+        io.stop_on_failed_allocation("**Allocation failed for " + std::string(array_name) + "**");
 }
 
 // Replaces the array with a new one of n elements, each holding the value of an unread entry.

@@ -27,7 +27,7 @@ bool ensure_extent(rt::Io& io, A& array, std::string_view stop_text, N... n) {
     if (holds(array, n...))
         return false;
     if (!array.allocate(n...))
-        io.stop(stop_text);
+        io.stop_on_failed_allocation(stop_text);
     return true;
 }
 

@@ -537,6 +537,18 @@ const GaugeFault kFaults[] = {
       "The read stopped on raing\\20230612.rag, line 16: 506000.0 502760.0,,509240.0 501140.0 "
       "507620.0 504380.0 510860.0\n",
       " program aborted in pluvex @ 178\n"}},
+    // The file ends a step early: the read of the last step meets its end.
+    {"label_form_a_data_line_short",
+     [] {
+         use_legacy_gauge_files(Form::Label);
+         std::string text = testing_support::read_file(kFirstGaugeFile);
+         text.erase(text.rfind('\n', text.size() - 2) + 1);
+         testing_support::write_file(kFirstGaugeFile, text);
+     },
+     {"  end of file reached in raing/yymmdd.rag\n",
+      "  probable cause: missing init soil moisture\n", "  for first data line\n", "\n",
+      " program aborted in rdrag @zxc\n",
+      "The read stopped at the end of raing\\20230612.rag, after line 66\n"}},
     {"grid_description_origin_left_out_by_a_slash",
      [] { replace_on_line("radcl/example.pdl", 7, "500000.000", "/"); },
      {" Problems reading line 9 in file: " + rt::fixed("radcl\\example.pdl", 256) + "\n",

@@ -157,11 +157,12 @@ TEST_F(LegacyRun, MissingSoilMoistureLineMeetsTheEndOfTheFile) {
     EXPECT_EQ((Values{at.SMCRAG(1), at.SMCRAG(2)}), (Values{1.0f, 2.0f}));
     EXPECT_EQ(hour_values(1), (Values{3.0f, 4.0f}));
     const Lines console = console_lines();
-    ASSERT_GE(console.size(), 3u);
-    EXPECT_EQ(Lines(console.end() - 5, console.end()),
+    ASSERT_GE(console.size(), 6u);
+    EXPECT_EQ(Lines(console.end() - 6, console.end()),
               (Lines{"  end of file reached in raing/yymmdd.rag",
                      "  probable cause: missing init soil moisture", "  for first data line", "",
-                     " program aborted in rdrag @zxc"}));
+                     " program aborted in rdrag @zxc",
+                     "The read stopped at the end of fixed_no_soil.rag, after line 6"}));
 }
 
 // A line for every gauge and for every hour must follow the counts before anything is sized
@@ -192,10 +193,11 @@ TEST_F(LegacyRun, UnreadableSoilMoistureStops) {
     gauge_file("soil.rag", "title\n    1    1  1.0\n 5001  301 ONE\nwet\n     1.0\n");
     EXPECT_EQ(stop_of(), " program aborted in rdrag @zxc");
     const Lines console = console_lines();
-    ASSERT_GE(console.size(), 4u);
+    ASSERT_GE(console.size(), 5u);
     EXPECT_EQ(
-        Lines(console.end() - 4, console.end() - 1),
-        (Lines{"  Problems reading soil moisture line in", " " + shown_name("soil.rag"), ""}));
+        Lines(console.end() - 5, console.end()),
+        (Lines{"  Problems reading soil moisture line in", " " + shown_name("soil.rag"), "",
+               " program aborted in rdrag @zxc", "The read stopped on soil.rag, line 4: wet"}));
 }
 
 // A short data line reads blanks, that is 0.0; values that are not finite or that a failing

@@ -130,11 +130,12 @@ TEST_F(LegacyRun, ShortDataLineShiftsTheStepsUntilTheFileEnds) {
     EXPECT_EQ(hour_values(1), (Values{1.0f, 2.0f, 3.0f}));
     EXPECT_EQ(hour_values(2), (Values{-1.0f, -1.0f, -1.0f}));
     const auto console = console_lines();
-    ASSERT_GE(console.size(), 5u);
-    EXPECT_EQ(std::vector<std::string>(console.end() - 5, console.end()),
+    ASSERT_GE(console.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(console.end() - 6, console.end()),
               (Lines{"  end of file reached in raing/yymmdd.rag",
                      "  probable cause: missing init soil moisture", "  for first data line", "",
-                     " program aborted in rdrag @zxc"}));
+                     " program aborted in rdrag @zxc",
+                     "The read stopped at the end of short.rag, after line 21"}));
     EXPECT_EQ(info_lines().back(), "         2    -1.000    -1.000    -1.000");
 }
 

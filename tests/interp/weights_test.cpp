@@ -440,8 +440,11 @@ TEST_F(Weights, WorkArraysThatCannotBeHadStopTheRun) {
     ASSERT_TRUE(interp::allocate_weights(state, huge, huge, 2));
     EXPECT_EQ(stop_text_of([&] { interp::WEIGHT(io, at, state, 1, 2, huge, huge, 0.0f); }),
               "**Allocation failed for weight_check()");
+    // Nothing was read: the line after the stop text names only what was asked.
     EXPECT_EQ(take_console(), free_form("Allocating with ", 2, " stations") +
-                                  "**Allocation failed for weight_check()\n");
+                                  "**Allocation failed for weight_check()\n"
+                                  "The failed allocation asked for 2147483647 x 2147483647 "
+                                  "values of 4 bytes (18446744056529682436 bytes)\n");
 
     // A later event with more gauges on a grid that cannot be had.
     state = interp::WeightState{};

@@ -52,6 +52,20 @@ TEST(ConsoleBuffer, EveryByteReachesTheFileInOrder) {
     EXPECT_EQ(read_file("console.txt"), expected + "after the flush\n");
 }
 
+// A text larger than the buffer's block goes out by itself, after what was waiting: the buffer
+// never grows, so that a run out of memory can still write its last line.
+TEST(ConsoleBuffer, ATextLargerThanTheBlockKeepsItsPlace) {
+    testing_support::TempDir dir;
+    const Descriptor file(::open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644));
+    ASSERT_GE(file.fd, 0);
+    rt::ConsoleBuffer buffer(file.fd);
+    std::ostream console(&buffer);
+    const std::string large(200000, 'x');
+    console << " before\n" << large << '\n' << " after\n";
+    console.flush();
+    EXPECT_EQ(read_file("console.txt"), " before\n" + large + "\n after\n");
+}
+
 // The first failure is kept; what follows is dropped without a word, and the stream stays usable
 // so that the run goes on.
 TEST(ConsoleBuffer, AFailedWriteIsKeptAndTheStreamGoesOn) {
