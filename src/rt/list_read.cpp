@@ -222,6 +222,24 @@ inline bool may_lead_joined_number(const Item& item) {
            m.digits >= kLeastWithoutLeadingZero[m.digit_count];
 }
 
+// Whether the comma at `comma` of `record`, followed by a digit, joins the item `text` before it
+// (whose value is `value`) to what follows, in another notation; if so, that number goes to
+// `joined` (when given). Kept out of the scan's loop, which every value passes through.
+[[gnu::noinline, gnu::cold]] bool note_joined_number(std::string_view record, std::string_view text,
+                                                     std::string_view value, std::size_t comma,
+                                                     std::string* joined) {
+    if (comma == 0 || text.data() + text.size() != record.data() + comma ||
+        !is_digit(record[comma - 1]))
+        return false;
+    const CommaLead lead = comma_lead(value);
+    if (lead.kind == CommaLead::Kind::None || !joins_what_follows(lead, record, comma))
+        return false;
+    if (joined != nullptr)
+        joined->assign(joined_number(lead, record,
+                                     static_cast<std::size_t>(text.data() - record.data()), comma));
+    return true;
+}
+
 // Splits the records of one read into items. Holds the separator state across records, since
 // a record end separates like a blank and so must not reset a pending comma. Items are filled
 // in place: a read takes one per value.
@@ -288,22 +306,10 @@ class ItemScanner {
     // commas come after a number with decimals that is no group of thousands, which no notation
     // joins to what follows: the scan of the number tells so at once.
     void look_at_comma(const Item& item, std::size_t comma) {
-        if (may_lead_joined_number(item))
-            look_closely_at_comma(item, comma);
-    }
-
-    // Kept out of the scan's loop, which every value passes through.
-    [[gnu::noinline, gnu::cold]] void look_closely_at_comma(const Item& item, std::size_t comma) {
-        if (joining_record_ != 0 || comma == 0 || item.kind != Item::Kind::Value ||
-            !is_digit(record_[comma - 1]))
-            return;
-        const CommaLead lead = comma_lead(item.value);
-        if (lead.kind == CommaLead::Kind::None || !joins_what_follows(lead, record_, comma))
-            return;
-        joining_record_ = records_;
-        const auto item_start = static_cast<std::size_t>(item.text.data() - record_.data());
-        if (joined_ != nullptr)
-            joined_->assign(joined_number(lead, record_, item_start, comma));
+        if (may_lead_joined_number(item) && item.kind == Item::Kind::Value &&
+            joining_record_ == 0 &&
+            note_joined_number(record_, item.text, item.value, comma, joined_))
+            joining_record_ = records_;
     }
 
     void scan_item(Item& item) {
@@ -627,9 +633,9 @@ int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListRea
             t += count;
             break;
         case Item::Kind::Value:
-            for (const std::size_t last = t + count; t < last; ++t)
-                if (!store(targets[t], item))
-                    return fail(error, kReadBad, t, item.text, scanner);
+            [[likely]] for (const std::size_t last = t + count; t < last;
+                            ++t) if (!store(targets[t], item)) return fail(error, kReadBad, t,
+                                                                           item.text, scanner);
             break;
         }
     }
