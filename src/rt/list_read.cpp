@@ -632,11 +632,14 @@ int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListRea
                     return fail(error, kReadLeftOut, n, item.text, scanner);
             t += count;
             break;
+        // Nearly every item is a value; saying so keeps the loop over them tight.
         case Item::Kind::Value:
-            [[likely]] for (const std::size_t last = t + count; t < last;
-                            ++t) if (!store(targets[t], item)) return fail(error, kReadBad, t,
-                                                                           item.text, scanner);
-            break;
+            [[likely]] {
+                for (const std::size_t last = t + count; t < last; ++t)
+                    if (!store(targets[t], item))
+                        return fail(error, kReadBad, t, item.text, scanner);
+                break;
+            }
         }
     }
     scanner.look_past_last(item);
