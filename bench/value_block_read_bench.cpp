@@ -47,6 +47,23 @@ std::string value_block(CellText cell, int width) {
     return text;
 }
 
+// Three decimals, as the generated basins write their real attributes: 0.000 to 1.499.
+std::string three_decimals(int i) {
+    return fmt::format("{:.3f}", (i * 37 % 1500) / 1000.0);
+}
+
+// The same lines with `separator` between their values and no blanks to align them, as some
+// tools write them: every comma stands between two digits, and the scan looks at each.
+std::string joined_block(CellText cell, const char* separator) {
+    std::string text;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 1; c <= kColumns; ++c) {
+            text += cell(r * kColumns + c);
+            text += c % kPerLine == 0 || c == kColumns ? "\n" : separator;
+        }
+    return text;
+}
+
 // Rows outside a basin written with repeat counts: 27 items 37*0 and a last 0.
 std::string repeat_count_block() {
     std::string row;
@@ -86,6 +103,16 @@ BENCHMARK_CAPTURE(BM_WatershedBlockRead, zeros, zero, 1)->Unit(benchmark::kMilli
 BENCHMARK_CAPTURE(BM_WatershedBlockRead, one_decimal, one_decimal, 5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WatershedBlockRead, six_decimals, six_decimals, 8)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_WatershedBlockReadJoined(benchmark::State& bench, CellText cell, const char* separator) {
+    read_block(bench, joined_block(cell, separator));
+}
+BENCHMARK_CAPTURE(BM_WatershedBlockReadJoined, one_decimal_comma, one_decimal, ",")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WatershedBlockReadJoined, three_decimals_comma, three_decimals, ",")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WatershedBlockReadJoined, one_decimal_comma_blank, one_decimal, ", ")
     ->Unit(benchmark::kMillisecond);
 
 void BM_WatershedBlockReadRepeatCounts(benchmark::State& bench) {
