@@ -69,12 +69,18 @@ class Basin {
     interp::WeightState state;
 };
 
+// The fixture made from `key`, made once and kept for every benchmark that asks for it: its
+// weights are costly to set up.
+template <class Fixture> Fixture& made_once(std::int32_t key) {
+    static std::map<std::int32_t, std::unique_ptr<Fixture>> made;
+    auto& f = made[key];
+    if (!f)
+        f = std::make_unique<Fixture>(key);
+    return *f;
+}
+
 Basin& basin(std::int32_t radius) {
-    static std::map<std::int32_t, std::unique_ptr<Basin>> basins;
-    auto& b = basins[radius];
-    if (!b)
-        b = std::make_unique<Basin>(radius);
-    return *b;
+    return made_once<Basin>(radius);
 }
 
 dense_reference::DenseWeights& dense() {
@@ -191,11 +197,7 @@ class ManyGauges {
 };
 
 ManyGauges& many_gauges(std::int32_t ng) {
-    static std::map<std::int32_t, std::unique_ptr<ManyGauges>> cases;
-    auto& c = cases[ng];
-    if (!c)
-        c = std::make_unique<ManyGauges>(ng);
-    return *c;
+    return made_once<ManyGauges>(ng);
 }
 
 // A call within an event: the gauges stand where they stood, so the nearest distances are kept.
