@@ -17,6 +17,7 @@ namespace {
 constexpr std::size_t kTraceEchoLength = 60;
 constexpr std::size_t kListedNameLength = 30;
 constexpr std::size_t kShownNameLength = 40;
+constexpr std::string_view kLineKind = "a line of an event file";
 
 std::string shown_name(std::string_view name) {
     return rt::fixed(name, kShownNameLength);
@@ -131,6 +132,17 @@ bool is_passed_over(std::string_view keyword) {
     return rt::eq_padded(keyword, ":filetype") || rt::eq_padded(keyword, ":fileversionno");
 }
 
+// A line longer than the event file's lines may be must hold nothing beyond them that the reader
+// takes of a keyword line: its keyword, the value word it reads (`taken`), or the whole line when
+// its text begins there (it would pass for a blank line). Other lines are passed over anyway.
+void refuse_cut_line(rt::Io& io, const std::string& line, toolkit::ValueTaken taken) {
+    const std::string_view record = io.record_read_last(kEventUnit);
+    if (!rt::holds_text_beyond(record, kEventLineLength) || record[rt::first_text(record)] != ':')
+        return;
+    if (rt::is_blank(line) || toolkit::keyword_line_extent(record, taken) > kEventLineLength)
+        io.stop_on_long_line(kEventUnit, kEventLineLength, kLineKind);
+}
+
 // Reads the open event file to its end, handing every keyword line to the record's parser.
 void read_event_lines(rt::Io& io, toolkit::AreaTalveros& at, EventParam& event) {
     std::string line(kEventLineLength, ' ');
@@ -140,16 +152,19 @@ void read_event_lines(rt::Io& io, toolkit::AreaTalveros& at, EventParam& event) 
     while (io.read_record(kEventUnit, line) == rt::kReadOk) {
         io.write_line(toolkit::kTraceLog, std::string_view(line).substr(0, kTraceEchoLength));
         toolkit::normalize_line(line);
-        if (line[0] != ':')
+        if (line[0] != ':') {
+            refuse_cut_line(io, line, {});
             continue;
-        toolkit::SPLITLINE(line, keyword, rest);
-        toolkit::TOLOWERCASE(keyword);
-        const auto keyLen = static_cast<std::int32_t>(rt::trim_len(keyword));
+        }
+        const std::int32_t keyLen = toolkit::split_keyword_line(line, keyword, rest);
         const std::string_view key = std::string_view(keyword).substr(0, keyLen);
+        const EventKeywordInfo info = event_keyword_info(keyword, keyLen);
+        // A keyword the reader does not know stops the run in the parser, on its own words.
+        const bool reads_value = info.known && !is_passed_over(key);
+        refuse_cut_line(io, line, {reads_value ? 1 : 0, false});
         if (is_passed_over(key))
             continue;
 
-        const EventKeywordInfo info = event_keyword_info(keyword, keyLen);
         const std::int32_t result = PARSEEVENTPARAM(io, event, keyword, keyLen, rest);
         if (!info.known || info.dispatch == EventDispatch::ValueRequired) {
             if (result < 0)

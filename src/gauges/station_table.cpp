@@ -27,6 +27,7 @@ namespace gauges {
 namespace {
 
 constexpr std::string_view kHeaderStop = " Stopped in read_rag_ef";
+constexpr std::string_view kLineKind = "a line of a station table";
 constexpr std::string_view kForecastMarker = "CMC_glb";
 // Interpolation settings of forecast tables, in grid cells, kept for the rest of the run.
 constexpr float kForecastRadius = 10.0f;
@@ -55,6 +56,7 @@ void read_table_header(rt::Io& io, const std::string& fln, StationTableState& st
     walk.file_name = fln;
     walk.line_length = toolkit::kTableLineLength;
     walk.stop_text = kHeaderStop;
+    walk.line_kind = kLineKind;
     walk.parser = [&](std::string_view keyword, std::int32_t keyLen, std::string& line) {
         return toolkit::PARSERAGPARAM(io, state.header, keyword, keyLen, line);
     };
@@ -295,6 +297,11 @@ void read_data_lines(rt::Io& io, toolkit::AreaTalveros& at, std::string_view fln
             io.write_line(rt::kConsole, "ERROR: Premature EndOfFile encountered");
             io.stop(" Stopped in read_rag_ef @ 266");
         }
+        // The values are counted to the line's end: a line longer than the table's lines may be
+        // must not lose a value, or the end of one, where it is cut.
+        if (line.size() > toolkit::kTableLineLength &&
+            rt::read_extent(line) > toolkit::kTableLineLength)
+            io.stop_on_long_line(unit, toolkit::kTableLineLength, kLineKind);
         line = line.substr(0, std::min(line.size(), toolkit::kTableLineLength));
         const DataLine data_line{fln, k, io.line_number(unit), line};
         // A decimal comma or a thousands separator makes two values of one, which may even make up

@@ -53,6 +53,7 @@ void read_static_header(rt::Io& io, const AreaTalveros& at, toolkit::GSMParam& h
     toolkit::HeaderWalk walk;
     walk.file_name = at.FLN(file_slot);
     walk.line_length = toolkit::kHeaderLineLength;
+    walk.line_kind = "a header line of a grid file";
     walk.parser = [&](std::string_view keyword, std::int32_t keyLen, std::string& line) {
         return toolkit::PARSEGSMPARAM(io, header, keyword, keyLen, line);
     };

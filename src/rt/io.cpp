@@ -71,6 +71,13 @@ std::string ambiguous_comma_line(std::string_view place, std::string_view what,
         place, word, what);
 }
 
+std::string long_line_text(std::string_view place, std::size_t length, std::size_t limit,
+                           std::string_view what) {
+    return fmt::format("Error reading {}: the line is {} characters long, more than the {} {} may "
+                       "hold",
+                       place, length, limit, what);
+}
+
 std::string file_system_path(std::string_view name) {
     std::string path(trimmed(name));
     std::replace(path.begin(), path.end(), '\\', '/');
@@ -426,6 +433,15 @@ AmbiguousComma Io::ambiguous_comma_in_lines(int unit, std::size_t after) const {
 
 void Io::stop_on_ambiguous_comma(int unit, const AmbiguousComma& found, std::string_view what) {
     stop(ambiguous_comma_line(line_place(unit, found.line), what, found.word));
+}
+
+void Io::stop_on_long_line(int unit, std::size_t line, std::size_t length, std::size_t limit,
+                           std::string_view what) {
+    stop(long_line_text(line_place(unit, line), length, limit, what));
+}
+
+void Io::stop_on_long_line(int unit, std::size_t limit, std::string_view what) {
+    stop_on_long_line(unit, line_number(unit), record_read_last(unit).size(), limit, what);
 }
 
 void Io::refuse_ambiguous_comma(int unit, std::size_t after, const ListReadError& read,

@@ -75,6 +75,12 @@ std::string read_failure_line(int status, std::string_view source, int item,
 std::string ambiguous_comma_line(std::string_view place, std::string_view what,
                                  std::string_view word);
 
+// The stop text of a line longer than its reader holds, whose text beyond holds something the read
+// would take: "Error reading raing\x.tb0, line 41: the line is 32770 characters long, more than
+// the 32768 a line of a station table may hold" (`what` is "a line of a station table").
+std::string long_line_text(std::string_view place, std::size_t length, std::size_t limit,
+                           std::string_view what);
+
 // Where a number written with a decimal comma or a thousands separator stands: its line (0:
 // nowhere) and its word.
 struct AmbiguousComma {
@@ -141,6 +147,12 @@ class Io {
     // separator, `what` the number is and the number as written.
     [[noreturn]] void stop_on_ambiguous_comma(int unit, const AmbiguousComma& found,
                                               std::string_view what);
+    // Stops the run on line `line` of the unit, `length` characters long, of which a reader that
+    // holds `limit` would take more than it holds (see long_line_text).
+    [[noreturn]] void stop_on_long_line(int unit, std::size_t line, std::size_t length,
+                                        std::size_t limit, std::string_view what);
+    // The same for the line read last on the unit.
+    [[noreturn]] void stop_on_long_line(int unit, std::size_t limit, std::string_view what);
     // Stops the run so when a read that succeeded met one (see ambiguous_comma_read).
     void refuse_ambiguous_comma(int unit, std::size_t after, const ListReadError& read,
                                 std::string_view what);

@@ -684,6 +684,23 @@ LineValues count_line_values(std::string_view line) {
     }
 }
 
+std::size_t read_extent(std::string_view text, std::uint64_t values) {
+    TextSource source(text);
+    ItemScanner scanner(source, nullptr);
+    Item item;
+    std::size_t extent = 0;
+    for (std::uint64_t taken = 0; taken < values;) {
+        scanner.next(item);
+        if (item.kind == Item::Kind::End)
+            break;
+        extent = static_cast<std::size_t>(item.text.data() + item.text.size() - text.data());
+        if (item.kind == Item::Kind::Slash)
+            break;
+        taken += std::min<std::uint64_t>(static_cast<std::uint64_t>(item.repeat), values - taken);
+    }
+    return extent;
+}
+
 std::string ambiguous_comma_word(std::string_view text) {
     return count_line_values(text).joined;
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,6 +51,13 @@ struct LineValues {
     std::string joined;          // the first number another notation writes with a comma, or ""
 };
 LineValues count_line_values(std::string_view line);
+
+// How much of `text` a free-form read of `values` values takes from its start: up to the end of
+// the item that gives the last of them (an item r*c or r* gives r, a null value one), of the
+// slash that ends the read, or of the text's last item when it holds fewer. Every value up to a
+// slash when no count is given: what a count of the line's values looks at.
+std::size_t read_extent(std::string_view text,
+                        std::uint64_t values = std::numeric_limits<std::uint64_t>::max());
 
 // The first number in the values of `text` (up to a slash) that another notation writes with a
 // comma, as written there, or "" when none. A comma between two digits separates two values but

@@ -45,6 +45,17 @@ std::size_t trim_len(std::string_view s) {
     return n;
 }
 
+std::size_t first_text(std::string_view s) {
+    std::size_t k = 0;
+    while (k < s.size() && is_blank_char(s[k]))
+        ++k;
+    return k;
+}
+
+bool holds_text_beyond(std::string_view s, std::size_t limit) {
+    return s.size() > limit && first_text(s.substr(limit)) < s.size() - limit;
+}
+
 bool eq_padded(std::string_view a, std::string_view b) {
     if (a.size() < b.size())
         std::swap(a, b);

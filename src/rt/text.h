@@ -40,6 +40,14 @@ inline bool is_blank(std::string_view s) {
     return trim_len(s) == 0;
 }
 
+// The position of the first character that is neither a blank nor a tab (the length when none):
+// where a line's own text begins, however far it is indented.
+std::size_t first_text(std::string_view s);
+
+// True when the text is longer than `limit` and holds something but blanks and tabs beyond it:
+// what a buffer of that length cuts from a line read into it.
+bool holds_text_beyond(std::string_view s, std::size_t limit);
+
 // Comparison of fixed-length texts: the shorter counts as padded with blanks.
 bool eq_padded(std::string_view a, std::string_view b);
 

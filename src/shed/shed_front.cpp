@@ -84,6 +84,7 @@ void read_watershed_header(rt::Io& io, const AreaTalveros& at, toolkit::ShedPara
     toolkit::HeaderWalk walk;
     walk.file_name = at.FLN(slot);
     walk.line_length = toolkit::kHeaderLineLength;
+    walk.line_kind = "a header line of a watershed file";
     walk.parser = [&](std::string_view keyword, std::int32_t keyLen, std::string& line) {
         return toolkit::PARSESHEDPARAM(io, header, keyword, keyLen, line);
     };

@@ -139,6 +139,13 @@ std::int32_t PARSECOORDSYSPARAMTB0(rt::Io& io, TB0Param& header, std::string_vie
     return parse_coordsys(io, header.coordsys, keyword, keyLen, line);
 }
 
+std::int32_t value_words_read(std::string_view keyword, std::int32_t keyLen) {
+    for (const EnSimKeyword& entry : kEnSimKeywords)
+        if (entry.kind != EnSimValue::Text && keyword_is(keyword, keyLen, entry.keyword))
+            return 2;
+    return 1;
+}
+
 bool ISLATLONG(const CoordSysParam& coordsys) {
     return is_lat_long(coordsys.projection);
 }

@@ -25,6 +25,11 @@ std::int32_t PARSEENSIMPARAMTB0(rt::Io& io, TB0Param& header, std::string_view k
 std::int32_t PARSECOORDSYSPARAMTB0(rt::Io& io, TB0Param& header, std::string_view keyword,
                                    std::int32_t keyLen, std::string& line);
 
+// How many words of its value the common header parsers read after a keyword: two after
+// ":filetype" (the file type and the data format) and ":attributename" (the number and the name),
+// one after every other keyword of a grid or table header.
+std::int32_t value_words_read(std::string_view keyword, std::int32_t keyLen);
+
 // True when the projection, lower-cased, is exactly "latlong".
 bool ISLATLONG(const CoordSysParam& coordsys);
 // The same test on a coordinate system's name as the shared state keeps it (`COORDSYS1`).

@@ -1,13 +1,14 @@
 #include "toolkit/keyword_header.h"
 
+#include "rt/list_read.h"
 #include "rt/text.h"
+#include "toolkit/common_keywords.h"
 #include "toolkit/parse_utilities.h"
 
 namespace toolkit {
 
 namespace {
 
-constexpr std::size_t kCountLineLength = 256;
 constexpr std::string_view kPrematureEnd = "ERROR: Premature EndOfFile encountered";
 constexpr std::string_view kGotoStartStop = " Stopped in gotostartofdata";
 
@@ -31,14 +32,68 @@ void read_header_line(rt::Io& io, int unit, std::string& line, std::string_view 
     normalize_line(line);
 }
 
-// Splits a keyword line into the lower-cased keyword and the value part; returns keyLen.
-std::int32_t split_keyword_line(const std::string& line, std::string& keyword, std::string& value) {
-    SPLITLINE(line, keyword, value);
-    TOLOWERCASE(keyword);
-    return static_cast<std::int32_t>(rt::trim_len(keyword));
+bool is_keyword_separator(char c) {
+    return rt::is_blank_char(c) || c == ',';
+}
+
+// The end of the first `words` blank-separated words of the text.
+std::size_t words_end(std::string_view text, std::int32_t words) {
+    std::size_t end = 0;
+    for (std::int32_t k = 0; k < words; ++k) {
+        const std::size_t start = end + rt::first_text(text.substr(end));
+        if (start == text.size())
+            break;
+        end = start;
+        while (end < text.size() && !rt::is_blank_char(text[end]))
+            ++end;
+    }
+    return end;
+}
+
+// A parser knows a keyword when it answers a blank value with -1 (value missing) rather than 0:
+// it then stores nothing and writes nothing.
+bool parser_knows(const KeywordParser& parser, std::string_view keyword, std::int32_t keyLen) {
+    std::string blank;
+    return parser(keyword, keyLen, blank) != kKeywordUnknown;
+}
+
+// What the header loop takes of a keyword line's value: nothing of its own keywords' and of those
+// its parser does not know, every value of a column line, else the words the parser reads.
+ValueTaken header_value_taken(const KeywordParser& parser, std::string_view keyword,
+                              std::int32_t keyLen, bool loop_keyword, bool column_line) {
+    if (loop_keyword || !parser_knows(parser, keyword, keyLen))
+        return {};
+    if (column_line)
+        return {0, true};
+    return {value_words_read(keyword, keyLen), false};
 }
 
 } // namespace
+
+std::int32_t split_keyword_line(std::string_view line, std::string& keyword, std::string& value) {
+    const std::size_t n = rt::trim_len(line);
+    std::size_t end = 0;
+    while (end < n && !is_keyword_separator(line[end]))
+        ++end;
+    rt::assign(keyword, line.substr(0, end));
+    TOLOWERCASE(keyword);
+    const std::string_view rest = end < n ? line.substr(end + 1, n - end - 1) : std::string_view();
+    rt::assign(value, rest.substr(rt::first_text(rest)));
+    return static_cast<std::int32_t>(rt::trim_len(keyword));
+}
+
+std::size_t keyword_line_extent(std::string_view record, ValueTaken taken) {
+    std::size_t end = rt::first_text(record);
+    while (end < record.size() && !is_keyword_separator(record[end]))
+        ++end;
+    if ((taken.words == 0 && !taken.every_value) || end == record.size())
+        return end;
+    const std::size_t start = end + 1 + rt::first_text(record.substr(end + 1));
+    const std::string_view value = record.substr(start);
+    if (value.empty())
+        return end;
+    return start + (taken.every_value ? rt::read_extent(value) : words_end(value, taken.words));
+}
 
 ParseErrorLines parse_error_lines(std::string_view file_name, std::string_view line) {
     return {"ERROR parsing " + std::string(rt::trimmed(file_name)),
@@ -56,22 +111,38 @@ void read_keyword_header(rt::Io& io, int unit, const HeaderWalk& walk) {
 
     while (!ended && continues_header(line)) {
         read_header_line(io, unit, line, walk.stop_text);
-        if (!is_keyword_line(line))
+        // A record longer than the line buffer is looked at whole only when the part cut off holds
+        // text: then it must hold nothing the loop takes.
+        const std::string_view record = io.record_read_last(unit);
+        const bool cut = rt::holds_text_beyond(record, length);
+        if (!is_keyword_line(line)) {
+            // A line whose text begins beyond the buffer would pass for a blank line: a keyword or
+            // data line must not, a comment may.
+            if (cut && rt::is_blank(line) && record[rt::first_text(record)] != '#')
+                io.stop_on_long_line(unit, length, walk.line_kind);
             continue;
+        }
         const std::int32_t keyLen = split_keyword_line(line, keyword, value);
-        if (rt::eq_padded(keyword, ":endheader")) {
+        const bool ends_header = rt::eq_padded(keyword, ":endheader");
+        const bool opens_columns = has_column_section && rt::eq_padded(keyword, ":columnmetadata");
+        const bool closes_columns =
+            has_column_section && rt::eq_padded(keyword, ":endcolumnmetadata");
+        const KeywordParser& parser = in_column_metadata ? walk.column_parser : walk.parser;
+        if (cut) {
+            const ValueTaken taken = header_value_taken(
+                parser, keyword, keyLen, ends_header || opens_columns || closes_columns,
+                in_column_metadata);
+            if (keyword_line_extent(record, taken) > length)
+                io.stop_on_long_line(unit, length, walk.line_kind);
+        }
+        if (ends_header) {
             ended = true;
             continue;
         }
-        if (has_column_section && rt::eq_padded(keyword, ":columnmetadata")) {
-            in_column_metadata = true;
+        if (opens_columns || closes_columns) {
+            in_column_metadata = opens_columns;
             continue;
         }
-        if (has_column_section && rt::eq_padded(keyword, ":endcolumnmetadata")) {
-            in_column_metadata = false;
-            continue;
-        }
-        const KeywordParser& parser = in_column_metadata ? walk.column_parser : walk.parser;
         if (parser(keyword, keyLen, value) < 0) {
             const ParseErrorLines lines = parse_error_lines(walk.file_name, line);
             io.write_line(rt::kConsole, lines.file_line);
@@ -98,12 +169,13 @@ void GOTOSTARTOFDATA(rt::Io& io, int unit) {
 std::int32_t COUNTDATALINESAFTERHEADER(rt::Io& io, int unit) {
     std::int32_t count = 0;
     GOTOSTARTOFDATA(io, unit);
-    std::string line(kCountLineLength, ' ');
-    while (!io.at_eof(unit)) {
-        if (io.read_record(unit, line) != rt::kReadOk)
-            break;
-        normalize_line(line);
-        if (!rt::is_blank(line) && line[0] != '#')
+    // Each line is looked at whole, as the read of the data lines takes it: a line indented
+    // however far still counts.
+    rt::RecordSource* lines = io.reader(unit);
+    std::string_view record;
+    while (lines != nullptr && lines->next_record(record) == rt::kReadOk) {
+        const std::size_t first = rt::first_text(record);
+        if (first < record.size() && record[first] != '#')
             ++count;
     }
     return count;

@@ -36,6 +36,8 @@ struct HeaderWalk {
     std::size_t line_length = kHeaderLineLength;
     KeywordParser parser;       // every keyword outside a column-metadata section
     std::string_view stop_text; // ends the run on premature end or a refused value
+    // What a line of the file is called where one is too long: "a line of a station table".
+    std::string_view line_kind;
     // Tables only: keywords between ":columnmetadata" and ":endcolumnmetadata" go here.
     // Left empty, those two keywords are handed to `parser` like any other.
     KeywordParser column_parser;
@@ -49,6 +51,22 @@ struct ParseErrorLines {
 };
 ParseErrorLines parse_error_lines(std::string_view file_name, std::string_view line);
 
+// Splits a normalised keyword line into its keyword, lower-cased and cut to the keyword buffer, and
+// its left-adjusted value part. The keyword ends at its first blank, or at a comma right after it,
+// which separates it from the value as a blank does: a spreadsheet writes ":xCount,12" and
+// ":Elevation,216.0,261.0". Returns the keyword's trimmed length.
+std::int32_t split_keyword_line(std::string_view line, std::string& keyword, std::string& value);
+
+// What a reader takes of a keyword line's value.
+struct ValueTaken {
+    std::int32_t words = 0;   // its first words, blank-separated
+    bool every_value = false; // every value up to a slash, as the count of a column line sees them
+};
+
+// How far into its record, indentation included, the reader of a keyword line reads: to the end of
+// the keyword and of what it takes of the value.
+std::size_t keyword_line_extent(std::string_view record, ValueTaken taken);
+
 // Reads the header lines from the unit's current position up to and including the end-of-header
 // line (or the first data line, which is consumed), handing every keyword line to the parser.
 void read_keyword_header(rt::Io& io, int unit, const HeaderWalk& walk);
@@ -56,7 +74,8 @@ void read_keyword_header(rt::Io& io, int unit, const HeaderWalk& walk);
 // Positions the unit (standing at the first header line) just after its header.
 void GOTOSTARTOFDATA(rt::Io& io, int unit);
 
-// Number of non-blank, non-comment lines after the header; leaves the unit at its end.
+// Number of lines after the header that hold something but blanks and tabs and are no comment,
+// wherever their text begins; leaves the unit at its end.
 std::int32_t COUNTDATALINESAFTERHEADER(rt::Io& io, int unit);
 
 } // namespace toolkit

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+
+#include <fmt/format.h>
 #include <vector>
 
 #include "rt/text.h"
@@ -167,11 +169,79 @@ TEST_F(HeaderLoop, RefusedValueNamesTheFileAndTheLine) {
     ASSERT_EQ(calls.size(), 1u);
 }
 
-TEST_F(HeaderLoop, LongLinesAreCutToTheBuffer) {
-    open(":name " + std::string(50, 'a') + "\n:endheader\n");
-    read_keyword_header(io, kUnit, walk(false, 20));
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].value, std::string(14, 'a'));
+// A keyword joined to its value by a comma, as a spreadsheet writes it, is split there as at a
+// blank; the value keeps its own commas, and the loop's own keywords are found so too.
+TEST_F(HeaderLoop, ACommaRightAfterTheKeywordSeparatesItFromTheValue) {
+    open(":xCount,12\n"
+         ":yCount, 14 15\n"
+         ":Elevation,216.0,261.0\n"
+         ":ColumnName,A,B\n"
+         ":Zone ,17\n"
+         ":Name,\n"
+         ":EndHeader,,,,\n"
+         "data\n");
+    read_keyword_header(io, kUnit, walk());
+    ASSERT_EQ(calls.size(), 6u);
+    const std::pair<const char*, const char*> expected[] = {
+        {":xcount", "12"},      {":ycount", "14 15"}, {":elevation", "216.0,261.0"},
+        {":columnname", "A,B"}, {":zone", ",17"},     {":name", ""}};
+    for (std::size_t k = 0; k < calls.size(); ++k) {
+        EXPECT_EQ(calls[k].keyword, expected[k].first);
+        EXPECT_EQ(calls[k].keyLen, static_cast<std::int32_t>(calls[k].keyword.size()));
+        EXPECT_EQ(calls[k].value, expected[k].second);
+    }
+    EXPECT_EQ(next_line(), "data");
+}
+
+// A line longer than the buffer is cut there; it stops the run only where the part cut off holds
+// text the loop takes: the keyword, the value words its parser reads, every value of a column
+// line, or a line whose text begins there (it would pass for a blank line).
+TEST_F(HeaderLoop, ALineCutWhereTheLoopTakesTextStopsNamingItsLengthAndTheLimit) {
+    const std::string blanks(30, ' ');
+    const std::string text_beyond = blanks + "cut off";
+    const struct {
+        const char* name;
+        std::string line;
+        bool stops;
+    } cases[] = {
+        {"value word cut", ":name " + std::string(50, 'a'), true},
+        {"text beyond the value word", ":name abc" + text_beyond, false},
+        {"blanks and tabs beyond", ":name abc" + blanks + "\t\t ", false},
+        {"second word of :filetype", ":filetype r2c" + std::string(10, ' ') + "ASCII", true},
+        {"third word of :filetype", ":filetype r2c ASCII" + text_beyond, false},
+        {"keyword cut", ":" + std::string(25, 'k') + " 1", true},
+        {"value beyond the keyword", ":name" + blanks + "abc", true},
+        {"keyword line indented beyond", blanks + ":name abc", true},
+        {"data line indented beyond", blanks + "1.0 2.0", true},
+        {"comment indented beyond", blanks + "# note", false},
+        {"long comment", "# " + std::string(50, 'c'), false},
+        {"end of header", ":endheader" + text_beyond, false},
+        {"column line cut", ":columnmetadata\n:elevation 1.0 2.0 3.0 4.0 5.0 6.0 7.0", true},
+        {"column line cut in a number", ":columnmetadata\n:elevation 1.0 2.0 3.0 4.0,5", true},
+        {"column line beyond its slash", ":columnmetadata\n:elevation 1.0 2.0 / " + text_beyond,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeaderWalk w = walk(true, 20);
+        w.line_kind = "a header line of a test file";
+        const std::string text = stop_text(c.line + "\n:endheader\n", w);
+        const std::size_t length = c.line.size() - (c.line.rfind('\n') + 1);
+        const std::size_t line = c.line.find('\n') == std::string::npos ? 1 : 2;
+        EXPECT_EQ(text, c.stops ? fmt::format("Error reading h.r2c, line {}: the line is {} "
+                                              "characters long, more than the 20 a header line "
+                                              "of a test file may hold",
+                                              line, length)
+                                : "no stop");
+    }
+}
+
+// Only a parser that knows the keyword reads its value: an unknown keyword's long value is
+// passed over, as the keyword itself is.
+TEST_F(HeaderLoop, AnUnknownKeywordsValueBeyondTheBufferIsPassedOver) {
+    result = 0;
+    HeaderWalk w = walk(false, 20);
+    EXPECT_EQ(stop_text(":columntype " + std::string(40, 'f') + "\n:endheader\n", w), "no stop");
 }
 
 TEST_F(HeaderLoop, ColumnMetaDataSectionGoesToTheSecondParser) {
@@ -240,8 +310,10 @@ TEST_F(StartOfData, CountsDataLinesAfterTheHeader) {
         {":a 1\n:endheader\n", 0},
         {":a 1\n:endheader\n1\n\n# c\n \t \n2\n:note 3\n   3\n", 4},
         {":a 1\n1 first data line\n2\n3\n", 2},
-        {":endheader\n" + std::string(256, ' ') + "x\n", 0},
-        {":endheader\n" + std::string(255, '\t') + "x\n", 1},
+        // Counted wherever its text begins, as the read of the data lines takes it.
+        {":endheader\n" + std::string(256, ' ') + "x\n", 1},
+        {":endheader\n" + std::string(40000, '\t') + "x\n" + std::string(300, ' ') + "#\n", 1},
+        {":endheader,,,\n1\n", 1},
     };
     for (const auto& [content, count] : cases) {
         SCOPED_TRACE(content);
