@@ -140,12 +140,16 @@ void load_par_file(ParReader& rd) {
     rd.nlines = 0;
     rd.markers.fill(0);
     rd.LINE.clear();
+    rd.long_lines.clear();
     std::string buffer(kParLineLength, ' ');
     while (!rd.io.at_eof(rd.unit)) {
         if (rd.nlines == kMaxParLines)
             stop_too_many_lines(rd);
         ++rd.nlines;
         rd.io.read_record_or_stop(rd.unit, buffer);
+        if (const std::string_view record = rd.io.record_read_last(rd.unit);
+            rt::holds_text_beyond(record, kParLineLength))
+            rd.long_lines.emplace(rd.nlines, record);
         rd.LINE.push_back(buffer);
         find_marker(rd, buffer);
     }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,9 @@ struct ParReader {
     std::int32_t file_slot;
 
     std::vector<std::string> LINE; // line k of the file at LINE[k - 1], 512 columns
+    // The whole text of each line that holds more than LINE does (anything but blanks beyond its
+    // 512 columns), by line number: a keyword line's values must lie within LINE's columns.
+    std::map<std::int32_t, std::string> long_lines;
     std::int32_t nlines = 0;
     std::array<std::int32_t, kMarkerCount> markers{};
     std::string JUNK = std::string(kJunkLength, ' ');

@@ -30,6 +30,16 @@ std::string failed_read_line(const ParReader& rd) {
                                  rd.failed_read.text);
 }
 
+// A keyword line longer than LINE holds stops the run when what its read takes, the keyword and
+// `items` - 1 values, reaches beyond LINE's columns: they would be read cut or not at all.
+void refuse_cut_line(ParReader& rd, std::int32_t line_number, std::size_t items) {
+    const auto whole = rd.long_lines.find(line_number);
+    if (whole == rd.long_lines.end() || rt::read_extent(whole->second, items) <= kParLineLength)
+        return;
+    rd.io.stop_on_long_line(rd.unit, static_cast<std::size_t>(line_number), whole->second.size(),
+                            kParLineLength, "a line of a parameter file");
+}
+
 } // namespace
 
 std::int32_t value_count(const ParReader& rd, Extent extent) {
@@ -57,6 +67,7 @@ void read_keyword_line(ParReader& rd, std::int32_t line_number, const KeywordRow
     rd.targets.emplace_back(&rd.JUNK);
     for (std::int32_t k = 1; k <= n; ++k)
         rd.targets.push_back(row.target(rd, k));
+    refuse_cut_line(rd, line_number, rd.targets.size());
     const std::string& text = rd.line(line_number);
     if (row.mode == ReadMode::WithStatus) {
         rt::TextSource source(text);

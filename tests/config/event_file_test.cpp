@@ -243,6 +243,55 @@ TEST(EventFileReader, PassedOverLinesAndLinesWithoutValues) {
     EXPECT_EQ(run.at.year1, 2022);
 }
 
+// A comma right after a keyword separates it from its value as a blank does, as a spreadsheet
+// writes the lines; an unknown keyword so joined is still unknown, and named alone.
+TEST(EventFileReader, AKeywordJoinedToItsValueByACommaIsSplitThere) {
+    EventRun run;
+    run.read_text("event.evt", ":rainconvfactor,2.5\n:Year, 2021\n:snwflg,y,n\n"
+                               ":pointprecip,raing\\x_rag.tb0\n:filetype,.evt\n");
+    EXPECT_EQ(run.state.event.rainConvFactor, 2.5f);
+    EXPECT_EQ(run.at.year1, 2021);
+    EXPECT_EQ(run.state.event.snwflg, "y");
+    EXPECT_EQ(trimmed(run.at.FLN(5)), "raing\\x_rag.tb0");
+    testing_support::write_file("event.evt", ":hour,\n:initsoilmoisture,0.25\n");
+    EXPECT_EQ(run.read_until_stop("event.evt"), "Program aborted in EF_module @ 2763");
+    EXPECT_TRUE(contains(run.console.str(), " :initsoilmoisture\n"));
+}
+
+// A line longer than the event file's 4096 columns stops the run where the part cut off holds the
+// keyword, the value word read, or a keyword line's whole text; a long comment, other lines, and
+// text after the value word are passed over.
+TEST(EventFileReader, ALineCutWhereTheReaderTakesTextStops) {
+    const std::string far(4100, ' ');
+    const struct {
+        const char* name;
+        std::string line;
+        bool stops;
+    } cases[] = {
+        {"value word beyond", ":year" + far + "2021", true},
+        {"value word cut", ":pointprecip " + std::string(4090, 'x') + ".tb0", true},
+        {"keyword line indented beyond", far + ":year 2021", true},
+        {"passed-over keyword's value beyond", ":fileversionno" + far + "2.0", false},
+        {"text after the value word", ":year 2021" + far + "note", false},
+        {"long comment", "# " + std::string(5000, 'c'), false},
+        {"other line indented beyond", far + "event/e2.evt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventRun run;
+        testing_support::write_file("event.evt", ":month 6\n" + c.line + "\n:day 3\n");
+        EXPECT_EQ(run.read_until_stop("event.evt"),
+                  c.stops ? "Error reading event.evt, line 2: the line is " +
+                                std::to_string(c.line.size()) +
+                                " characters long, more than the 4096 a line of an event file "
+                                "may hold"
+                          : "");
+        if (!c.stops) {
+            EXPECT_EQ(run.at.day1, 3);
+        }
+    }
+}
+
 // A number left out stops naming the line it stands on; a flag left out keeps its value.
 TEST(EventFileReader, ANumberLeftOutStopsNamingItsLine) {
     EventRun run;

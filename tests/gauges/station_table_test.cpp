@@ -250,6 +250,21 @@ std::string data_line(const char* file, std::int32_t line, const std::string& sh
            ") of " + file + ":" + (shown.empty() ? "" : " ") + shown + "\n";
 }
 
+std::int32_t header_lines(const std::string& header) {
+    return static_cast<std::int32_t>(std::count(header.begin(), header.end(), '\n'));
+}
+
+// A table whose line `line`, `length` characters long, holds text beyond the 32768 a table's line
+// holds that the reader would take.
+StopCase long_line_case(const char* label, const char* file, const std::string& content,
+                        std::int32_t line, std::size_t length) {
+    return {label, file, content,
+            "Error reading " + std::string(file) + ", line " + std::to_string(line) +
+                ": the line is " + std::to_string(length) +
+                " characters long, more than the 32768 a line of a station table may hold",
+            ""};
+}
+
 // A two-station table whose data line `line` (of `data`) holds `values` values as the read sees
 // them, refused with the lines that name the count, the table and the line.
 StopCase value_count_case(const char* label, const char* file, const std::string& data,
@@ -378,6 +393,26 @@ std::vector<StopCase> stop_cases() {
                          ":columnname", 1),
         column_list_case("no location list", "noy.tb0", ":ColumnName A B\n:ColumnLocationX 1 2\n",
                          ":columnlocationy", 0),
+        // A keyword joined to its value by a comma is split there; a list of names keeps its own
+        // commas, as one word.
+        column_list_case("names joined by commas", "joined.tb0",
+                         ":ColumnName,A,B\n:ColumnLocationX,1.0,2.0\n:ColumnLocationY,1.0,2.0\n",
+                         ":columnname", 1),
+        // A line longer than a table's lines stops where the part cut off holds a value, or the
+        // end of one.
+        long_line_case("value cut at the line's end", "cut.tb0",
+                       kHeaderOfTwo + "1 2\n" + std::string(32766, ' ') + "1.15\n",
+                       header_lines(kHeaderOfTwo) + 2, 32770),
+        long_line_case("data line indented beyond", "indented.tb0",
+                       kHeaderOfTwo + std::string(32800, ' ') + "1 2\n",
+                       header_lines(kHeaderOfTwo) + 1, 32803),
+        long_line_case("location list cut after a comma", "xcut.tb0",
+                       ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n"
+                       ":ColumnName A B\n:ColumnLocationX 1" +
+                           std::string(32748, ' ') +
+                           "2,50\n:ColumnLocationY 1 2\n"
+                           ":EndColumnMetaData\n:EndHeader\n1 2\n",
+                       6, 32770),
         column_list_case("short elevation list", "elev.tb0",
                          ":Elevation 100\n:ColumnName A B\n:ColumnLocationX 1 2\n"
                          ":ColumnLocationY 1 2\n",
@@ -412,6 +447,19 @@ TEST_P(StationTableStops, StopWithItsLines) {
 
 INSTANTIATE_TEST_SUITE_P(Tables, StationTableStops, ::testing::ValuesIn(stop_cases()),
                          testing_support::PrintedCaseName());
+
+// Text beyond the 32768 characters a table's line holds that no read takes runs as before: blanks
+// after a data line's values, text after the slash that ends them, a long comment in the header,
+// and a header line's words after the one its keyword reads.
+TEST_F(GaugeRun, TextBeyondALinesLengthThatNoReadTakesIsPassedOver) {
+    const std::string far(40000, ' ');
+    read_text("long.tb0", "# " + std::string(40000, 'c') + "\n:Name rain" + far + "gauges\n" +
+                              kHeaderOfTwo + "1 2" + far + "\n3 4 / " + far + "note\n");
+    EXPECT_EQ(nhours, 2);
+    EXPECT_EQ(at.RRAIN(2, 1), 2.0f);
+    EXPECT_EQ(at.RRAIN(2, 2), 4.0f);
+    EXPECT_EQ(rt::trimmed(state.header.tb0.name), "rain");
+}
 
 // A table written by a program that puts runs of equal values as repeat counts (12*0.0) reads
 // to the values of the same table written out in full; its data lines count r*c as r values,

@@ -222,6 +222,37 @@ TEST(ParReader, KeepsTheFirst512ColumnsOfALine) {
     EXPECT_EQ(rd.line(2), padded("next", 512));
 }
 
+// A line is held in 512 columns: one longer stops the run only when its keyword's values reach
+// beyond them; a long comment after the values, or a long comment line, is passed over.
+TEST(ParReader, ALineLongerThanItsColumnsStopsOnlyWhereItsValuesReachBeyond) {
+    const std::string comment(600, 'c');
+    const struct {
+        const char* name;
+        std::string from, to;
+        std::string stop;
+    } cases[] = {
+        {"long comment after the value", "echo level", comment, ""},
+        {"long comment line", "# Values calibrated", "# " + comment, ""},
+        {"value beyond column 512", ":a3,0.050,", ":a3," + std::string(510, ' ') + "0.050,",
+         "Error reading basin\\creek_par.csv, line 11: the line is 520 characters long, more "
+         "than the 512 a line of a parameter file may hold"},
+        {"value cut at column 512", ":a3,0.050,", ":a3," + std::string(505, ' ') + "0.050,",
+         "Error reading basin\\creek_par.csv, line 11: the line is 515 characters long, more "
+         "than the 512 a line of a parameter file may hold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParRun run;
+        run.use_fixture();
+        run.write_par(params_testing::ParRun::fixture_with(c.from, c.to));
+        const std::string stop = run.read_until_stop();
+        EXPECT_EQ(run.is_later_check_stop(stop) ? "" : stop, c.stop);
+        if (c.stop.empty()) {
+            EXPECT_EQ(run.at.a3, 0.05f);
+        }
+    }
+}
+
 // ---- header comments ----
 
 TEST(ParReader, HeaderCommentsAreTheHashLinesBeforeTheGlobalMarker) {

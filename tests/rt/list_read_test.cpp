@@ -35,6 +35,7 @@ class LineSource : public rt::RecordSource {
 };
 
 using Value = testing_support::ReadValue;
+constexpr std::uint64_t kEvery = std::numeric_limits<std::uint64_t>::max();
 using testing_support::targets_of;
 
 struct Outcome {
@@ -492,6 +493,71 @@ TEST(CountLineValues, CountsAsTheReadSeesThem) {
         const rt::LineValues counted = rt::count_line_values(c.line);
         EXPECT_EQ(counted.values, c.values) << c.line;
         EXPECT_EQ(counted.ended_by_slash, c.ended_by_slash) << c.line;
+    }
+}
+
+TEST(ReadExtent, EndsAtTheItemThatGivesTheLastValue) {
+    const struct {
+        const char* text;
+        std::uint64_t values;
+        std::size_t extent;
+    } cases[] = {
+        {"", 3, 0},
+        {"   ", 1, 0},
+        {"  1.5 2 -3  ", 2, 7},       // the second value's end, not the blanks after it
+        {"  1.5 2 -3  ", 3, 10},      //
+        {"  1.5 2 -3  ", 9, 10},      // fewer values than asked: the last item's end
+        {"1,,3 4", 2, 3},             // a null value gives one: the comma that stands for it
+        {"3*1.0 4 5", 2, 5},          // r*c gives r
+        {"3*1.0 4 5", 4, 7},          //
+        {"1 2 / 3 4", 5, 5},          // a slash ends the read, and is taken
+        {"1 2,5", 2, 3},              // a comma after the last value is not taken
+        {"1 2,5", kEvery, 5},         //
+        {"'a b' c", 1, 5},            // a quoted text is one item
+        {"x1 2", 1, 2},               // so is one that cannot be read
+        {"1 2 3 / 4", kEvery, 7},     // every value up to the slash
+        {"1 2 3 , , ", kEvery, 9},    // a null value after the last comma but one
+        {"0, 1,2.5\t7 ", kEvery, 10}, //
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rt::read_extent(c.text, c.values), c.extent) << c.text << " " << c.values;
+}
+
+// The extent is what the read itself takes: a read of the text cut there gives the same status
+// and values as a read of the whole text, and a read that succeeds leaves the rest of its record
+// from there on (from the slash on, when a slash ends it).
+TEST(ReadExtent, IsWhatTheReadTakes) {
+    const char* const pieces[] = {"1", "2.5", "-3e2", "4*7", "2*",    ",",       ", ",
+                                  " ", "  ",  "/",    "x",   "'a b'", "1,000.5", "1.5,0"};
+    std::mt19937 random(52);
+    for (int trial = 0; trial < 20000; ++trial) {
+        std::string text;
+        for (int k = std::uniform_int_distribution<int>(0, 8)(random); k > 0; --k) {
+            text += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) -
+                                                                             1)(random)];
+            text += ' ';
+        }
+        const std::size_t n = std::uniform_int_distribution<std::size_t>(0, 6)(random);
+        const std::size_t extent = rt::read_extent(text, n);
+        ASSERT_LE(extent, text.size());
+        std::vector<std::string> whole(n, std::string(8, '?')), cut = whole;
+        std::vector<rt::ReadTarget> whole_targets, cut_targets;
+        for (std::size_t k = 0; k < n; ++k) {
+            whole_targets.emplace_back(&whole[k]);
+            cut_targets.emplace_back(&cut[k]);
+        }
+        rt::TextSource whole_text(text), cut_text(std::string_view(text).substr(0, extent));
+        rt::ListReadError whole_read, cut_read;
+        const int status = rt::list_read(whole_text, whole_targets, &whole_read);
+        ASSERT_EQ(rt::list_read(cut_text, cut_targets, &cut_read), status) << text << " " << n;
+        EXPECT_EQ(cut, whole) << text << " " << n;
+        EXPECT_EQ(cut_read.item, whole_read.item) << text << " " << n;
+        if (status == rt::kReadOk && n > 0) {
+            const bool slash = !whole_read.rest.empty() && whole_read.rest[0] == '/';
+            EXPECT_EQ(whole_read.rest.data() - text.data() + (slash ? 1 : 0),
+                      static_cast<std::ptrdiff_t>(extent))
+                << text << " " << n;
+        }
     }
 }
 

@@ -30,4 +30,23 @@ TEST(TrimLen, MatchesTheOneByOneCount) {
     }
 }
 
+// Where a line's own text begins, and whether a buffer of a given length cuts any of it off:
+// blanks and tabs are no text, anything else is.
+TEST(LineText, FirstTextAndTextBeyondALimit) {
+    EXPECT_EQ(rt::first_text(""), 0u);
+    EXPECT_EQ(rt::first_text(" \t "), 3u);
+    EXPECT_EQ(rt::first_text(" \t x y"), 3u);
+    using namespace std::literals;
+    const struct {
+        std::string_view text;
+        std::size_t limit;
+        bool beyond;
+    } cases[] = {
+        {"abc"sv, 3, false},   {"abcd"sv, 3, true},      {"abc \t "sv, 3, false},
+        {"abc  d"sv, 3, true}, {"   \t  \0"sv, 3, true}, {""sv, 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rt::holds_text_beyond(c.text, c.limit), c.beyond) << c.text;
+}
+
 } // namespace
