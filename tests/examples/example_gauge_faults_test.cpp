@@ -36,6 +36,12 @@ using Words = std::vector<std::string>;
 // The dates of the example's events, each with its station table and its event file.
 const char* const kDates[] = {"20230612", "20230704", "20230822"};
 
+const char* const kFirstTable = "raing/20230612_rag.tb0";
+const char* const kSecondTable = "raing/20230704_rag.tb0";
+// Line 41 of the second event's station table, its data line 8.
+const std::string kSecondTableLine41 =
+    "5.0      -1.0       0.4       1.0       1.4       1.3       1.1";
+
 fs::path event_file(const std::string& date) {
     return date == kDates[0] ? fs::path("event/event.evt") : fs::path("event/" + date + ".evt");
 }
@@ -389,6 +395,80 @@ TEST(ExampleSeparators, WholeNumbersJoinedToRealsAreTwoValues) {
     expect_same_outputs("label", "tables");
 }
 
+// A keyword joined to its value by a comma, as a spreadsheet writes it, reads as one followed by
+// a blank, in the station tables (their column lines too), the watershed file and the event files.
+TEST(ExampleSeparators, AKeywordJoinedToItsValueByACommaReadsAsOneBeforeABlank) {
+    testing_support::TempDir dir;
+    expect_normal_ending(run_example("blanks"));
+    const testing_support::ChildResult joined = run_example("joined", [] {
+        for (const std::string date : kDates) {
+            const fs::path table = "raing/" + date + "_rag.tb0";
+            std::istringstream in(testing_support::read_file(table));
+            std::string text;
+            for (std::string line; std::getline(in, line);) {
+                const Words words = words_of(line);
+                const bool joined =
+                    !words.empty() && (words[0] == ":Elevation" || words[0] == ":ColumnLocationX" ||
+                                       words[0] == ":UnitConversion");
+                if (!joined) {
+                    text += line + "\n";
+                    continue;
+                }
+                for (const std::string& word : words)
+                    text += word + (&word == &words.back() ? "\n" : ",");
+            }
+            testing_support::write_file(table, text);
+            replace_on_line(event_file(date), 48, ":rainconvfactor          1.0",
+                            ":rainconvfactor,1.0");
+        }
+        replace_on_line("basin/example_shd.r2c", 42, ":xCount                  12", ":xCount,12");
+        replace_on_line("basin/example_shd.r2c", 43, ":yCount                  15", ":yCount, 15");
+    });
+    expect_normal_ending(joined);
+    const std::string table = testing_support::read_file("joined/" + std::string(kSecondTable));
+    for (const char* line : {"\n:Elevation,216.0,261.0,230.0,", "\n:UnitConversion,1.0\n",
+                             "\n:ColumnLocationX,506000.0,502760.0,"})
+        EXPECT_NE(table.find(line), std::string::npos) << line;
+    expect_same_outputs("joined", "blanks");
+    EXPECT_EQ(joined.console.find("were found"), std::string::npos) << joined.console;
+}
+
+// The data lines are counted as they are read, wherever their text begins: a data line indented
+// past column 256 counts, and the table's last step is read.
+TEST(ExampleSeparators, ADataLineIndentedFarIsCountedAndRead) {
+    testing_support::TempDir dir;
+    const auto rainy_last_step = [] {
+        std::string text = testing_support::read_file(kSecondTable);
+        text.erase(text.rfind('\n', text.size() - 2) + 1);
+        text += "5.0 5.0 5.0 5.0 5.0 5.0 5.0\n";
+        testing_support::write_file(kSecondTable, text);
+    };
+    const testing_support::ChildResult plain = run_example("plain", rainy_last_step);
+    expect_normal_ending(plain);
+    const testing_support::ChildResult indented = run_example("indented", [&] {
+        rainy_last_step();
+        replace_on_line(kSecondTable, 41, kSecondTableLine41,
+                        std::string(300, ' ') + kSecondTableLine41);
+    });
+    expect_normal_ending(indented);
+    EXPECT_NE(indented.console.find(" # hours of data= 36\n"), std::string::npos)
+        << indented.console;
+    expect_same_outputs("indented", "plain");
+}
+
+// Text beyond the 32768 characters of a table's line that no read takes runs as before: a long
+// comment in the header, and blanks after a data line's values.
+TEST(ExampleSeparators, TextBeyondATablesLineThatNoReadTakesRunsAsBefore) {
+    testing_support::TempDir dir;
+    expect_normal_ending(run_example("plain"));
+    expect_normal_ending(run_example("long", [] {
+        replace_on_line(kSecondTable, 3, "#", "# " + std::string(40000, 'c'));
+        replace_on_line(kSecondTable, 41, kSecondTableLine41,
+                        kSecondTableLine41 + std::string(40000, ' '));
+    }));
+    expect_same_outputs("long", "plain");
+}
+
 // A repeat count on the last column line counts its copies, in the count of the gauges too.
 TEST(ExampleSeparators, ARepeatCountOnAListOfNumbersCountsItsCopies) {
     testing_support::TempDir dir;
@@ -506,11 +586,19 @@ const std::string kFactorStop = "program aborted in rdrag: UnitConversion 0.0 or
 const std::string kAmbiguousComma =
     " is written with a decimal comma or a thousands separator; numbers in this file take a "
     "decimal point and no thousands separator\n";
-const char* const kFirstTable = "raing/20230612_rag.tb0";
-const char* const kSecondTable = "raing/20230704_rag.tb0";
-// Line 41 of the second event's station table, its data line 8.
-const std::string kSecondTableLine41 =
-    "5.0      -1.0       0.4       1.0       1.4       1.3       1.1";
+
+// Puts blanks before line `line` of a file so that the last `value` on it begins two columns
+// before the end of a station table's 32768: its first two characters are all the line holds.
+void pad_to_cut(const fs::path& file, int line, const std::string& value) {
+    std::istringstream in(testing_support::read_file(file));
+    std::string out;
+    for (std::string text; std::getline(in, text);) {
+        if (--line == 0)
+            text.insert(0, std::string(32766 - text.rfind(value), ' '));
+        out += text + "\n";
+    }
+    testing_support::write_file(file, out);
+}
 
 const GaugeFault kFaults[] = {
     {"label_form_factor_0",
@@ -645,6 +733,18 @@ const GaugeFault kFaults[] = {
      {testing_support::free_form("ERROR: in ", "raing\\20230612_rag.tb0", " the list ",
                                  ":columnname", " holds", 7, " entries for", 32768, " stations"),
       " Stopped in read_rag_ef\n"}},
+    // Padded in front so that the line's 32768 columns end inside its last value.
+    {"station_table_data_line_cut_in_its_last_value",
+     [] {
+         replace_on_line(kSecondTable, 41, "1.3       1.1", "1.3       1.15");
+         pad_to_cut(kSecondTable, 41, "1.15");
+     },
+     {"Error reading raing\\20230704_rag.tb0, line 41: the line is 32770 characters long, more "
+      "than the 32768 a line of a station table may hold\n"}},
+    {"station_table_elevation_line_cut_in_its_last_value",
+     [] { pad_to_cut(kSecondTable, 30, "250.0"); },
+     {"Error reading raing\\20230704_rag.tb0, line 30: the line is 32771 characters long, more "
+      "than the 32768 a line of a station table may hold\n"}},
     {"event_file_reporting_step_left_out_by_a_null_value",
      [] {
          replace_on_line("event/event.evt", 58, ":deltat_report           1",
