@@ -546,15 +546,35 @@ struct LostValues {
     std::size_t count = 0;
     std::string first_place;
     std::string first_line;
+    // The text of the first value when the read failed on it, "" otherwise.
+    std::string first_value;
 
-    void add(rt::Io& io, std::size_t lost) {
+    // `failed_value` is the text of the step's first value when the read failed on it: when not
+    // one value of the file can be read, that of the first step is the first lost, and the stop
+    // shows it.
+    void add(rt::Io& io, std::size_t lost, std::string_view failed_value) {
         if (lost == 0)
             return;
         if (count == 0) {
             first_place = io.place(kUnit);
             first_line = rt::shown_line(io.record_read_last(kUnit));
+            first_value = rt::shown_line(failed_value);
         }
         count += lost;
+    }
+
+    // A file of which nothing could be read (values joined by ";", every value in quotes) is no
+    // file of missing values: taken as such, the event's grids would stay empty with nothing
+    // but a warning to say why.
+    bool every_one_of(std::uint64_t expected) const { return count > 0 && count == expected; }
+
+    [[noreturn]] void stop(rt::Io& io) const {
+        std::string text =
+            fmt::format("Error reading {}: not one value of the data lines can be read as a number",
+                        first_place);
+        if (!first_value.empty())
+            text += fmt::format("; the first is \"{}\"", first_value);
+        io.stop(text, fmt::format("The line reads: {}", first_line));
     }
 
     // Taken as missing, they would otherwise be lost without a word.
@@ -568,6 +588,12 @@ struct LostValues {
     }
 };
 
+// The text of the first 8-column field of a fixed-column data line, without its blanks.
+std::string_view first_field(std::string_view line) {
+    const std::string_view field = rt::trimmed(line.substr(0, 8));
+    return field.substr(std::min(field.find_first_not_of(' '), field.size()));
+}
+
 // Reads the data steps into hours deltat, 2*deltat, ... up to nhours and echoes each.
 void read_data_steps(rt::Io& io, const Call& call) {
     AreaTalveros& at = call.at;
@@ -580,6 +606,7 @@ void read_data_steps(rt::Io& io, const Call& call) {
     items.reserve(count + 1);
     const std::int64_t step = at.deltat;
     LostValues lost;
+    std::uint64_t expected = 0;
     for (std::int64_t h = step; h <= call.nhours; h += step) {
         const auto hour = static_cast<std::int32_t>(h);
         const std::span<float> values(count == 0 ? nullptr : &at.RRAIN(1, hour), count);
@@ -588,11 +615,11 @@ void read_data_steps(rt::Io& io, const Call& call) {
             targets[n] = &values[n];
         int failed_item = 0;
         int status = rt::kReadOk;
+        rt::ListReadError read;
         if (call.form == Form::Label) {
             // A value a null or a slash leaves out is missing, as the -1 filled in says; one
             // written with a decimal comma would move the step's later values along its gauges.
             const std::size_t before = io.line_number(kUnit);
-            rt::ListReadError read;
             status = read_list(io, targets, read, rt::LeftOut::Kept);
             failed_item = read.item;
             if (const rt::AmbiguousComma found =
@@ -601,7 +628,12 @@ void read_data_steps(rt::Io& io, const Call& call) {
         } else {
             status = io.read_formatted(kUnit, data_line, targets, &failed_item);
         }
-        lost.add(io, mark_missing_values(values, status, failed_item));
+        expected += count;
+        const bool first_failed = status != rt::kReadOk && failed_item == 1;
+        lost.add(io, mark_missing_values(values, status, failed_item),
+                 !first_failed              ? std::string_view()
+                 : call.form == Form::Label ? std::string_view(read.text)
+                                            : first_field(io.record_read_last(kUnit)));
 
         items.clear();
         items.emplace_back(hour);
@@ -616,6 +648,8 @@ void read_data_steps(rt::Io& io, const Call& call) {
             stop_on_short_data(io, status);
         }
     }
+    if (lost.every_one_of(expected))
+        lost.stop(io);
     lost.warn(io, gauge_file_name(at));
 }
 

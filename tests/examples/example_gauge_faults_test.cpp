@@ -637,6 +637,19 @@ const GaugeFault kFaults[] = {
       "  probable cause: missing init soil moisture\n", "  for first data line\n", "\n",
       " program aborted in rdrag @zxc\n",
       "The read stopped at the end of raing\\20230612.rag, after line 66\n"}},
+    // A spreadsheet's export with ";" between values: not one value of the data lines is a
+    // number, which would otherwise end normally with every value missing.
+    {"label_form_data_separated_by_semicolons",
+     [] {
+         use_legacy_gauge_files(Form::Label);
+         std::string text = testing_support::read_file(kFirstGaugeFile);
+         const std::size_t data = text.find("Values\n") + 7;
+         std::replace(text.begin() + static_cast<std::ptrdiff_t>(data), text.end(), ' ', ';');
+         testing_support::write_file(kFirstGaugeFile, text);
+     },
+     {"Error reading raing\\20230612.rag, line 20: not one value of the data lines can be read as "
+      "a number; the first is \"0.0;0.0;0.0;0.0;0.0;0.0;0.0\"\n",
+      "The line reads: 0.0;0.0;0.0;0.0;0.0;0.0;0.0\n"}},
     {"grid_description_origin_left_out_by_a_slash",
      [] { replace_on_line("radcl/example.pdl", 7, "500000.000", "/"); },
      {" Problems reading line 9 in file: " + rt::fixed("radcl\\example.pdl", 256) + "\n",

@@ -223,6 +223,63 @@ TEST_F(LegacyRun, FixedColumnDataFieldsBlankOrNotFinite) {
         << console.str();
 }
 
+// A fixed-column file of three gauges and two hours with the data lines `data`.
+std::string fixed_file_of_data(const std::string& data) {
+    return "title\n    3    2  1.0\n 5001  301 A\n 5002  302 B\n 5003  303 C\n0 0 0\n" + data;
+}
+
+// Data lines of which not one field can be read as a number, as a spreadsheet writes them with ";"
+// or quotes in place of the 8-column fields, stop the run naming the first data line and its
+// first field, and show the line. Fields that are not finite numbers are unreadable too, though no
+// read failed on them.
+TEST_F(LegacyRun, FixedColumnDataLinesOfNoNumberStop) {
+    old_metric_description(at);
+    const std::string none =
+        "Error reading nonumber.rag, line 7: not one value of the data lines can be read as a "
+        "number";
+    struct Case {
+        std::string data, stop, line;
+    };
+    const std::vector<Case> cases = {
+        {"1.0;2.0;3.0\n4.0;5.0;6.0\n", none + "; the first is \"1.0;2.0;\"", "1.0;2.0;3.0"},
+        {"\"1.0\",\"2.0\",\"3.0\"\n\"4.0\",\"5.0\",\"6.0\"\n",
+         none + "; the first is \"\"1.0\",\"2\"", "\"1.0\",\"2.0\",\"3.0\""},
+        {"   1.0 ;   2.0 ;   3.0 ;\n   4.0 ;   5.0 ;   6.0 ;\n", none + "; the first is \"1.0 ;\"",
+         "   1.0 ;   2.0 ;   3.0 ;"},
+        {"     NaN     Inf    -Inf\n     NaN     abc     1.0\n", none, "     NaN     Inf    -Inf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        fresh_logs();
+        gauge_file("nonumber.rag", fixed_file_of_data(c.data));
+        EXPECT_EQ(stop_of(), c.stop);
+        EXPECT_EQ(console_lines().back(), "The line reads: " + c.line);
+        EXPECT_EQ(console.str().find("WARNING"), std::string::npos) << console.str();
+    }
+}
+
+// Missing values written as -1 read as before; so does a file with one line of numbers among
+// lines that cannot be read, which the warning counts.
+TEST_F(LegacyRun, FixedColumnDataLinesOfMissingValuesOrSomeUnreadableRun) {
+    old_metric_description(at);
+    gauge_file("missing.rag",
+               fixed_file_of_data("    -1.0    -1.0    -1.0\n      -1      -1      -1\n"));
+    EXPECT_EQ(stop_of(), "");
+    EXPECT_EQ(hour_values(1), (Values{-1.0f, -1.0f, -1.0f}));
+    EXPECT_EQ(hour_values(2), (Values{-1.0f, -1.0f, -1.0f}));
+    EXPECT_EQ(console.str().find("WARNING"), std::string::npos) << console.str();
+
+    fresh_logs();
+    gauge_file("some.rag", fixed_file_of_data("1.0;2.0;3.0\n     4.0     5.0     6.0\n"));
+    EXPECT_EQ(stop_of(), "");
+    EXPECT_EQ(hour_values(1), (Values{-1.0f, -1.0f, -1.0f}));
+    EXPECT_EQ(hour_values(2), (Values{4.0f, 5.0f, 6.0f}));
+    EXPECT_NE(console.str().find("WARNING: values of some.rag that cannot be read, taken as "
+                                 "missing: 3\nThe first is on some.rag, line 7: 1.0;2.0;3.0\n"),
+              std::string::npos)
+        << console.str();
+}
+
 // Without an old-format description the legacy bounds are 0: the gauges would land relative to
 // 0 km.
 TEST_F(LegacyRun, FixedColumnFormNeedsAnOldFormatDescription) {

@@ -188,6 +188,76 @@ TEST_F(LegacyRun, ValuesNotReadAreMissingNotLeftOver) {
     }
 }
 
+// A file of which not one data value can be read as a number, as a spreadsheet writes it with ";"
+// between values or every value in quotes, stops the run naming the first data line and what
+// stands there: taken as missing, every value would leave the event's grids empty with no more
+// than a warning. The detail line shows the line as written.
+TEST_F(LegacyRun, DataLinesOfNoNumberStopNamingTheFirstLine) {
+    struct Case {
+        std::string data, first, line;
+    };
+    const std::vector<Case> cases = {
+        {"1.0;2.0;3.0\n4.0;5.0;6.0\n", "1.0;2.0;3.0", "1.0;2.0;3.0"},
+        {"1.0; 2.0; 3.0\n4.0; 5.0; 6.0\n", "1.0;", "1.0; 2.0; 3.0"},
+        {"\"1.0\" \"2.0\" \"3.0\"\n\"4.0\",\"5.0\",\"6.0\"\n", "\"1.0\"",
+         "\"1.0\" \"2.0\" \"3.0\""},
+        // Each line unreadable its own way; the first names the file's first data line.
+        {"'1.0' '2.0' '3.0'\n1e39 abc 1.0\n", "'1.0'", "'1.0' '2.0' '3.0'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        fresh_logs();
+        gauge_file("nonumber.rag", label_file(3, "DeltaT 1", c.data));
+        EXPECT_EQ(stop_of(), "Error reading nonumber.rag, line 20: not one value of the data lines "
+                             "can be read as a number; the first is \"" +
+                                 c.first + "\"");
+        EXPECT_EQ(console_lines().back(), "The line reads: " + c.line);
+        // The stop says it all: no warning before it.
+        EXPECT_EQ(console.str().find("WARNING"), std::string::npos) << console.str();
+    }
+    // A line of many gauges joined by ";" is one value as long as the line: the stop shows its
+    // first 200 characters, as it shows the line.
+    std::string joined;
+    for (int n = 0; n < 100; ++n)
+        joined += "12.5;";
+    gauge_file("long.rag", label_file(100, "DeltaT 1", joined + "\n" + joined + "\n"));
+    const std::string shown = joined.substr(0, 200);
+    EXPECT_EQ(stop_of(), "Error reading long.rag, line 20: not one value of the data lines can be "
+                         "read as a number; the first is \"" +
+                             shown + "\"");
+    EXPECT_EQ(console_lines().back(), "The line reads: " + shown);
+}
+
+// Values written as -1.0, left out by null values or by a slash are missing, not unreadable: a
+// file of nothing else reads as before. So does one with a single line that cannot be read, which
+// the warning counts.
+TEST_F(LegacyRun, DataLinesOfMissingValuesOrSomeUnreadableRun) {
+    struct Case {
+        std::string data;
+        std::vector<float> first, second;
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {"-1.0 -1.0 -1.0\n-1 -1 -1\n", {-1.0f, -1.0f, -1.0f}, {-1.0f, -1.0f, -1.0f}, false},
+        {"/\n /\n", {-1.0f, -1.0f, -1.0f}, {-1.0f, -1.0f, -1.0f}, false},
+        {",,,\n3*\n", {-1.0f, -1.0f, -1.0f}, {-1.0f, -1.0f, -1.0f}, false},
+        {"1.0;2.0;3.0\n4.0 5.0 6.0\n", {-1.0f, -1.0f, -1.0f}, {4.0f, 5.0f, 6.0f}, true},
+        {"1.0 2.0 3.0\n\"4.0\" \"5.0\" \"6.0\"\n", {1.0f, 2.0f, 3.0f}, {-1.0f, -1.0f, -1.0f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        fresh_logs();
+        gauge_file("missing.rag", label_file(3, "DeltaT 1", c.data));
+        EXPECT_EQ(stop_of(), "");
+        EXPECT_EQ(hour_values(1), c.first);
+        EXPECT_EQ(hour_values(2), c.second);
+        EXPECT_EQ(console.str().find("WARNING: values of missing.rag that cannot be read, taken as "
+                                     "missing: 3\n") != std::string::npos,
+                  c.warned)
+            << console.str();
+    }
+}
+
 // A fixed-column file of two gauges and two hours whose counts line ends with `factor`.
 std::string fixed_file(const std::string& factor) {
     return "title\n    2    2" + factor + "\n 5001  301 ONE\n 5002  302 TWO\n0.25 0.3\n" +
