@@ -173,22 +173,27 @@ void use_legacy_gauge_files(Form form) {
     replace_on_line("event/event.evt", 63, "radcl\\example.pdl", "radcl\\example_old.pdl");
 }
 
-// The label form gives no elevations: the station tables without theirs are what it must match.
-void take_out_station_elevations() {
+// Rewrites every line of each event's station table: `rewrite` gives the line's new text, its line
+// end included, from the line and its words.
+void rewrite_table_lines(
+    const std::function<std::string(const std::string& line, const Words& words)>& rewrite) {
     for (const std::string date : kDates) {
         const fs::path table = "raing/" + date + "_rag.tb0";
         std::istringstream in(testing_support::read_file(table));
         std::string text;
-        for (std::string line; std::getline(in, line);) {
-            const Words words = words_of(line);
-            if (!words.empty() && words[0] == ":Elevation")
-                line = ":Elevation " + joined(Words(words.size() - 1, "0.0"));
-            else
-                line += "\n";
-            text += line;
-        }
+        for (std::string line; std::getline(in, line);)
+            text += rewrite(line, words_of(line));
         testing_support::write_file(table, text);
     }
+}
+
+// The label form gives no elevations: the station tables without theirs are what it must match.
+void take_out_station_elevations() {
+    rewrite_table_lines([](const std::string& line, const Words& words) {
+        if (!words.empty() && words[0] == ":Elevation")
+            return ":Elevation " + joined(Words(words.size() - 1, "0.0"));
+        return line + "\n";
+    });
 }
 
 // ---- runs ----
@@ -401,26 +406,18 @@ TEST(ExampleSeparators, AKeywordJoinedToItsValueByACommaReadsAsOneBeforeABlank) 
     testing_support::TempDir dir;
     expect_normal_ending(run_example("blanks"));
     const testing_support::ChildResult joined = run_example("joined", [] {
-        for (const std::string date : kDates) {
-            const fs::path table = "raing/" + date + "_rag.tb0";
-            std::istringstream in(testing_support::read_file(table));
+        rewrite_table_lines([](const std::string& line, const Words& words) {
+            if (words.empty() || (words[0] != ":Elevation" && words[0] != ":ColumnLocationX" &&
+                                  words[0] != ":UnitConversion"))
+                return line + "\n";
             std::string text;
-            for (std::string line; std::getline(in, line);) {
-                const Words words = words_of(line);
-                const bool joined =
-                    !words.empty() && (words[0] == ":Elevation" || words[0] == ":ColumnLocationX" ||
-                                       words[0] == ":UnitConversion");
-                if (!joined) {
-                    text += line + "\n";
-                    continue;
-                }
-                for (const std::string& word : words)
-                    text += word + (&word == &words.back() ? "\n" : ",");
-            }
-            testing_support::write_file(table, text);
+            for (const std::string& word : words)
+                text += word + (&word == &words.back() ? "\n" : ",");
+            return text;
+        });
+        for (const std::string date : kDates)
             replace_on_line(event_file(date), 48, ":rainconvfactor          1.0",
                             ":rainconvfactor,1.0");
-        }
         replace_on_line("basin/example_shd.r2c", 42, ":xCount                  12", ":xCount,12");
         replace_on_line("basin/example_shd.r2c", 43, ":yCount                  15", ":yCount, 15");
     });

@@ -450,14 +450,23 @@ INSTANTIATE_TEST_SUITE_P(Tables, StationTableStops, ::testing::ValuesIn(stop_cas
 
 // Text beyond the 32768 characters a table's line holds that no read takes runs as before: blanks
 // after a data line's values, text after the slash that ends them, a long comment in the header,
-// and a header line's words after the one its keyword reads.
+// a header line's words after the one its keyword reads, and a line of a keyword no reader knows.
+// A line of 32768 is whole.
 TEST_F(GaugeRun, TextBeyondALinesLengthThatNoReadTakesIsPassedOver) {
     const std::string far(40000, ' ');
+    // A column keyword the reader does not know has no value it reads.
+    std::string header = kHeaderOfTwo;
+    std::string types;
+    for (int k = 0; k < 7000; ++k)
+        types += " float";
+    header.insert(header.find(":ColumnName"), ":ColumnType" + types + "\n");
     read_text("long.tb0", "# " + std::string(40000, 'c') + "\n:Name rain" + far + "gauges\n" +
-                              kHeaderOfTwo + "1 2" + far + "\n3 4 / " + far + "note\n");
-    EXPECT_EQ(nhours, 2);
+                              header + "1 2" + far + "\n3 4 / " + far + "note\n" + "5" +
+                              std::string(32766, ' ') + "6\n");
+    EXPECT_EQ(nhours, 3);
     EXPECT_EQ(at.RRAIN(2, 1), 2.0f);
     EXPECT_EQ(at.RRAIN(2, 2), 4.0f);
+    EXPECT_EQ(at.RRAIN(2, 3), 6.0f); // a line of exactly 32768 characters holds its last value
     EXPECT_EQ(rt::trimmed(state.header.tb0.name), "rain");
 }
 
