@@ -563,11 +563,6 @@ struct LostValues {
         count += lost;
     }
 
-    // A file of which nothing could be read (values joined by ";", every value in quotes) is no
-    // file of missing values: taken as such, the event's grids would stay empty with nothing
-    // but a warning to say why.
-    bool every_one_of(std::uint64_t expected) const { return count > 0 && count == expected; }
-
     [[noreturn]] void stop(rt::Io& io) const {
         std::string text =
             fmt::format("Error reading {}: not one value of the data lines can be read as a number",
@@ -606,7 +601,10 @@ void read_data_steps(rt::Io& io, const Call& call) {
     items.reserve(count + 1);
     const std::int64_t step = at.deltat;
     LostValues lost;
-    std::uint64_t expected = 0;
+    // A file of which not one value can be read (values joined by ";", every value in quotes) is
+    // no file of missing values: taken as such, the event's grids would stay empty with nothing
+    // but a warning to say why. Values that read as missing, or as no finite number, are read.
+    bool any_value_read = false;
     for (std::int64_t h = step; h <= call.nhours; h += step) {
         const auto hour = static_cast<std::int32_t>(h);
         const std::span<float> values(count == 0 ? nullptr : &at.RRAIN(1, hour), count);
@@ -628,8 +626,8 @@ void read_data_steps(rt::Io& io, const Call& call) {
         } else {
             status = io.read_formatted(kUnit, data_line, targets, &failed_item);
         }
-        expected += count;
         const bool first_failed = status != rt::kReadOk && failed_item == 1;
+        any_value_read = any_value_read || !first_failed;
         lost.add(io, mark_missing_values(values, status, failed_item),
                  !first_failed              ? std::string_view()
                  : call.form == Form::Label ? std::string_view(read.text)
@@ -648,7 +646,7 @@ void read_data_steps(rt::Io& io, const Call& call) {
             stop_on_short_data(io, status);
         }
     }
-    if (lost.every_one_of(expected))
+    if (!any_value_read && lost.count > 0)
         lost.stop(io);
     lost.warn(io, gauge_file_name(at));
 }

@@ -283,6 +283,15 @@ bool holds_a_value_per_station(const rt::LineValues& seen, std::int32_t ng) {
     return seen.values == ng || (seen.ended_by_slash && seen.values < ng);
 }
 
+// Whether a data line longer than a table's lines may be loses what its read takes where it is cut:
+// its ng values (or the slash that ends fewer), or the end of one, or a value after them, which
+// the count of the line's values sees. A slash after them, and what follows it, may be cut off.
+bool cut_loses_values(std::string_view line, std::int32_t ng) {
+    const std::string_view cut = line.substr(0, toolkit::kTableLineLength);
+    return rt::read_extent(line, static_cast<std::uint64_t>(ng)) > cut.size() ||
+           rt::count_line_values(line).values != rt::count_line_values(cut).values;
+}
+
 // One free-form read per data line straight into RRAIN(1..ng, h).
 void read_data_lines(rt::Io& io, toolkit::AreaTalveros& at, std::string_view fln, std::int32_t unit,
                      std::int32_t ng, std::int32_t nhours) {
@@ -297,10 +306,7 @@ void read_data_lines(rt::Io& io, toolkit::AreaTalveros& at, std::string_view fln
             io.write_line(rt::kConsole, "ERROR: Premature EndOfFile encountered");
             io.stop(" Stopped in read_rag_ef @ 266");
         }
-        // The values are counted to the line's end: a line longer than the table's lines may be
-        // must not lose a value, or the end of one, where it is cut.
-        if (line.size() > toolkit::kTableLineLength &&
-            rt::read_extent(line) > toolkit::kTableLineLength)
+        if (line.size() > toolkit::kTableLineLength && cut_loses_values(line, ng))
             io.stop_on_long_line(unit, toolkit::kTableLineLength, kLineKind);
         line = line.substr(0, std::min(line.size(), toolkit::kTableLineLength));
         const DataLine data_line{fln, k, io.line_number(unit), line};

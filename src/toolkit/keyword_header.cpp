@@ -3,6 +3,7 @@
 #include "rt/list_read.h"
 #include "rt/text.h"
 #include "toolkit/common_keywords.h"
+#include "toolkit/keyword_fields.h"
 #include "toolkit/parse_utilities.h"
 
 namespace toolkit {
@@ -36,9 +37,11 @@ bool is_keyword_separator(char c) {
     return rt::is_blank_char(c) || c == ',';
 }
 
-// The end of the first `words` blank-separated words of the text.
+// The end of what the parsers take of the first `words` blank-separated words of the text: each
+// word as far as their word buffer holds it.
 std::size_t words_end(std::string_view text, std::int32_t words) {
     std::size_t end = 0;
+    std::size_t taken = 0;
     for (std::int32_t k = 0; k < words; ++k) {
         const std::size_t start = end + rt::first_text(text.substr(end));
         if (start == text.size())
@@ -46,8 +49,9 @@ std::size_t words_end(std::string_view text, std::int32_t words) {
         end = start;
         while (end < text.size() && !rt::is_blank_char(text[end]))
             ++end;
+        taken = std::min(end, start + kValueWordLength);
     }
-    return end;
+    return taken;
 }
 
 // A parser knows a keyword when it answers a blank value with -1 (value missing) rather than 0:

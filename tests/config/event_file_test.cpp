@@ -269,7 +269,10 @@ TEST(EventFileReader, ALineCutWhereTheReaderTakesTextStops) {
         bool stops;
     } cases[] = {
         {"value word beyond", ":year" + far + "2021", true},
-        {"value word cut", ":pointprecip " + std::string(4090, 'x') + ".tb0", true},
+        {"value word cut", ":pointprecip" + std::string(4080, ' ') + "raing\\x_rag.tb0", true},
+        // The reader takes 128 characters of a value word.
+        {"value word beyond its 128th character", ":pointprecip " + std::string(4090, 'x') + ".tb0",
+         false},
         {"keyword line indented beyond", far + ":year 2021", true},
         {"passed-over keyword's value beyond", ":fileversionno" + far + "2.0", false},
         {"text after the value word", ":year 2021" + far + "note", false},

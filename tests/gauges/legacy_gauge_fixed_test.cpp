@@ -230,8 +230,7 @@ std::string fixed_file_of_data(const std::string& data) {
 
 // Data lines of which not one field can be read as a number, as a spreadsheet writes them with ";"
 // or quotes in place of the 8-column fields, stop the run naming the first data line and its
-// first field, and show the line. Fields that are not finite numbers are unreadable too, though no
-// read failed on them.
+// first field, and show the line.
 TEST_F(LegacyRun, FixedColumnDataLinesOfNoNumberStop) {
     old_metric_description(at);
     const std::string none =
@@ -246,7 +245,6 @@ TEST_F(LegacyRun, FixedColumnDataLinesOfNoNumberStop) {
          none + "; the first is \"\"1.0\",\"2\"", "\"1.0\",\"2.0\",\"3.0\""},
         {"   1.0 ;   2.0 ;   3.0 ;\n   4.0 ;   5.0 ;   6.0 ;\n", none + "; the first is \"1.0 ;\"",
          "   1.0 ;   2.0 ;   3.0 ;"},
-        {"     NaN     Inf    -Inf\n     NaN     abc     1.0\n", none, "     NaN     Inf    -Inf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);
@@ -259,7 +257,8 @@ TEST_F(LegacyRun, FixedColumnDataLinesOfNoNumberStop) {
 }
 
 // Missing values written as -1 read as before; so does a file with one line of numbers among
-// lines that cannot be read, which the warning counts.
+// lines that cannot be read, which the warning counts, and a file of fields that read as no finite
+// number (NaN, as some programs write a missing value), which are missing.
 TEST_F(LegacyRun, FixedColumnDataLinesOfMissingValuesOrSomeUnreadableRun) {
     old_metric_description(at);
     gauge_file("missing.rag",
@@ -276,6 +275,17 @@ TEST_F(LegacyRun, FixedColumnDataLinesOfMissingValuesOrSomeUnreadableRun) {
     EXPECT_EQ(hour_values(2), (Values{4.0f, 5.0f, 6.0f}));
     EXPECT_NE(console.str().find("WARNING: values of some.rag that cannot be read, taken as "
                                  "missing: 3\nThe first is on some.rag, line 7: 1.0;2.0;3.0\n"),
+              std::string::npos)
+        << console.str();
+
+    fresh_logs();
+    gauge_file("nan.rag",
+               fixed_file_of_data("     NaN     Inf    -Inf\n     NaN     abc     1.0\n"));
+    EXPECT_EQ(stop_of(), "");
+    EXPECT_EQ(hour_values(1), (Values{-1.0f, -1.0f, -1.0f}));
+    EXPECT_EQ(hour_values(2), (Values{-1.0f, -1.0f, -1.0f}));
+    EXPECT_NE(console.str().find("WARNING: values of nan.rag that cannot be read, taken as "
+                                 "missing: 6\n"),
               std::string::npos)
         << console.str();
 }

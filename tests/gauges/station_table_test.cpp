@@ -403,6 +403,12 @@ std::vector<StopCase> stop_cases() {
         long_line_case("value cut at the line's end", "cut.tb0",
                        kHeaderOfTwo + "1 2\n" + std::string(32766, ' ') + "1.15\n",
                        header_lines(kHeaderOfTwo) + 2, 32770),
+        long_line_case("value after the line's values beyond", "extra.tb0",
+                       kHeaderOfTwo + "1 2" + std::string(32800, ' ') + "3\n",
+                       header_lines(kHeaderOfTwo) + 1, 32804),
+        long_line_case("slash ending fewer values beyond", "fewer.tb0",
+                       kHeaderOfTwo + "1" + std::string(32800, ' ') + "/\n",
+                       header_lines(kHeaderOfTwo) + 1, 32802),
         long_line_case("data line indented beyond", "indented.tb0",
                        kHeaderOfTwo + std::string(32800, ' ') + "1 2\n",
                        header_lines(kHeaderOfTwo) + 1, 32803),
@@ -462,8 +468,9 @@ TEST_F(GaugeRun, TextBeyondALinesLengthThatNoReadTakesIsPassedOver) {
     header.insert(header.find(":ColumnName"), ":ColumnType" + types + "\n");
     read_text("long.tb0", "# " + std::string(40000, 'c') + "\n:Name rain" + far + "gauges\n" +
                               header + "1 2" + far + "\n3 4 / " + far + "note\n" + "5" +
-                              std::string(32766, ' ') + "6\n");
-    EXPECT_EQ(nhours, 3);
+                              std::string(32766, ' ') + "6\n7 8" + far + "/ checked\n");
+    EXPECT_EQ(nhours, 4);
+    EXPECT_EQ(at.RRAIN(2, 4), 8.0f); // a slash after the values may lie beyond
     EXPECT_EQ(at.RRAIN(2, 1), 2.0f);
     EXPECT_EQ(at.RRAIN(2, 2), 4.0f);
     EXPECT_EQ(at.RRAIN(2, 3), 6.0f); // a line of exactly 32768 characters holds its last value

@@ -236,6 +236,19 @@ TEST_F(HeaderLoop, ALineCutWhereTheLoopTakesTextStopsNamingItsLengthAndTheLimit)
     }
 }
 
+// A value word is taken as far as the parsers' 128-character word holds it: a spreadsheet's row of
+// commas after a single value may run on beyond the line's end.
+TEST_F(HeaderLoop, AValueWordIsTakenAsFarAsTheParsersWordHoldsIt) {
+    HeaderWalk w = walk(false, 200);
+    w.line_kind = "a header line of a test file";
+    EXPECT_EQ(stop_text(":deltat,1" + std::string(300, ',') + "\n:endheader\n", w), "no stop");
+    EXPECT_EQ(stop_text(":deltat " + std::string(150, ' ') + "1" + std::string(100, ',') +
+                            "\n:endheader\n",
+                        w),
+              "Error reading h.r2c, line 1: the line is 259 characters long, more than the 200 "
+              "a header line of a test file may hold");
+}
+
 // Only a parser that knows the keyword reads its value: an unknown keyword's long value is
 // passed over, as the keyword itself is.
 TEST_F(HeaderLoop, AnUnknownKeywordsValueBeyondTheBufferIsPassedOver) {
