@@ -159,10 +159,10 @@ void read_event_lines(rt::Io& io, toolkit::AreaTalveros& at, EventParam& event) 
         const std::int32_t keyLen = toolkit::split_keyword_line(line, keyword, rest);
         const std::string_view key = std::string_view(keyword).substr(0, keyLen);
         const EventKeywordInfo info = event_keyword_info(keyword, keyLen);
+        const bool passed_over = is_passed_over(key);
         // A keyword the reader does not know stops the run in the parser, on its own words.
-        const bool reads_value = info.known && !is_passed_over(key);
-        refuse_cut_line(io, line, {reads_value ? 1 : 0, false});
-        if (is_passed_over(key))
+        refuse_cut_line(io, line, {info.known && !passed_over ? 1 : 0, false});
+        if (passed_over)
             continue;
 
         const std::int32_t result = PARSEEVENTPARAM(io, event, keyword, keyLen, rest);

@@ -283,13 +283,13 @@ bool holds_a_value_per_station(const rt::LineValues& seen, std::int32_t ng) {
     return seen.values == ng || (seen.ended_by_slash && seen.values < ng);
 }
 
-// Whether a data line longer than a table's lines may be loses what its read takes where it is cut:
-// its ng values (or the slash that ends fewer), or the end of one, or a value after them, which
-// the count of the line's values sees. A slash after them, and what follows it, may be cut off.
-bool cut_loses_values(std::string_view line, std::int32_t ng) {
-    const std::string_view cut = line.substr(0, toolkit::kTableLineLength);
-    return rt::read_extent(line, static_cast<std::uint64_t>(ng)) > cut.size() ||
-           rt::count_line_values(line).values != rt::count_line_values(cut).values;
+// Whether a data line longer than a table's lines may be loses what its read takes where it is cut
+// (`cut_values` values are left): its ng values (or the slash that ends fewer), or the end of one,
+// or a value after them, which the count of the line's values sees. A slash after them, and what
+// follows it, may be cut off.
+bool cut_loses_values(std::string_view line, std::int32_t ng, std::int64_t cut_values) {
+    return rt::read_extent(line, static_cast<std::uint64_t>(ng)) > toolkit::kTableLineLength ||
+           rt::count_line_values(line).values != cut_values;
 }
 
 // One free-form read per data line straight into RRAIN(1..ng, h).
@@ -306,13 +306,14 @@ void read_data_lines(rt::Io& io, toolkit::AreaTalveros& at, std::string_view fln
             io.write_line(rt::kConsole, "ERROR: Premature EndOfFile encountered");
             io.stop(" Stopped in read_rag_ef @ 266");
         }
-        if (line.size() > toolkit::kTableLineLength && cut_loses_values(line, ng))
-            io.stop_on_long_line(unit, toolkit::kTableLineLength, kLineKind);
+        const std::string_view whole = line;
         line = line.substr(0, std::min(line.size(), toolkit::kTableLineLength));
         const DataLine data_line{fln, k, io.line_number(unit), line};
+        rt::LineValues seen = rt::count_line_values(line);
+        if (whole.size() > line.size() && cut_loses_values(whole, ng, seen.values))
+            io.stop_on_long_line(unit, toolkit::kTableLineLength, kLineKind);
         // A decimal comma or a thousands separator makes two values of one, which may even make up
         // the line's count.
-        rt::LineValues seen = rt::count_line_values(line);
         if (!seen.joined.empty())
             io.stop_on_ambiguous_comma(unit, {data_line.file_line, std::move(seen.joined)},
                                        fmt::format("data line {}", k));

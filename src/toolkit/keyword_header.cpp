@@ -33,8 +33,11 @@ void read_header_line(rt::Io& io, int unit, std::string& line, std::string_view 
     normalize_line(line);
 }
 
-bool is_keyword_separator(char c) {
-    return rt::is_blank_char(c) || c == ',';
+// Where a keyword that begins at `start` ends: at its first blank, or at a comma right after it.
+std::size_t keyword_end(std::string_view text, std::size_t start) {
+    while (start < text.size() && !rt::is_blank_char(text[start]) && text[start] != ',')
+        ++start;
+    return start;
 }
 
 // The end of what the parsers take of the first `words` blank-separated words of the text: each
@@ -76,9 +79,7 @@ ValueTaken header_value_taken(const KeywordParser& parser, std::string_view keyw
 
 std::int32_t split_keyword_line(std::string_view line, std::string& keyword, std::string& value) {
     const std::size_t n = rt::trim_len(line);
-    std::size_t end = 0;
-    while (end < n && !is_keyword_separator(line[end]))
-        ++end;
+    const std::size_t end = keyword_end(line.substr(0, n), 0);
     rt::assign(keyword, line.substr(0, end));
     TOLOWERCASE(keyword);
     const std::string_view rest = end < n ? line.substr(end + 1, n - end - 1) : std::string_view();
@@ -87,9 +88,7 @@ std::int32_t split_keyword_line(std::string_view line, std::string& keyword, std
 }
 
 std::size_t keyword_line_extent(std::string_view record, ValueTaken taken) {
-    std::size_t end = rt::first_text(record);
-    while (end < record.size() && !is_keyword_separator(record[end]))
-        ++end;
+    const std::size_t end = keyword_end(record, rt::first_text(record));
     if ((taken.words == 0 && !taken.every_value) || end == record.size())
         return end;
     const std::size_t start = end + 1 + rt::first_text(record.substr(end + 1));
