@@ -27,20 +27,37 @@ namespace {
 constexpr std::int32_t kRows = 500, kCols = 500, kGauges = 200;
 constexpr std::int32_t kDefaultRadius = 1'000'000;
 
-class Basin {
-  public:
-    explicit Basin(std::int32_t radius) {
+// A run's state on a grid of `rows` x `cols` squares of 1 km, every one in the basin, with room
+// for `ng` gauges over `hours` hours; the information log and the console go nowhere.
+struct GridRun {
+    GridRun(std::int32_t rows, std::int32_t cols, std::int32_t ng, std::int32_t hours) {
         io.open(toolkit::kInfoLog, "/dev/null", rt::OpenMode::Replace);
-        at.xcount = kCols;
-        at.ycount = kRows;
+        at.xcount = cols;
+        at.ycount = rows;
         at.al = 1000.0f;
-        at.radinfl = static_cast<float>(radius);
-        at.S.allocate(kRows, kCols);
+        at.S.allocate(rows, cols);
         at.S.fill(1);
-        at.P.allocate(kRows, kCols);
-        at.XSTA.allocate(kGauges);
-        at.YSTA.allocate(kGauges);
-        at.RRAIN.allocate(kGauges, 1);
+        at.P.allocate(rows, cols);
+        at.XSTA.allocate(ng);
+        at.YSTA.allocate(ng);
+        at.RRAIN.allocate(ng, hours);
+        interp::allocate_weights(state, rows, cols, ng);
+        // The fixture makes the run's first call, its trace cut at once, so that the timed calls
+        // are later ones.
+        state.trace_limit = 0;
+    }
+
+    std::ostream null_console{nullptr};
+    std::istringstream keyboard;
+    rt::Io io{null_console, keyboard};
+    toolkit::AreaTalveros at;
+    interp::WeightState state;
+};
+
+class Basin : public GridRun {
+  public:
+    explicit Basin(std::int32_t radius) : GridRun(kRows, kCols, kGauges, 1) {
+        at.radinfl = static_cast<float>(radius);
         std::mt19937 rng(20261214);
         std::uniform_real_distribution<float> x(0.0f, static_cast<float>(kCols));
         std::uniform_real_distribution<float> y(0.0f, static_cast<float>(kRows));
@@ -50,9 +67,6 @@ class Basin {
             at.YSTA(n) = y(rng);
             at.RRAIN(n, 1) = amount(rng);
         }
-        interp::allocate_weights(state, kRows, kCols, kGauges);
-        // The run's first call, its trace cut at once, so that the timed calls are later ones.
-        state.trace_limit = 0;
         weigh();
     }
 
@@ -61,12 +75,6 @@ class Basin {
         at.P.fill(0.0f);
         interp::DISTR(io, at, state, 1, kCols, kRows, kGauges);
     }
-
-    std::ostream null_console{nullptr};
-    std::istringstream keyboard;
-    rt::Io io{null_console, keyboard};
-    toolkit::AreaTalveros at;
-    interp::WeightState state;
 };
 
 // The fixture made from `key`, made once and kept for every benchmark that asks for it: its
@@ -151,23 +159,13 @@ void BM_WeightFirstCall(benchmark::State& st) {
 // The example's grid of 15 x 12 cells with `ng` gauges on a lattice over it, as a station file
 // of many gauges brings them: every seventh gauge misses at hour 2, so that calls for hours 1
 // and 2 in turn each weigh a new set of reporting gauges at the same places.
-class ManyGauges {
+class ManyGauges : public GridRun {
   public:
     static constexpr std::int32_t kRows = 15, kCols = 12;
 
-    explicit ManyGauges(std::int32_t ng) : ng_(ng) {
-        io.open(toolkit::kInfoLog, "/dev/null", rt::OpenMode::Replace);
-        at.xcount = kCols;
-        at.ycount = kRows;
-        at.al = 1000.0f;
+    explicit ManyGauges(std::int32_t ng) : GridRun(kRows, kCols, ng, 2), ng_(ng) {
         at.radinfl = 7.0f;
         at.smoothdist = 0.3f;
-        at.S.allocate(kRows, kCols);
-        at.S.fill(1);
-        at.P.allocate(kRows, kCols);
-        at.XSTA.allocate(ng);
-        at.YSTA.allocate(ng);
-        at.RRAIN.allocate(ng, 2);
         const auto cols = std::max(1, static_cast<int>(std::sqrt(ng * 1.25)));
         const auto rows = (ng + cols - 1) / cols;
         for (std::int32_t n = 1; n <= ng; ++n) {
@@ -179,18 +177,10 @@ class ManyGauges {
             at.RRAIN(n, 1) = static_cast<float>(k % 5);
             at.RRAIN(n, 2) = k % 7 == 3 ? -1.0f : static_cast<float>(k % 3);
         }
-        interp::allocate_weights(state, kRows, kCols, ng);
-        state.trace_limit = 0;
         weigh(1);
     }
 
     void weigh(std::int32_t NH) { interp::WEIGHT(io, at, state, NH, ng_, kCols, kRows, 0.0f); }
-
-    std::ostream null_console{nullptr};
-    std::istringstream keyboard;
-    rt::Io io{null_console, keyboard};
-    toolkit::AreaTalveros at;
-    interp::WeightState state;
 
   private:
     std::int32_t ng_;
