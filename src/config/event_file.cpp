@@ -166,12 +166,14 @@ void read_event_lines(rt::Io& io, toolkit::AreaTalveros& at, EventParam& event) 
             continue;
 
         const std::int32_t result = PARSEEVENTPARAM(io, event, keyword, keyLen, rest);
-        if (!info.known || info.dispatch == EventDispatch::ValueRequired) {
-            if (result < 0)
-                stop_on_missing_value(io, at, line);
-        } else if (info.dispatch == EventDispatch::ListOfEvents) {
+        const bool lists_events = info.dispatch == EventDispatch::ListOfEvents;
+        // Only the first event file's count of further events counts: without one, the events
+        // it lists would never run.
+        if (result < 0 && (!info.known || info.dispatch == EventDispatch::ValueRequired ||
+                           (lists_events && at.id == 1)))
+            stop_on_missing_value(io, at, line);
+        if (lists_events)
             read_list_of_events(io, at, event, line);
-        }
     }
 }
 

@@ -83,7 +83,7 @@ void add_step_sums(AreaTalveros& at, DriverState& d) {
 
 void count_and_write_frame(rt::Io& io, const AreaTalveros& at, DriverState& d) {
     d.FRAME_NO1 = d.FRAME_NO1 + 1;
-    if (at.FLTYPE(kOutputSlot) == "r2c")
+    if (writes_r2c_frames(at))
         gridio::WRITE_R2C(io, at, d.r2c, d.UN, d.FN, d.NHG, 1, d.FRAME_NO1, 0, kFrameFormat);
 }
 

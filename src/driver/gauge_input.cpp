@@ -156,7 +156,9 @@ void select_gauge_input(rt::Io& io, AreaTalveros& at, DriverState& d) {
     if (files.no_disaggregation)
         rt::assign(at.smrflg, "n");
     io.put(rt::kConsole, "Using input file   ", slot_name(at, d.FN, 40));
-    io.put(rt::kConsole, "Creating           ", slot_name(at, files.output_slot, 40));
+    // A netCDF run writes the default output slot in every mode.
+    const std::int32_t output_slot = at.netcdfoutflg == "y" ? kOutputSlot : files.output_slot;
+    io.put(rt::kConsole, "Creating           ", slot_name(at, output_slot, 40));
     read_gauge_data(io, at, d);
 }
 

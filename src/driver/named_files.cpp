@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,20 @@ namespace {
     io.stop("Pluvex aborted: the event file names no file for a slot the run uses");
 }
 
+// Outside a netCDF run the output is written as r2c frames, under a name of that kind only: any
+// other would leave the run ending normally with nothing written.
+void require_r2c_output(rt::Io& io, const AreaTalveros& at) {
+    if (at.netcdfoutflg == "y" || writes_r2c_frames(at))
+        return;
+    io.put(rt::kConsole,
+           fmt::format("ERROR: {} names {} as its {}, which the run writes as r2c frames: the name "
+                       "must be of the kind r2c (\".r2c\" after its name, in any case), or of "
+                       "the kind nc with :netcdfoutflg y in the first event file",
+                       rt::trimmed(at.FLN(kEventFileSlot)), rt::trimmed(at.FLN(kOutputSlot)),
+                       config::file_keyword(kOutputSlot)));
+    io.stop("Pluvex aborted: the gridded output is named for a kind the run does not write");
+}
+
 } // namespace
 
 void require_named_files(rt::Io& io, const AreaTalveros& at, const DriverState& d) {
@@ -46,8 +61,18 @@ void require_named_files(rt::Io& io, const AreaTalveros& at, const DriverState& 
     if (own_files && at.FLTYPE(kGaugeSlot) == "tb0")
         require(files.slot, "reads");
     require(kOutputSlot, own_files ? "needs" : "writes");
-    if (own_files && at.FLTYPE(kOutputSlot) == "r2c")
+    require_r2c_output(io, at);
+    if (own_files && writes_r2c_frames(at))
         require(files.output_slot, "writes");
+}
+
+bool writes_r2c_frames(const AreaTalveros& at) {
+    constexpr std::string_view kR2c = "r2c";
+    const std::string_view kind = at.FLTYPE(kOutputSlot);
+    const auto same_letter = [](char c, char lower) {
+        return (c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c) == lower;
+    };
+    return std::equal(kind.begin(), kind.end(), kR2c.begin(), kR2c.end(), same_letter);
 }
 
 } // namespace driver

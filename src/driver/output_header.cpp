@@ -81,7 +81,7 @@ void choose_output(DriverState& d) {
 
 // A netCDF output gets no r2c header; its writer makes the file at the first record.
 void write_output_header(rt::Io& io, AreaTalveros& at, DriverState& d) {
-    if (at.FLTYPE(kOutputSlot) == "r2c") {
+    if (writes_r2c_frames(at)) {
         io.put(rt::kConsole, "writing the header in", std::string_view(at.FLN(d.FN)).substr(0, 40));
         gridio::WRITE_R2C(io, at, d.r2c, d.UN, d.FN, d.NHG, 1, 0, 0, 1);
     }

@@ -74,6 +74,7 @@ void run_event(rt::Io& io, AreaTalveros& at, DriverState& d) {
     if (at.id > 1)
         read_next_event_file(io, at, d);
     set_event_month(io, at);
+    require_start_year(io, at);
     require_named_files(io, at, d);
     if (at.netcdfoutflg == "y")
         netcdf_time_origin(io, at, d);
@@ -105,6 +106,15 @@ void set_event_month(rt::Io& io, AreaTalveros& at) {
         io.stop("Pluvex aborted: event month outside 1 to 12");
     }
     at.month_found = at.mo1;
+}
+
+void require_start_year(rt::Io& io, const AreaTalveros& at) {
+    if (at.year1 != 0)
+        return;
+    io.put(rt::kConsole, "ERROR:");
+    io.put(rt::kConsole, "the event file gives no start year (:year)");
+    io.put(rt::kConsole, rt::trimmed(at.FLN(kEventFileSlot)));
+    io.stop("Pluvex aborted: event without a start year");
 }
 
 void run_events(rt::Io& io, AreaTalveros& at, DriverState& d) {

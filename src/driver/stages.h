@@ -40,10 +40,20 @@ void run_events(rt::Io& io, AreaTalveros& at, DriverState& d);
 // stops the run before any table is indexed with it.
 void set_event_month(rt::Io& io, AreaTalveros& at);
 
+// Stops the run, naming the event file, when it gives no start year: its frames would be dated
+// in the year 0.
+void require_start_year(rt::Io& io, const AreaTalveros& at);
+
 // Stops, with a line that names the keyword and the event file, when the event file names no
 // file for a slot that the event opens or whose kind decides what it opens: the first event's
 // watershed and grid description, the gauge file and the gridded output of the mode.
+// A gridded output that is neither r2c nor, in a netCDF run, netCDF stops the run too: nothing
+// would be written under its name.
 void require_named_files(rt::Io& io, const AreaTalveros& at, const DriverState& d);
+
+// True when the event's gridded output is written as r2c frames: the kind of its name is "r2c"
+// in any case. A netCDF run's output is of the kind "nc".
+bool writes_r2c_frames(const AreaTalveros& at);
 
 // The origin of the event's netCDF time axis; refuses an output slot that is not netCDF.
 void netcdf_time_origin(rt::Io& io, AreaTalveros& at, DriverState& d);

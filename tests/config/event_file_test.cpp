@@ -225,12 +225,24 @@ TEST(EventFileReader, ASecondLargerCountEnlargesTheList) {
     EXPECT_EQ(trimmed(run.at.EVENT_FLN(4)), "event/d.evt");
 }
 
-TEST(EventFileReader, ACountLineWithoutAValueKeepsTheEarlierCount) {
+// Passed over, a count line without its value would leave the events it lists unrun. A later
+// event file lists no events, so its count line may still go without one.
+TEST(EventFileReader, AFirstFilesCountLineWithoutAValueStops) {
+    for (const char* count : {":noeventstofollow", ":NoEventsToFollow,"}) {
+        SCOPED_TRACE(count);
+        EventRun run;
+        testing_support::write_file("event.evt", ":noeventstofollow 1\n#\nevent/a.evt\n" +
+                                                     std::string(count) + "\n#\nevent/b.evt\n");
+        EXPECT_EQ(run.read_until_stop("event.evt"), " Stopped in read_evt @ 577");
+        EXPECT_TRUE(contains(run.console.str(),
+                             "ERROR parsing event.evt\n   in line: " + std::string(count) + "\n"))
+            << run.console.str();
+    }
     EventRun run;
-    run.read_text("event.evt", ":noeventstofollow 1\n#\nevent/a.evt\n"
-                               ":noeventstofollow\n#\nevent/b.evt\n");
+    run.read_text("event.evt", ":noeventstofollow 1\n#\nevent/a.evt\n");
+    run.read_text("event.evt", ":noeventstofollow\n#\nevent/b.evt\n", 2);
     EXPECT_EQ(run.at.ni, 2);
-    EXPECT_EQ(trimmed(run.at.EVENT_FLN(2)), "event/b.evt");
+    EXPECT_EQ(trimmed(run.at.EVENT_FLN(2)), "event/a.evt");
 }
 
 // ---- keyword lines ----
@@ -243,6 +255,84 @@ TEST(EventFileReader, PassedOverLinesAndLinesWithoutValues) {
     EXPECT_EQ(run.at.year1, 2022);
 }
 
+// A flag or a file name that a null value (or, for a flag, a slash) leaves out before the line's
+// value would keep the previous file's value: the line stops the run, naming the file, the line
+// and the keyword, wherever the comma stands (joined to the keyword, after a blank or a tab).
+TEST(EventFileReader, AValueLeftOutBeforeTheLinesValueStopsNamingTheLine) {
+    const struct {
+        const char* line;
+        const char* stop;
+    } cases[] = {
+        {":parfilename,,basin\\x_par.csv",
+         "Error reading event.evt, line 2: the value of :parfilename is left out by the \",\" "
+         "before "
+         "\"basin\\x_par.csv\"; write the value after the keyword and a blank: :parfilename "
+         "basin\\x_par.csv"},
+        {":smrflg ,y",
+         "Error reading event.evt, line 2: the value of :smrflg is left out by the "
+         "\",\" before \"y\"; write the value after the keyword and a blank: :smrflg y"},
+        {"\t:SMRflg\t,y",
+         "Error reading event.evt, line 2: the value of :smrflg is left out by the "
+         "\",\" before \"y\"; write the value after the keyword and a blank: "
+         ":smrflg y"},
+        {":netcdfoutflg / y", "Error reading event.evt, line 2: the value of :netcdfoutflg is left "
+                              "out by the \"/\" before \"y\"; write the value after the keyword "
+                              "and a blank: :netcdfoutflg y"},
+        {":pointhourlyprecip,,raing\\h.tb0",
+         "Error reading event.evt, line 2: the value of :pointhourlyprecip is left out by the "
+         "\",\" before \"raing\\h.tb0\"; write the value after the keyword and a blank: "
+         ":pointhourlyprecip raing\\h.tb0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EventRun run;
+        testing_support::write_file("event.evt", ":smrflg n\n" + std::string(c.line) + "\n");
+        EXPECT_EQ(run.read_until_stop("event.evt"), c.stop);
+    }
+}
+
+// A value of nothing but commas is no value, as a spreadsheet writes an empty cell: the line reads
+// as its keyword alone, passed over or stopping as that one does.
+TEST(EventFileReader, AValueOfCommasAloneIsNoValue) {
+    EventRun run;
+    run.read_text("event.evt", ":smrflg y\n:pointprecip raing\\a.tb0\n:streamflowdatafile,,,\n"
+                               ":smrflg ,\n:pointprecip, ,\n:griddedtemperaturefile\n");
+    EXPECT_EQ(run.state.event.smrflg, "y");
+    EXPECT_EQ(trimmed(run.at.FLN(5)), "raing\\a.tb0");
+    EXPECT_EQ(trimmed(run.at.FLN(6)), "dummy");
+
+    EventRun required;
+    testing_support::write_file("event.evt", ":netcdfoutflg,,,\n");
+    EXPECT_EQ(required.read_until_stop("event.evt"), " Stopped in read_evt @ 577");
+    EXPECT_TRUE(contains(required.console.str(), "   in line: :netcdfoutflg,,,\n"));
+}
+
+// The start of an event has no value to keep: its four keywords without a value stop the run as
+// the keywords that require one do, and a number a null value leaves out stops as anywhere.
+TEST(EventFileReader, AStartKeywordWithoutAValueStops) {
+    const struct {
+        const char* line;
+        const char* echoed;
+    } cases[] = {{":year", ":year"},
+                 {":year,", ":year,"},
+                 {":Month", ":Month"},
+                 {":day,", ":day,"},
+                 {"\t:hour\t", ":hour"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EventRun run;
+        testing_support::write_file("event.evt", ":year 2023\n" + std::string(c.line) + "\n");
+        EXPECT_EQ(run.read_until_stop("event.evt"), " Stopped in read_evt @ 577");
+        EXPECT_TRUE(contains(run.console.str(), "ERROR parsing event.evt\n   in line: " +
+                                                    std::string(c.echoed) + "\n"))
+            << run.console.str();
+    }
+    EventRun run;
+    testing_support::write_file("event.evt", ":hour ,12\n");
+    EXPECT_EQ(run.read_until_stop("event.evt"),
+              "Error reading the text \",12\" (line 1 of event.evt): item 1 is left out by \",\"");
+}
+
 // A comma right after a keyword separates it from its value as a blank does, as a spreadsheet
 // writes the lines; an unknown keyword so joined is still unknown, and named alone.
 TEST(EventFileReader, AKeywordJoinedToItsValueByACommaIsSplitThere) {
@@ -253,7 +343,7 @@ TEST(EventFileReader, AKeywordJoinedToItsValueByACommaIsSplitThere) {
     EXPECT_EQ(run.at.year1, 2021);
     EXPECT_EQ(run.state.event.snwflg, "y");
     EXPECT_EQ(trimmed(run.at.FLN(5)), "raing\\x_rag.tb0");
-    testing_support::write_file("event.evt", ":hour,\n:initsoilmoisture,0.25\n");
+    testing_support::write_file("event.evt", ":snwflg,\n:initsoilmoisture,0.25\n");
     EXPECT_EQ(run.read_until_stop("event.evt"), "Program aborted in EF_module @ 2763");
     EXPECT_TRUE(contains(run.console.str(), " :initsoilmoisture\n"));
 }

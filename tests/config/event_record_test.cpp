@@ -267,12 +267,52 @@ TEST_F(ParserFixture, ValuesAreReadFreeForm) {
     EXPECT_EQ(rec.snwflg, "n");
     EXPECT_EQ(parse(":snwflg", "yes"), 1);
     EXPECT_EQ(rec.snwflg, "y");
-    // A lone comma is a null value: a flag or a file name keeps what it had.
-    EXPECT_EQ(parse(":snwflg", ","), 1);
-    EXPECT_EQ(rec.snwflg, "y");
+}
+
+// A flag or a file name left out by a null value (or a flag by a slash) keeps what it had only
+// when the line gives no value at all, and then the line has none, as a line of the keyword
+// alone: a spreadsheet's empty cells (",,,") give nothing. When a value follows, the line stops
+// the run naming the file, the line and the keyword, as a number left out does.
+TEST_F(ParserFixture, AFlagOrFileNameLeftOutBeforeAValueEndsTheRun) {
+    rec.snwflg = "y";
     rt::assign(rec.INFLN(5), "raing\\gauges.tb0");
-    EXPECT_EQ(parse(":pointprecip", ","), 1);
+    for (const char* nothing : {",", ",,,", " , , ", "/", ",/", "/ ,"}) {
+        EXPECT_EQ(parse(":snwflg", nothing), -1) << nothing;
+        EXPECT_EQ(rec.snwflg, "y");
+    }
+    for (const char* nothing : {",", ",,,", ", ,"}) {
+        EXPECT_EQ(parse(":pointprecip", nothing), -1) << nothing;
+        EXPECT_EQ(parse(":basinfilename", nothing), -1) << nothing;
+        EXPECT_EQ(parse(":griddedwind", nothing), -1) << nothing;
+    }
     EXPECT_EQ(slot(5), "raing\\gauges.tb0");
+
+    struct Case {
+        const char* keyword;
+        const char* value;
+        const char* shown; // how the stop names the left-out value and what follows it
+    };
+    const Case cases[] = {
+        {":snwflg", ",y",
+         "left out by the \",\" before \"y\"; write the value after the keyword "
+         "and a blank: :snwflg y"},
+        {":smrflg", ", y", "left out by the \",\" before \"y\""},
+        {":smrflg", ",,y,n", "left out by the \",\" before \"y\""},
+        {":smrflg", "/y", "left out by the \"/\" before \"y\""},
+        {":netcdfoutflg", "/ y", "left out by the \"/\" before \"y\""},
+        {":parfilename", ",basin\\x_par.csv", "left out by the \",\" before \"basin\\x_par.csv\""},
+        {":pointprecip", ", , raing\\a.tb0", "left out by the \",\" before \"raing\\a.tb0\""},
+        // In a file name a slash separates folders: after a null value it begins the name.
+        {":griddedrainfile", ",/data/a.r2c", "left out by the \",\" before \"/data/a.r2c\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.keyword) + " " + c.value);
+        const std::string stop = parse_until_stop(c.keyword, c.value);
+        EXPECT_TRUE(stop.starts_with(std::string("Error reading ")) &&
+                    stop.find(std::string(": the value of ") + c.keyword + " is " + c.shown) !=
+                        std::string::npos)
+            << stop;
+    }
 }
 
 TEST_F(ParserFixture, AnUnreadableValueEndsTheRun) {
@@ -414,12 +454,24 @@ TEST(EventRecordReset, ResetsDateIntervalAndSpinUpOnly) {
     EXPECT_EQ(rec.snwflg, "y");
 }
 
-TEST(EventDispatch, TenKeywordsRequireAValueAndOneStartsTheList) {
+// The start date's four keywords among them: passed over, a start without its value would date
+// every frame of the event wrongly.
+TEST(EventDispatch, FourteenKeywordsRequireAValueAndOneStartsTheList) {
     const char* const required[] = {
-        ":intsoilmoisture",    ":kenueflg",           ":netcdfoutflg",
-        ":griddedmodelfile",   ":climatenormalsdiff", ":griddeddailydifference",
-        ":pointhourlyprecip",  ":pointdailyprecip",   ":griddedhourlyprecip",
+        ":intsoilmoisture",
+        ":kenueflg",
+        ":netcdfoutflg",
+        ":griddedmodelfile",
+        ":climatenormalsdiff",
+        ":griddeddailydifference",
+        ":pointhourlyprecip",
+        ":pointdailyprecip",
+        ":griddedhourlyprecip",
         ":griddeddailyprecip",
+        ":year",
+        ":month",
+        ":day",
+        ":hour",
     };
     for (const char* k : required) {
         const auto info = config::event_keyword_info(k, static_cast<std::int32_t>(strlen(k)));
@@ -443,7 +495,7 @@ TEST(EventDispatch, TenKeywordsRequireAValueAndOneStartsTheList) {
         count(c.keyword);
     for (const char* c : kDropped)
         count(c);
-    EXPECT_EQ(optional, 105);
+    EXPECT_EQ(optional, 101);
 }
 
 // ---- names in the file slots ----

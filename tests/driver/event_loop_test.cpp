@@ -102,6 +102,21 @@ TEST(EventLoop, ALaterEventWithoutAMonthStopsNamingItsFile) {
         << result.console;
 }
 
+// Every event file gives its own start: one without a year would date its frames in the year 0,
+// not in the previous event's year.
+TEST(EventLoop, ALaterEventWithoutAStartYearStopsNamingItsFile) {
+    BasinRun basin;
+    basin.list_further_events("event/event.evt", {"event\\20200201.evt"});
+    basin.set_event_value("event/20200201.evt", ":year", "");
+    const auto result = basin.run();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(contains_in_order(result.console, {" event # 2 of 2\n", " ERROR:\n",
+                                                   " the event file gives no start year (:year)\n",
+                                                   " event\\20200201.evt\n",
+                                                   "Pluvex aborted: event without a start year\n"}))
+        << result.console;
+}
+
 TEST(EventMonth, StartsTheFrameCalendarAtTheEventsMonth) {
     StageRun run;
     run.at.mo1 = 12;

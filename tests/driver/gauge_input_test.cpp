@@ -341,6 +341,22 @@ TEST(GaugeInput, NetcdfOutputTakesDailyGaugeData) {
     EXPECT_EQ(result.status, 0) << result.console;
 }
 
+// A netCDF run writes the default output in every mode: that is the file it announces.
+TEST(GaugeInput, NetcdfOutputInModeDhpAnnouncesTheFileItWrites) {
+    BasinRun basin;
+    std::filesystem::create_directory(basin.basin() / "radcl");
+    basin.set_event_value("event/event.evt", ":netcdfoutflg", "y");
+    basin.set_event_value("event/event.evt", ":griddedrainfile", "radcl\\20200101_met.nc");
+    basin.set_event_value("event/event.evt", ":pointhourlyprecip", "raing\\20200101_rag.tb0");
+    const auto result = basin.run("dhp");
+    EXPECT_EQ(result.status, 0) << result.console;
+    EXPECT_TRUE(contains(result.console,
+                         " Creating           " + rt::fixed("radcl\\20200101_met.nc", 40) + "\n"))
+        << result.console;
+    EXPECT_TRUE(std::filesystem::exists(basin.basin() / "radcl" / "20200101_met.nc"));
+    EXPECT_FALSE(std::filesystem::exists(basin.basin() / "radcl" / "20200101_hly.r2c"));
+}
+
 // ---- station elevations ----
 
 struct ElevationCase {

@@ -18,6 +18,8 @@ using driver_testing::contains;
 
 constexpr const char* kStop =
     "Pluvex aborted: the event file names no file for a slot the run uses";
+constexpr const char* kKindStop =
+    "Pluvex aborted: the gridded output is named for a kind the run does not write";
 
 struct NamedFilesCase {
     const char* name;
@@ -25,6 +27,8 @@ struct NamedFilesCase {
     int event;
     std::map<int, std::string> names; // slots 1, 3, 5 and 10 otherwise name files
     std::string error_line;           // "" when the run goes on
+    bool netcdf = false;              // the first event file set :netcdfoutflg y
+    const char* stop = kStop;
 };
 
 // A failing case shows by its name, not as a dump of its bytes.
@@ -51,6 +55,7 @@ TEST_P(NamedFiles, StopOnlyForASlotTheEventUses) {
     rt::assign(run.at.FLN(99), "event\\20200201.evt");
     run.at.id = c.event;
     rt::assign(run.d.runmode, c.mode);
+    rt::assign(run.at.netcdfoutflg, c.netcdf ? "y" : "n");
 
     const std::string stop =
         run.until_stop([&] { driver::require_named_files(run.io, run.at, run.d); });
@@ -59,8 +64,8 @@ TEST_P(NamedFiles, StopOnlyForASlotTheEventUses) {
         EXPECT_EQ(run.console.str(), "");
         return;
     }
-    EXPECT_EQ(stop, kStop);
-    EXPECT_EQ(run.console.str(), c.error_line + "\n" + kStop + "\n");
+    EXPECT_EQ(stop, c.stop);
+    EXPECT_EQ(run.console.str(), c.error_line + "\n" + c.stop + "\n");
 }
 
 const std::string kBlank(256, ' ');
@@ -124,7 +129,43 @@ INSTANTIATE_TEST_SUITE_P(
                        "ddp",
                        2,
                        {{10, "radcl\\20200201_met.nc"}, {64, "raing\\daily.tb0"}, {68, kBlank}},
-                       ""},
+                       "",
+                       true},
+        // Outside a netCDF run the output is written as r2c frames, under a name of that kind
+        // alone, in any case; under any other name nothing would be written.
+        NamedFilesCase{"OutputNamedInCapitals", "   ", 2, {{10, "radcl\\20200201_MET.R2C"}}, ""},
+        NamedFilesCase{"NetcdfOutputOutsideANetcdfRun",
+                       "   ",
+                       1,
+                       {{10, "radcl\\20200201_met.nc"}},
+                       " ERROR: event\\20200201.evt names radcl\\20200201_met.nc as its "
+                       ":griddedrainfile, which the run writes as r2c frames: the name must be of "
+                       "the kind r2c (\".r2c\" after its name, in any case), or of the kind nc "
+                       "with :netcdfoutflg y in the first event file",
+                       false,
+                       kKindStop},
+        NamedFilesCase{"OutputOfAnotherKind",
+                       "   ",
+                       2,
+                       {{10, "radcl\\20200201_met.txt"}},
+                       " ERROR: event\\20200201.evt names radcl\\20200201_met.txt as its "
+                       ":griddedrainfile, which the run writes as r2c frames: the name must be of "
+                       "the kind r2c (\".r2c\" after its name, in any case), or of the kind nc "
+                       "with :netcdfoutflg y in the first event file",
+                       false,
+                       kKindStop},
+        // The mode's own output is written only as r2c frames under slot 10's kind.
+        NamedFilesCase{
+            "HourlyModeWithAnOutputWithoutAKind",
+            "dhp",
+            1,
+            {{10, "radcl\\20200201_met"}, {63, "raing\\hourly.tb0"}, {65, "radcl\\hourly.r2c"}},
+            " ERROR: event\\20200201.evt names radcl\\20200201_met as its "
+            ":griddedrainfile, which the run writes as r2c frames: the name must be of "
+            "the kind r2c (\".r2c\" after its name, in any case), or of the kind nc "
+            "with :netcdfoutflg y in the first event file",
+            false,
+            kKindStop},
         // In the modes, slot 5's kind still chooses the reader and slot 10's the output form.
         NamedFilesCase{"HourlyModeWithoutSlot5",
                        "dhp",

@@ -769,4 +769,108 @@ INSTANTIATE_TEST_SUITE_P(WholeRun, ExampleGaugeFaults, testing::ValuesIn(kFaults
                              return std::string(info.param.what);
                          });
 
+// ---- event files: nothing a run names goes missing, no value comes from elsewhere ----
+
+// Each event file's gridded output named `<date>_met<ending>`.
+void name_gridded_outputs(const std::string& ending) {
+    for (const std::string date : kDates)
+        replace_on_line(event_file(date), 65, "_met.r2c", "_met" + ending);
+}
+
+const std::string kOutputKind =
+    " as its :griddedrainfile, which the run writes as r2c frames: the name must be of the kind "
+    "r2c (\".r2c\" after its name, in any case), or of the kind nc with :netcdfoutflg y in the "
+    "first event file\n";
+const std::string kOutputKindStop =
+    "Pluvex aborted: the gridded output is named for a kind the run does not write\n";
+const std::string kLeftOut = "; write the value after the keyword and a blank: ";
+
+const GaugeFault kEventFaults[] = {
+    // The flag forgotten, the netCDF names would end the run normally with nothing written.
+    {"gridded_outputs_named_netcdf_outside_a_netcdf_run",
+     [] { name_gridded_outputs(".nc"); },
+     {" event # 1 of 3\n", " ERROR: event/event.evt names radcl\\20230612_met.nc" + kOutputKind,
+      kOutputKindStop}},
+    {"second_gridded_output_named_without_a_kind",
+     [] { replace_on_line(event_file(kDates[1]), 65, "_met.r2c", "_met"); },
+     {" event # 2 of 3\n", " ERROR: event\\20230704.evt names radcl\\20230704_met" + kOutputKind,
+      kOutputKindStop}},
+    {"parameter_file_left_out_by_a_null_value",
+     [] {
+         replace_on_line("event/event.evt", 62, ":parfilename             basin",
+                         ":parfilename,,basin");
+     },
+     {"Error reading event/event.evt, line 62: the value of :parfilename is left out by the \",\" "
+      "before \"basin\\example_par.csv\"" +
+      kLeftOut + ":parfilename basin\\example_par.csv\n"}},
+    {"flag_left_out_by_a_null_value_after_a_blank",
+     [] { replace_on_line("event/event.evt", 13, ":smrflg                  y", ":smrflg ,y"); },
+     {"Error reading event/event.evt, line 13: the value of :smrflg is left out by the \",\" "
+      "before \"y\"" +
+      kLeftOut + ":smrflg y\n"}},
+    {"second_gauge_file_left_out_by_a_null_value",
+     [] {
+         replace_on_line(event_file(kDates[1]), 64, ":pointprecip             raing",
+                         ":pointprecip,,raing");
+     },
+     {"Error reading event\\20230704.evt, line 64: the value of :pointprecip is left out by the "
+      "\",\" before \"raing\\20230704_rag.tb0\"" +
+      kLeftOut + ":pointprecip raing\\20230704_rag.tb0\n"}},
+    {"start_year_without_a_value",
+     [] { replace_on_line("event/event.evt", 5, ":year                    2023", ":year,"); },
+     {"ERROR parsing event/event.evt\n", "   in line: :year,\n", " Stopped in read_evt @ 577\n"}},
+    {"no_start_year",
+     [] { replace_on_line("event/event.evt", 5, ":year                    2023", "#"); },
+     {" ERROR:\n", " the event file gives no start year (:year)\n", " event/event.evt\n",
+      "Pluvex aborted: event without a start year\n"}},
+    {"second_start_hour_without_a_value",
+     [] { replace_on_line(event_file(kDates[1]), 8, ":hour                    12", ":hour,"); },
+     {"ERROR parsing event\\20230704.evt\n", "   in line: :hour,\n",
+      " Stopped in read_evt @ 577\n"}},
+    {"count_of_further_events_without_a_value",
+     [] {
+         replace_on_line("event/event.evt", 67, ":noeventstofollow        2", ":noeventstofollow,");
+     },
+     {"ERROR parsing event/event.evt\n", "   in line: :noeventstofollow,\n",
+      " Stopped in read_evt @ 577\n"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(WholeRunEvents, ExampleGaugeFaults, testing::ValuesIn(kEventFaults),
+                         [](const testing::TestParamInfo<GaugeFault>& info) {
+                             return std::string(info.param.what);
+                         });
+
+// An output stopped for its name is never announced as created, and its event writes nothing.
+TEST(ExampleEventFiles, AnOutputOfAnotherKindIsNeitherCreatedNorAnnounced) {
+    testing_support::TempDir dir;
+    const testing_support::ChildResult run = run_example("nc", [] { name_gridded_outputs(".nc"); });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.console.find("Creating"), std::string::npos) << run.console;
+    EXPECT_FALSE(fs::exists("nc/radcl/20230612_met.nc"));
+}
+
+// An output named r2c in capitals is r2c output; a file name of nothing but commas, as a
+// spreadsheet writes an empty cell, is no name, as the keyword alone is.
+TEST(ExampleEventFiles, AnOutputNamedInCapitalsAndEmptyNamesRunAsTheExample) {
+    testing_support::TempDir dir;
+    expect_normal_ending(run_example("plain"));
+    const testing_support::ChildResult run = run_example("upper", [] {
+        name_gridded_outputs(".R2C");
+        for (const std::string date : kDates) {
+            std::string text = testing_support::read_file(event_file(date));
+            text += ":streamflowdatafile,,,\n:griddedtemperaturefile\n";
+            testing_support::write_file(event_file(date), text);
+        }
+    });
+    expect_normal_ending(run);
+    for (const std::string date : kDates) {
+        SCOPED_TRACE(date);
+        const std::string frames = frames_of("upper/radcl/" + date + "_met.R2C");
+        EXPECT_EQ(frames, frames_of("plain/radcl/" + date + "_met.r2c"));
+        EXPECT_NE(frames.find(":Frame"), std::string::npos);
+    }
+    for (const char* file : {"debug/pluvex_sum.r2c", "model/climate_pcp.r2c"})
+        EXPECT_EQ(frames_of(fs::path("upper") / file), frames_of(fs::path("plain") / file)) << file;
+}
+
 } // namespace
