@@ -367,7 +367,8 @@ std::int32_t PARSEEVENTPARAM(rt::Io& io, EventParam& record, std::string_view ke
 
     if (e->kind != ValueKind::Real && e->kind != ValueKind::Integer) {
         const LeadingValue value = leading_value(word, rest, e->kind == ValueKind::Flag);
-        if (value.left_out && !value.further.empty())
+        // A dropped value loses nothing by being left out.
+        if (value.left_out && !value.further.empty() && e->kind != ValueKind::Dropped)
             stop_on_left_out_value(io, e->keyword, value);
         if (value.left_out)
             return -1;

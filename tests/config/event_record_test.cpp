@@ -285,6 +285,8 @@ TEST_F(ParserFixture, AFlagOrFileNameLeftOutBeforeAValueEndsTheRun) {
         EXPECT_EQ(parse(":basinfilename", nothing), -1) << nothing;
         EXPECT_EQ(parse(":griddedwind", nothing), -1) << nothing;
     }
+    // A value that is dropped anyway loses nothing by being left out.
+    EXPECT_EQ(parse(":griddedwind", ",anything"), -1);
     EXPECT_EQ(slot(5), "raing\\gauges.tb0");
 
     struct Case {
