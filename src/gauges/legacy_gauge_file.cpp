@@ -139,13 +139,13 @@ Form read_first_line(rt::Io& io, Call& call) {
 // Returns the status, and in `read` the number of the item at which a failed read stopped or
 // what a read that succeeds left of its last line.
 int read_list(rt::Io& io, std::span<const rt::ReadTarget> targets, rt::ListReadError& read,
-              rt::LeftOut left_out) {
+              rt::LeftOut left_out, rt::NonFinite non_finite = rt::NonFinite::Refused) {
     read = {};
     if (targets.empty()) {
         std::string passed_over(1, ' ');
         return io.read_record(kUnit, passed_over);
     }
-    return rt::list_read(*io.reader(kUnit), targets, &read, left_out);
+    return rt::list_read(*io.reader(kUnit), targets, &read, left_out, non_finite);
 }
 
 template <class A> std::vector<rt::ReadTarget> targets_of(A& array, std::int32_t ng) {
@@ -549,9 +549,9 @@ struct LostValues {
     // The text of the first value when the read failed on it, "" otherwise.
     std::string first_value;
 
-    // `failed_value` is the text of the step's first value when the read failed on it: when not
-    // one value of the file can be read, that of the first step is the first lost, and the stop
-    // shows it.
+    // `failed_value` is the text of the step's first value when the read failed on it: when every
+    // step fails on its first value, that of the first step is the first lost, and the stop shows
+    // it.
     void add(rt::Io& io, std::size_t lost, std::string_view failed_value) {
         if (lost == 0)
             return;
@@ -564,9 +564,10 @@ struct LostValues {
     }
 
     [[noreturn]] void stop(rt::Io& io) const {
-        std::string text =
-            fmt::format("Error reading {}: not one value of the data lines can be read as a number",
-                        first_place);
+        std::string text = fmt::format("Error reading {}: no data step keeps a value, as each "
+                                       "begins with a value that cannot be read as a number and "
+                                       "so loses the rest of its step",
+                                       first_place);
         if (!first_value.empty())
             text += fmt::format("; the first is \"{}\"", first_value);
         io.stop(text, fmt::format("The line reads: {}", first_line));
@@ -601,10 +602,11 @@ void read_data_steps(rt::Io& io, const Call& call) {
     items.reserve(count + 1);
     const std::int64_t step = at.deltat;
     LostValues lost;
-    // A file of which not one value can be read (values joined by ";", every value in quotes) is
-    // no file of missing values: taken as such, the event's grids would stay empty with nothing
-    // but a warning to say why. Values that read as missing, or as no finite number, are read.
-    bool any_value_read = false;
+    // A file whose every step loses all its values, its first failing to read (values joined by
+    // ";", every value in quotes, a word before the numbers), is no file of missing values: taken
+    // as such, the event's grids would stay empty with nothing but a warning to say why. Values
+    // that read as missing, or as no finite number, are kept.
+    bool any_value_kept = false;
     for (std::int64_t h = step; h <= call.nhours; h += step) {
         const auto hour = static_cast<std::int32_t>(h);
         const std::span<float> values(count == 0 ? nullptr : &at.RRAIN(1, hour), count);
@@ -615,10 +617,12 @@ void read_data_steps(rt::Io& io, const Call& call) {
         int status = rt::kReadOk;
         rt::ListReadError read;
         if (call.form == Form::Label) {
-            // A value a null or a slash leaves out is missing, as the -1 filled in says; one
-            // written with a decimal comma would move the step's later values along its gauges.
+            // A value a null or a slash leaves out is missing, as the -1 filled in says; so is
+            // one written NaN or Inf, as some programs write a value not measured, alone as in
+            // the fixed-column form. One written with a decimal comma would move the step's later
+            // values along its gauges.
             const std::size_t before = io.line_number(kUnit);
-            status = read_list(io, targets, read, rt::LeftOut::Kept);
+            status = read_list(io, targets, read, rt::LeftOut::Kept, rt::NonFinite::Read);
             failed_item = read.item;
             if (const rt::AmbiguousComma found =
                     io.ambiguous_comma_read(kUnit, before, status, read))
@@ -627,7 +631,7 @@ void read_data_steps(rt::Io& io, const Call& call) {
             status = io.read_formatted(kUnit, data_line, targets, &failed_item);
         }
         const bool first_failed = status != rt::kReadOk && failed_item == 1;
-        any_value_read = any_value_read || !first_failed;
+        any_value_kept = any_value_kept || !first_failed;
         lost.add(io, mark_missing_values(values, status, failed_item),
                  !first_failed              ? std::string_view()
                  : call.form == Form::Label ? std::string_view(read.text)
@@ -646,7 +650,7 @@ void read_data_steps(rt::Io& io, const Call& call) {
             stop_on_short_data(io, status);
         }
     }
-    if (!any_value_read && lost.count > 0)
+    if (!any_value_kept && lost.count > 0)
         lost.stop(io);
     lost.warn(io, gauge_file_name(at));
 }

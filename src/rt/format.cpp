@@ -538,28 +538,6 @@ template <class T> bool store_int(T& target, std::int64_t value) {
     return true;
 }
 
-bool equals_upper(std::string_view text, std::string_view upper_word) {
-    return text.size() == upper_word.size() &&
-           std::equal(text.begin(), text.end(), upper_word.begin(),
-                      [](char a, char b) { return upper(a) == b; });
-}
-
-bool parse_nonfinite(std::string_view text, float& value) {
-    const bool negative = !text.empty() && text[0] == '-';
-    if (!text.empty() && (text[0] == '-' || text[0] == '+'))
-        text.remove_prefix(1);
-    if (equals_upper(text, "NAN")) {
-        value = std::numeric_limits<float>::quiet_NaN();
-        return true;
-    }
-    if (equals_upper(text, "INF") || equals_upper(text, "INFINITY")) {
-        value = negative ? -std::numeric_limits<float>::infinity()
-                         : std::numeric_limits<float>::infinity();
-        return true;
-    }
-    return false;
-}
-
 // Scans digits from text[i]; returns their count.
 std::size_t scan_digits(std::string_view text, std::size_t& i) {
     const std::size_t start = i;

@@ -567,6 +567,24 @@ bool store(const ReadTarget& target, const Item& item) {
     return std::visit([&](auto* destination) { return store_into(*destination, item); }, target);
 }
 
+// A real target takes a word for a value that is not a finite number as that value. Asked only
+// after the item failed as a number, so that values written as numbers pay nothing for it.
+[[gnu::noinline, gnu::cold]] bool store_nonfinite(const ReadTarget& target, const Item& item) {
+    float value = 0.0f;
+    if (item.quote != 0 || !parse_nonfinite(item.value, value))
+        return false;
+    return std::visit(
+        [&](auto* destination) {
+            if constexpr (std::is_floating_point_v<std::remove_pointer_t<decltype(destination)>>) {
+                *destination = value;
+                return true;
+            } else {
+                return false;
+            }
+        },
+        target);
+}
+
 bool is_number(const ReadTarget& target) {
     return !std::holds_alternative<std::string*>(target);
 }
@@ -596,7 +614,7 @@ int fail(ListReadError* error, int status, std::size_t target, std::string_view 
 } // namespace
 
 int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListReadError* error,
-              LeftOut left_out) {
+              LeftOut left_out, NonFinite non_finite) {
     if (error) {
         error->item = 0;
         error->text.clear();
@@ -605,6 +623,7 @@ int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListRea
         error->comma_word.clear();
     }
     const bool refused = left_out == LeftOut::Refused;
+    const bool reads_nonfinite = non_finite == NonFinite::Read;
     ItemScanner scanner(source, error != nullptr ? &error->comma_word : nullptr);
     Item item;
     std::size_t t = 0;
@@ -636,7 +655,8 @@ int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListRea
         case Item::Kind::Value:
             [[likely]] {
                 for (const std::size_t last = t + count; t < last; ++t)
-                    if (!store(targets[t], item))
+                    if (!store(targets[t], item) &&
+                        !(reads_nonfinite && store_nonfinite(targets[t], item)))
                         return fail(error, kReadBad, t, item.text, scanner);
                 break;
             }

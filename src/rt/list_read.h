@@ -35,13 +35,20 @@ struct ListReadError {
 // fails the read with kReadLeftOut, for values that must be given. Texts are kept either way.
 enum class LeftOut { Kept, Refused };
 
+// What a real item written as a word for a value that is not a finite number ("NaN", "Inf",
+// "Infinity", any case, a sign allowed; see parse_nonfinite) does: fails the read, as any other
+// word does, or reads as that value, for data whose writers put such a word where a value was not
+// measured. Quoted, or for an integer target, it fails either way.
+enum class NonFinite { Refused, Read };
+
 // Reads the targets free-form from the source: starts on the next record, continues on further
 // records while items are missing, and drops whatever remains of the last record it used.
 // Returns kReadOk, kReadEnd (the data ended before every target got a value or a null item),
 // kReadBad (an item cannot be read as its target's type) or kReadLeftOut (see LeftOut); `error`
 // (when given) says which item, and is cleared after a read that succeeds.
 int list_read(RecordSource& source, std::span<const ReadTarget> targets,
-              ListReadError* error = nullptr, LeftOut left_out = LeftOut::Kept);
+              ListReadError* error = nullptr, LeftOut left_out = LeftOut::Kept,
+              NonFinite non_finite = NonFinite::Refused);
 
 // The values of one line as a free-form read sees them: blanks and commas separate, an item
 // r*c or r* counts r, a null value between two commas counts one, and a slash ends the values.

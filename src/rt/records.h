@@ -1,6 +1,7 @@
 // What formatted and free-form reads take their records from and store their items into.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -30,6 +31,36 @@ template <class Real> bool beyond_range(bool negative, bool too_large, Real& val
     const Real magnitude = too_large ? std::numeric_limits<Real>::infinity() : Real(0);
     value = negative ? -magnitude : magnitude;
     return true;
+}
+
+// Reads `text` as a word that names a real that is not a finite number: "NaN", "Inf" or
+// "Infinity" in any case, a sign allowed ("-inf" is minus infinity). False, with `value`
+// untouched, for any other text. The formatted reader takes these words in every real field, a
+// free-form read only where it is asked to (see NonFinite in list_read.h).
+inline bool parse_nonfinite(std::string_view text, float& value) {
+    const auto is_word = [&](std::string_view upper_word) {
+        if (text.size() != upper_word.size())
+            return false;
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            const char c = text[k];
+            if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upper_word[k])
+                return false;
+        }
+        return true;
+    };
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+'))
+        text.remove_prefix(1);
+    if (is_word("NAN")) {
+        value = std::numeric_limits<float>::quiet_NaN();
+        return true;
+    }
+    if (is_word("INF") || is_word("INFINITY")) {
+        value = negative ? -std::numeric_limits<float>::infinity()
+                         : std::numeric_limits<float>::infinity();
+        return true;
+    }
+    return false;
 }
 
 // A sequence of text records (lines) read one after the other.

@@ -4,7 +4,7 @@
 // file, a factor of 0 or one that is not a finite number, a number left out by a null value or a
 // slash or one written with a decimal comma, stops the run with exit status 1 and names the file
 // and the place, where a run would otherwise end normally with values changed in silence. Commas
-// that separate values and repeat counts read as before.
+// that separate values and repeat counts read as before; a value written NaN or Inf is missing.
 
 #include <gtest/gtest.h>
 
@@ -543,6 +543,62 @@ TEST(ExampleLegacyGauges, YearLongStepsTakeMemoryByTheirValuesAlone) {
     EXPECT_NE(frames_of("label/radcl/20230612_met.r2c").find("   2.00   2.00"), std::string::npos);
 }
 
+// ---- values written NaN or Inf ----
+
+const char* const kFirstGaugeFile = "raing/20230612.rag";
+
+// The first event's gauge file in the label form with value `index` (0 for the first) of every
+// data step written `word(step)`, steps counted from 0.
+std::function<void()> label_steps_with(std::size_t index,
+                                       const std::function<std::string(std::size_t)>& word) {
+    return [=] {
+        use_legacy_gauge_files(Form::Label);
+        std::istringstream in(testing_support::read_file(kFirstGaugeFile));
+        std::string text;
+        bool data = false;
+        std::size_t step = 0;
+        for (std::string line; std::getline(in, line);) {
+            Words words = words_of(line);
+            if (data)
+                words.at(index) = word(step++);
+            text += data ? joined(words) : line + "\n";
+            data = data || (!words.empty() && words[0] == "Values");
+        }
+        testing_support::write_file(kFirstGaugeFile, text);
+    };
+}
+
+std::function<void()> label_steps_with(std::size_t index, const std::string& word) {
+    return label_steps_with(index, [=](std::size_t) { return word; });
+}
+
+// NaN, as some programs write a value not measured, is missing alone in the label form, as
+// -1.0 there: the fourth gauge's value of every step so written gives the outputs of -1.0, and
+// the warning counts them.
+TEST(ExampleLegacyGauges, NaNInTheLabelFormIsMissingAloneAsMinusOneIs) {
+    testing_support::TempDir dir;
+    expect_normal_ending(run_example("minus_one", label_steps_with(3, "-1.0")));
+    const testing_support::ChildResult nan = run_example("nan", label_steps_with(3, "NaN"));
+    expect_normal_ending(nan);
+    EXPECT_NE(nan.console.find("WARNING: values of raing\\20230612.rag that cannot be read, taken "
+                               "as missing: 48\n"),
+              std::string::npos)
+        << nan.console;
+    expect_same_outputs("nan", "minus_one");
+}
+
+// Steps that all begin with NaN or Inf, in any case and signed, keep their other values: the file
+// runs and gives the outputs of -1.0 there.
+TEST(ExampleLegacyGauges, StepsThatAllBeginWithNaNOrInfRun) {
+    testing_support::TempDir dir;
+    expect_normal_ending(run_example("minus_one", label_steps_with(0, "-1.0")));
+    const Words words = {"NaN", "-inf", "Infinity", "nan", "+INF", "-infinity"};
+    expect_normal_ending(run_example("words", label_steps_with(0, [=](std::size_t step) {
+                                         return words[step % words.size()];
+                                     })));
+    expect_same_outputs("words", "minus_one");
+}
+
 // ---- faults ----
 
 struct GaugeFault {
@@ -566,8 +622,6 @@ TEST_P(ExampleGaugeFaults, StopNamingTheFileAndThePlace) {
     EXPECT_LT(run.max_rss_kb, kLittleMemoryKb);
 }
 
-const char* const kFirstGaugeFile = "raing/20230612.rag";
-
 // The first event's gauge file in `form`, with `from` made `to` on line `line`.
 std::function<void()> legacy_fault(Form form, int line, const std::string& from,
                                    const std::string& to) {
@@ -577,6 +631,9 @@ std::function<void()> legacy_fault(Form form, int line, const std::string& from,
     };
 }
 
+const std::string kNoStepKeepsAValue =
+    "Error reading raing\\20230612.rag, line 20: no data step keeps a value, as each begins with a "
+    "value that cannot be read as a number and so loses the rest of its step; the first is ";
 const std::string kZeroFactor = " No Good. A conversion factor of 0.0 makes every value 0.0, "
                                 "missing ones too\n";
 const std::string kFactorStop = "program aborted in rdrag: UnitConversion 0.0 or below\n";
@@ -634,7 +691,7 @@ const GaugeFault kFaults[] = {
       "  probable cause: missing init soil moisture\n", "  for first data line\n", "\n",
       " program aborted in rdrag @zxc\n",
       "The read stopped at the end of raing\\20230612.rag, after line 66\n"}},
-    // A spreadsheet's export with ";" between values: not one value of the data lines is a
+    // A spreadsheet's export with ";" between values: every step is one value that is no
     // number, which would otherwise end normally with every value missing.
     {"label_form_data_separated_by_semicolons",
      [] {
@@ -644,9 +701,12 @@ const GaugeFault kFaults[] = {
          std::replace(text.begin() + static_cast<std::ptrdiff_t>(data), text.end(), ' ', ';');
          testing_support::write_file(kFirstGaugeFile, text);
      },
-     {"Error reading raing\\20230612.rag, line 20: not one value of the data lines can be read as "
-      "a number; the first is \"0.0;0.0;0.0;0.0;0.0;0.0;0.0\"\n",
+     {kNoStepKeepsAValue + "\"0.0;0.0;0.0;0.0;0.0;0.0;0.0\"\n",
       "The line reads: 0.0;0.0;0.0;0.0;0.0;0.0;0.0\n"}},
+    // Six numbers after a word: each step's numbers are lost with it, so that no step keeps one.
+    {"label_form_every_step_begins_with_a_word",
+     label_steps_with(0, "abc"),
+     {kNoStepKeepsAValue + "\"abc\"\n", "The line reads: abc 0.0 0.0 0.0 0.0 0.0 0.0\n"}},
     {"grid_description_origin_left_out_by_a_slash",
      [] { replace_on_line("radcl/example.pdl", 7, "500000.000", "/"); },
      {" Problems reading line 9 in file: " + rt::fixed("radcl\\example.pdl", 256) + "\n",

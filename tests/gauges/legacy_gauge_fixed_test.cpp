@@ -228,14 +228,14 @@ std::string fixed_file_of_data(const std::string& data) {
     return "title\n    3    2  1.0\n 5001  301 A\n 5002  302 B\n 5003  303 C\n0 0 0\n" + data;
 }
 
-// Data lines of which not one field can be read as a number, as a spreadsheet writes them with ";"
-// or quotes in place of the 8-column fields, stop the run naming the first data line and its
-// first field, and show the line.
+// Data lines whose first field cannot be read as a number, as a spreadsheet writes them with ";"
+// or quotes in place of the 8-column fields, lose every value: they stop the run naming the first
+// data line and its first field, and show the line.
 TEST_F(LegacyRun, FixedColumnDataLinesOfNoNumberStop) {
     old_metric_description(at);
     const std::string none =
-        "Error reading nonumber.rag, line 7: not one value of the data lines can be read as a "
-        "number";
+        "Error reading nonumber.rag, line 7: no data step keeps a value, as each begins with a "
+        "value that cannot be read as a number and so loses the rest of its step";
     struct Case {
         std::string data, stop, line;
     };
@@ -245,6 +245,9 @@ TEST_F(LegacyRun, FixedColumnDataLinesOfNoNumberStop) {
          none + "; the first is \"\"1.0\",\"2\"", "\"1.0\",\"2.0\",\"3.0\""},
         {"   1.0 ;   2.0 ;   3.0 ;\n   4.0 ;   5.0 ;   6.0 ;\n", none + "; the first is \"1.0 ;\"",
          "   1.0 ;   2.0 ;   3.0 ;"},
+        // Numbers after a field of a word: lost with it.
+        {"     abc     2.0     3.0\n     abc     5.0     6.0\n", none + "; the first is \"abc\"",
+         "     abc     2.0     3.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);

@@ -165,6 +165,10 @@ TEST_F(LegacyRun, ValuesNotReadAreMissingNotLeftOver) {
         // Beyond the largest float a value cannot be read, like "abc".
         {"1e39 1.0 2.0", {-2.0f, -2.0f, -2.0f}, unread + "3\n" + where + "1e39 1.0 2.0\n"},
         {"1.0 -1e39 2.0", {2.0f, -2.0f, -2.0f}, unread + "2\n" + where + "1.0 -1e39 2.0\n"},
+        // Written NaN or Inf, as some programs write a value not measured, a value is missing
+        // alone, and counted.
+        {"0.5 NaN 3.0", {1.0f, -2.0f, 6.0f}, unread + "1\n" + where + "0.5 NaN 3.0\n"},
+        {"-inf 2*+Infinity", {-2.0f, -2.0f, -2.0f}, unread + "3\n" + where + "-inf 2*+Infinity\n"},
         // The factor 2 makes it infinite.
         {"3e38 1.0 2.0",
          {-1.0f, 2.0f, 4.0f},
@@ -188,10 +192,20 @@ TEST_F(LegacyRun, ValuesNotReadAreMissingNotLeftOver) {
     }
 }
 
-// A file of which not one data value can be read as a number, as a spreadsheet writes it with ";"
-// between values or every value in quotes, stops the run naming the first data line and what
-// stands there: taken as missing, every value would leave the event's grids empty with no more
-// than a warning. The detail line shows the line as written.
+// The stop of a file whose every data step begins with a value that cannot be read as a number,
+// on the file's first data line, with that value.
+std::string no_step_keeps_a_value(const std::string& place, const std::string& first) {
+    return "Error reading " + place +
+           ": no data step keeps a value, as each begins with a value that cannot be read as a "
+           "number and so loses the rest of its step; the first is \"" +
+           first + "\"";
+}
+
+// A file whose every data step begins with a value that cannot be read as a number, as a
+// spreadsheet writes them with ";" between values or every value in quotes, or with a word
+// before the numbers, loses every value: it stops the run naming the first data line and what
+// stands there, since, taken as missing, every value would leave the event's grids empty with no
+// more than a warning. The detail line shows the line as written.
 TEST_F(LegacyRun, DataLinesOfNoNumberStopNamingTheFirstLine) {
     struct Case {
         std::string data, first, line;
@@ -203,14 +217,14 @@ TEST_F(LegacyRun, DataLinesOfNoNumberStopNamingTheFirstLine) {
          "\"1.0\" \"2.0\" \"3.0\""},
         // Each line unreadable its own way; the first names the file's first data line.
         {"'1.0' '2.0' '3.0'\n1e39 abc 1.0\n", "'1.0'", "'1.0' '2.0' '3.0'"},
+        // Numbers after the word: lost with it.
+        {"abc 2.0 3.0\nabc 5.0 6.0\n", "abc", "abc 2.0 3.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);
         fresh_logs();
         gauge_file("nonumber.rag", label_file(3, "DeltaT 1", c.data));
-        EXPECT_EQ(stop_of(), "Error reading nonumber.rag, line 20: not one value of the data lines "
-                             "can be read as a number; the first is \"" +
-                                 c.first + "\"");
+        EXPECT_EQ(stop_of(), no_step_keeps_a_value("nonumber.rag, line 20", c.first));
         EXPECT_EQ(console_lines().back(), "The line reads: " + c.line);
         // The stop says it all: no warning before it.
         EXPECT_EQ(console.str().find("WARNING"), std::string::npos) << console.str();
@@ -222,15 +236,14 @@ TEST_F(LegacyRun, DataLinesOfNoNumberStopNamingTheFirstLine) {
         joined += "12.5;";
     gauge_file("long.rag", label_file(100, "DeltaT 1", joined + "\n" + joined + "\n"));
     const std::string shown = joined.substr(0, 200);
-    EXPECT_EQ(stop_of(), "Error reading long.rag, line 20: not one value of the data lines can be "
-                         "read as a number; the first is \"" +
-                             shown + "\"");
+    EXPECT_EQ(stop_of(), no_step_keeps_a_value("long.rag, line 20", shown));
     EXPECT_EQ(console_lines().back(), "The line reads: " + shown);
 }
 
-// Values written as -1.0, left out by null values or by a slash are missing, not unreadable: a
-// file of nothing else reads as before. So does one with a single line that cannot be read, which
-// the warning counts.
+// Values written as -1.0, left out by null values or by a slash, or written NaN or Inf, are
+// missing, not unreadable: a file of nothing else reads as before, even when every step begins
+// with NaN or Inf. So does one with a single line that cannot be read. The warning counts the
+// values that cannot be read and those written NaN or Inf.
 TEST_F(LegacyRun, DataLinesOfMissingValuesOrSomeUnreadableRun) {
     struct Case {
         std::string data;
@@ -243,6 +256,7 @@ TEST_F(LegacyRun, DataLinesOfMissingValuesOrSomeUnreadableRun) {
         {",,,\n3*\n", {-1.0f, -1.0f, -1.0f}, {-1.0f, -1.0f, -1.0f}, false},
         {"1.0;2.0;3.0\n4.0 5.0 6.0\n", {-1.0f, -1.0f, -1.0f}, {4.0f, 5.0f, 6.0f}, true},
         {"1.0 2.0 3.0\n\"4.0\" \"5.0\" \"6.0\"\n", {1.0f, 2.0f, 3.0f}, {-1.0f, -1.0f, -1.0f}, true},
+        {"NaN 1.0 -1\n-Inf 2.0 INFINITY\n", {-1.0f, 1.0f, -1.0f}, {-1.0f, 2.0f, -1.0f}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);

@@ -399,6 +399,86 @@ TEST(ListRead, LeftOutNumbersRefusedWhenAsked) {
     }
 }
 
+// A read asked to take the words for values that are not finite numbers stores them in real
+// targets, signed, in any case and repeated; a read not asked refuses them, as any other word.
+TEST(ListRead, NonFiniteWordsReadOnlyWhenAsked) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* record;
+        std::vector<float> expected;
+        int refused_item; // the item a read not asked fails on
+    };
+    const Case cases[] = {
+        {"NaN nan -NAN +nAn", {nan, nan, nan, nan}, 1},
+        {"Inf -inf +INF infinity", {inf, -inf, inf, inf}, 1},
+        {"-Infinity 2*NaN 1.5", {-inf, nan, nan, 1.5f}, 1},
+        {"1.5,nan,,-Inf", {1.5f, nan, 7.0f, -inf}, 2},
+    };
+    const auto same = [](float a, float b) {
+        return std::isnan(a) ? std::isnan(b) : a == b && std::signbit(a) == std::signbit(b);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        std::vector<float> values(c.expected.size(), 7.0f);
+        std::vector<rt::ReadTarget> targets;
+        for (float& v : values)
+            targets.emplace_back(&v);
+        rt::TextSource source(c.record);
+        ASSERT_EQ(rt::list_read(source, targets, nullptr, rt::LeftOut::Kept, rt::NonFinite::Read),
+                  rt::kReadOk);
+        for (std::size_t k = 0; k < values.size(); ++k)
+            EXPECT_TRUE(same(values[k], c.expected[k])) << k << ": " << values[k];
+        rt::TextSource again(c.record);
+        rt::ListReadError error;
+        EXPECT_EQ(rt::list_read(again, targets, &error), rt::kReadBad);
+        EXPECT_EQ(error.item, c.refused_item);
+    }
+    double d[] = {7.0, 7.0};
+    const rt::ReadTarget doubles[] = {&d[0], &d[1]};
+    rt::TextSource source("-inf NaN");
+    ASSERT_EQ(rt::list_read(source, doubles, nullptr, rt::LeftOut::Kept, rt::NonFinite::Read),
+              rt::kReadOk);
+    EXPECT_EQ(d[0], -std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan(d[1]));
+}
+
+// Asked to take those words, a read still fails on any other word, on one in quotes, on one for
+// an integer target and on a number beyond the largest float; a text target takes them as text.
+TEST(ListRead, NonFiniteWordsReadOnlyAsThoseWordsForReals) {
+    struct Case {
+        const char* record;
+        std::vector<Value> initial, expected;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"'NaN'", {7.0f}, {7.0f}, bad(1, "'NaN'")},
+        {"nanx", {7.0f}, {7.0f}, bad(1, "nanx")},
+        {"infin", {7.0f}, {7.0f}, bad(1, "infin")},
+        {"+-inf", {7.0f}, {7.0f}, bad(1, "+-inf")},
+        {"nan(1)", {7.0f}, {7.0f}, bad(1, "nan(1)")},
+        {"1e39", {7.0f}, {7.0f}, bad(1, "1e39")},
+        {"1 NaN", {I{9}, I{9}}, {I{1}, I{9}}, bad(2, "NaN")},
+        {"2*inf", {S{9}, S{9}}, {S{9}, S{9}}, bad(1, "2*inf")},
+        {"NaN -Inf",
+         {std::string(4, '#'), std::string(4, '#')},
+         {std::string("NaN "), std::string("-Inf")},
+         ok()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        std::vector<Value> values = c.initial;
+        const std::vector<rt::ReadTarget> targets = targets_of(values);
+        rt::TextSource source(c.record);
+        rt::ListReadError error;
+        EXPECT_EQ(rt::list_read(source, targets, &error, rt::LeftOut::Kept, rt::NonFinite::Read),
+                  c.outcome.status);
+        EXPECT_EQ(values, c.expected);
+        EXPECT_EQ(error.item, c.outcome.error_item);
+        EXPECT_EQ(error.text, c.outcome.error_text);
+    }
+}
+
 // The first value a read leaves on the last record it used, which it drops.
 TEST(ListRead, ReportsTheFirstValuePassedOverOnItsLastRecord) {
     struct Case {
