@@ -25,9 +25,6 @@ bool is_separator(char c) {
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
-bool is_quote(char c) {
-    return c == '\'' || c == '"';
-}
 bool is_exponent_letter(char c) {
     return c == 'e' || c == 'E' || c == 'd' || c == 'D';
 }

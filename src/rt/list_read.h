@@ -12,6 +12,12 @@
 
 namespace rt {
 
+// A character that opens a quoted text, which a free-form read takes whole, blanks, commas and
+// slashes included, up to the same character (a doubled one inside standing for one).
+inline bool is_quote(char c) {
+    return c == '\'' || c == '"';
+}
+
 // What a free-form read reports beside its status.
 struct ListReadError {
     int item = 0;     // 1-based number of the item that failed (0: none)

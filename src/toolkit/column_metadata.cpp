@@ -1,11 +1,14 @@
 #include "toolkit/column_metadata.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "rt/list_read.h"
 #include "rt/text.h"
@@ -68,11 +71,63 @@ std::optional<std::int32_t> number_entries(std::string_view work) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(seen.values, kMostColumns));
 }
 
+// The words of a column line are those COUNTWORDS counts in the whole work text.
+static_assert(kColumnWorkLength <= kSplitLineLength);
+
+// A line of numbers is read in one free-form read. A number left out by a null value or a slash
+// is a value missing (-1).
+template <class T>
+std::int32_t read_entries(rt::Io& io, std::string_view keyword, std::string_view work,
+                          rt::Array1<T>& array) {
+    std::vector<rt::ReadTarget> targets;
+    targets.reserve(array.size());
+    for (T& element : array)
+        targets.emplace_back(&element);
+    return read_value_text(io, keyword, work, targets, rt::LeftOut::Refused);
+}
+
+// The stop text of a quoted entry that is not its whole word, `quoted` as the read takes it.
+std::string quoted_entry_text(std::string_view place, std::string_view keyword, std::int32_t entry,
+                              std::string_view quoted) {
+    return fmt::format("Error reading {}: entry {} of {}, {}, is a quoted text that is not one "
+                       "whole word; each entry of the line is one word, and a quoted entry holds "
+                       "no blank and nothing after its closing quote",
+                       place, entry, keyword, rt::shown_line(quoted));
+}
+
+// A word that begins with a quote is a quoted text as the free-form read takes it (the quotes
+// dropped, a doubled quote inside standing for one), and it must be the whole word: a quoted text
+// that runs on over a blank would make one entry where the count sees two. `from_word` is the
+// line from the word on.
+void read_quoted_entry(rt::Io& io, std::string_view keyword, std::int32_t entry,
+                       std::string_view from_word, std::size_t word_length, std::string& element) {
+    const std::size_t quoted = rt::read_extent(from_word, 1);
+    const rt::ReadTarget target(&element);
+    if (quoted == word_length &&
+        io.read_text(from_word.substr(0, word_length), std::span(&target, 1)) == rt::kReadOk)
+        return;
+    io.stop(quoted_entry_text(io.last_read_place(), keyword, entry, from_word.substr(0, quoted)));
+}
+
+// A line of texts gives one entry per word, as counted, each cut to the element's length: its
+// commas and slashes are part of it, so that a name is never moved to another column.
+std::int32_t read_entries(rt::Io& io, std::string_view keyword, std::string_view work,
+                          rt::TextArray<1>& array) {
+    std::size_t at = 0;
+    for (std::int32_t k = 1; k <= static_cast<std::int32_t>(array.size()); ++k) {
+        const std::string_view word = next_word(work, at);
+        if (rt::is_quote(word.front()))
+            read_quoted_entry(io, keyword, k, work.substr(at - word.size()), word.size(), array(k));
+        else
+            rt::assign(array(k), word);
+    }
+    return 1;
+}
+
 // When the keyword is one of `own`, counts the entries of the value text, which make the count
 // of columns (the words of a line of texts, the numbers of a line of numbers as the read sees
 // them, so that "2*230.0" counts two), replaces the keyword's array with one element per entry
-// and reads the values into it in one free-form read. A number left out by a null value or a
-// slash is a value missing (-1). Nothing when the keyword is not one of them.
+// and reads the entries into it. Nothing when the keyword is not one of them.
 template <class Columns>
 std::optional<std::int32_t>
 take_column_line(rt::Io& io, Columns& columns, std::span<const ColumnKeyword<Columns>> own,
@@ -88,24 +143,18 @@ take_column_line(rt::Io& io, Columns& columns, std::span<const ColumnKeyword<Col
     const std::int32_t words = COUNTWORDS(work);
     if (words == 0)
         return -1;
-    const bool numbers = holds_numbers(*match);
-    const std::optional<std::int32_t> entries = numbers ? number_entries(work) : words;
+    const std::optional<std::int32_t> entries =
+        holds_numbers(*match) ? number_entries(work) : words;
     if (!entries)
         return -1;
-    const std::int32_t n = *entries;
-    common_part(columns).columnCount = n;
-    std::vector<rt::ReadTarget> targets;
-    targets.reserve(static_cast<std::size_t>(n));
-    std::visit(
+    common_part(columns).columnCount = *entries;
+    return std::visit(
         [&](auto member) {
             auto& array = columns.*member;
-            renew(io, array, match->array_name, n, match->unread);
-            for (std::int32_t i = 1; i <= n; ++i)
-                targets.emplace_back(&array(i));
+            renew(io, array, match->array_name, *entries, match->unread);
+            return read_entries(io, match->keyword, work, array);
         },
         match->array);
-    return read_value_text(io, match->keyword, work, targets,
-                           numbers ? rt::LeftOut::Refused : rt::LeftOut::Kept);
 }
 
 using Tb0 = TB0ColumnMetaData;
@@ -157,6 +206,13 @@ std::int32_t parse_with_own(rt::Io& io, Columns& columns,
 }
 
 } // namespace
+
+bool is_text_column_keyword(std::string_view keyword, std::int32_t keyLen) {
+    return std::any_of(std::begin(kTableColumnKeywords), std::end(kTableColumnKeywords),
+                       [&](const ColumnKeyword<Tb0>& k) {
+                           return !holds_numbers(k) && keyword_is(keyword, keyLen, k.keyword);
+                       });
+}
 
 std::int32_t PARSETB0COLUMNMETADATA(rt::Io& io, TB0ColumnMetaData& columns,
                                     std::string_view keyword, std::int32_t keyLen,

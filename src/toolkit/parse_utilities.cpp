@@ -118,29 +118,20 @@ std::int32_t SPLITLINE(std::string_view line, std::string& word, std::string& re
     return 1;
 }
 
-namespace {
-
-// Calls `word` on every run of non-blank characters of the work line, tabs counting as blanks.
-template <class F> void for_each_word(std::string_view line, F word) {
-    const std::string_view w = work_view(line);
-    std::size_t k = 0;
-    while (k < w.size()) {
-        if (is_blank_char(w[k])) {
-            ++k;
-            continue;
-        }
-        const std::size_t start = k;
-        while (k < w.size() && !is_blank_char(w[k]))
-            ++k;
-        word(w.substr(start, k - start));
-    }
+std::string_view next_word(std::string_view text, std::size_t& from) {
+    while (from < text.size() && is_blank_char(text[from]))
+        ++from;
+    const std::size_t start = from;
+    while (from < text.size() && !is_blank_char(text[from]))
+        ++from;
+    return text.substr(start, from - start);
 }
 
-} // namespace
-
 std::int32_t COUNTWORDS(std::string_view line) {
+    const std::string_view w = work_view(line);
     std::int32_t count = 0;
-    for_each_word(line, [&](std::string_view) { ++count; });
+    for (std::size_t at = 0; !next_word(w, at).empty();)
+        ++count;
     return count;
 }
 

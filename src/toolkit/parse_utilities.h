@@ -3,6 +3,7 @@
 // word of a path, read a yes/no word.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +21,11 @@ std::int32_t SPLITLINE(std::string_view line, std::string& word, std::string& re
 
 // Number of runs of non-blank characters, tabs counting as blanks.
 std::int32_t COUNTWORDS(std::string_view line);
+
+// The first word of `text` at or after `from`, with `from` moved past it; empty when none is
+// left. Taken in turn from 0, these are the words COUNTWORDS counts in a text no longer than
+// kSplitLineLength.
+std::string_view next_word(std::string_view text, std::size_t& from);
 
 // The last word of the value once forward slashes count as blanks, into the fixed-length `root`.
 // Returns 1, or 0 for a blank value (root untouched).

@@ -480,6 +480,42 @@ TEST(ExampleSeparators, ARepeatCountOnAListOfNumbersCountsItsCopies) {
     expect_same_outputs("repeated", "written");
 }
 
+// The first line of a file of the basin `folder`.
+std::string first_line(const fs::path& file) {
+    const std::string text = testing_support::read_file(file);
+    return text.substr(0, text.find('\n'));
+}
+
+// A comma before the first gauge's name, after a blank or right after the keyword, is part of that
+// name: every heading of the station files labels each gauge's column with its own name, Glenrock
+// last, and the outputs are the example's.
+TEST(ExampleSeparators, ACommaBeforeTheFirstNameMovesNoName) {
+    testing_support::TempDir dir;
+    expect_normal_ending(run_example("plain"));
+    const struct {
+        const char* folder;
+        const char* name_line;
+    } cases[] = {
+        {"blank", ":ColumnName             ,Ashgrove"},
+        {"joined", ":ColumnName,,Ashgrove"},
+    };
+    const std::string names = "   ID ,Ashgrove Birchdale Cedarvale Dunmore   Elmbrook  Fernhill  "
+                              "Glenrock ";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name_line);
+        const testing_support::ChildResult run = run_example(c.folder, [&] {
+            replace_on_line(kFirstTable, 27, ":ColumnName             Ashgrove", c.name_line);
+        });
+        expect_normal_ending(run);
+        const fs::path debug = fs::path(c.folder) / "debug";
+        for (const char* file : {"pluvex_cumm.txt", "pluvex_recl.txt", "pluvex_yrly.txt"})
+            EXPECT_EQ(first_line(debug / file), names) << file;
+        EXPECT_EQ(first_line(debug / "pluvex_flag.txt"),
+                  "   ID ,Ash Birc Ceda Dunm Elmb Fern Glen");
+        expect_same_outputs(c.folder, "plain");
+    }
+}
+
 // ---- memory ----
 
 // A run that sizes nothing by what its gauge files announce stays within this much memory; one

@@ -172,6 +172,24 @@ TEST_F(GaugeRun, StationCountFollowsTheLastColumnLine) {
     EXPECT_EQ(at.GNAME(2), "B           ");
 }
 
+// Each word of the name line names its own station, as written: a comma before the first name,
+// or a slash, moves no name to another station, and the headings of the station files label
+// every column with its own station's name.
+TEST_F(GaugeRun, EveryStationKeepsItsOwnWordAsItsName) {
+    read_text("names.tb0",
+              table_header(",Ashgrove Birchdale / a,b Glenrock", ":DeltaT 1\n:UnitConversion 1\n") +
+                  "1 2 3 4 5\n");
+    ASSERT_EQ(ng, 5);
+    const char* const names[] = {",Ashgrove   ", "Birchdale   ", "/           ", "a,b         ",
+                                 "Glenrock    "};
+    for (std::int32_t i = 1; i <= ng; ++i)
+        EXPECT_EQ(at.GNAME(i), names[i - 1]) << i;
+    EXPECT_EQ(counts(), "   ID ,Ashgrove Birchdale /         a,b       Glenrock \n"
+                        "    1         1         1         1         1         1\n");
+    EXPECT_EQ(flags(), "   ID ,Ash Birc /    a,b  Glen\n"
+                       "    1    a    a    a    a    a\n");
+}
+
 // A repeat count on the last column line counts its copies: as many stations as it says, which
 // the other lists must hold, checked before anything is sized for them.
 TEST_F(GaugeRun, ARepeatCountOnTheLastColumnLineCountsItsCopies) {
@@ -419,6 +437,23 @@ std::vector<StopCase> stop_cases() {
                            "2,50\n:ColumnLocationY 1 2\n"
                            ":EndColumnMetaData\n:EndHeader\n1 2\n",
                        6, 32770),
+        // A quoted name must be one word: one holding a blank would take two words' place.
+        {"quoted name holding a blank", "quoted.tb0",
+         ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n"
+         ":ColumnName 'Bow River'\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n"
+         ":EndColumnMetaData\n:EndHeader\n1 2\n",
+         "Error reading quoted.tb0, line 5: entry 1 of :columnname, 'Bow River', is a quoted text "
+         "that is not one whole word; each entry of the line is one word, and a quoted entry holds "
+         "no blank and nothing after its closing quote",
+         ""},
+        // A slash in a name line is a name: the names after it count, also beyond the line's end.
+        long_line_case("name list beyond a slash", "names.tb0",
+                       ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n"
+                       ":ColumnName A /" +
+                           std::string(32770, ' ') +
+                           "C\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n"
+                           ":EndColumnMetaData\n:EndHeader\n1 2\n",
+                       5, 32786),
         column_list_case("short elevation list", "elev.tb0",
                          ":Elevation 100\n:ColumnName A B\n:ColumnLocationX 1 2\n"
                          ":ColumnLocationY 1 2\n",

@@ -127,17 +127,75 @@ TEST_F(ColumnMetadataFixture, UnitsLineStartsElevationsAfresh) {
 }
 
 // A number left out by a slash or a null value is a value missing: the line is refused, as a
-// blank one is. A text may still be left out.
+// blank one is.
 TEST_F(ColumnMetadataFixture, NumbersALineLeavesOutAreMissing) {
     for (const char* left_out : {"1.5 / 3.5", "100, ,300", "100,,300", "/ 8 9", "2* 5", ","}) {
         EXPECT_EQ(rag_line(":columnlocationx", left_out), -1) << left_out;
         EXPECT_EQ(rag_line(":elevation", left_out), -1) << left_out;
     }
-    EXPECT_EQ(rag_line(":columnname", "a / c"), 1);
-    EXPECT_EQ(texts(cols().COLNAME), padded_all({"a", "", ""}, 64));
-    EXPECT_EQ(rag_line(":columnname", "a,,c"), 1);
-    EXPECT_EQ(texts(cols().COLNAME), padded_all({"a"}, 64));
-    EXPECT_EQ(cols().columnCount, 1);
+}
+
+rt::TextArray<1> TB0ColumnMetaData::*text_array_of(std::string_view keyword) {
+    if (keyword == ":columnname")
+        return &TB0ColumnMetaData::COLNAME;
+    return keyword == ":columnunits" ? &TB0ColumnMetaData::COLUNITS : &TB0ColumnMetaData::COLTYPE;
+}
+
+// Each word of a line of texts is one entry, as written, so that the count and the entries agree
+// and no column takes its neighbour's name: commas, slashes and stars are part of the word. A
+// word that begins with a quote is a quoted text, its quotes dropped and a doubled one standing
+// for one.
+TEST_F(ColumnMetadataFixture, EachWordOfALineOfTextsIsOneEntryAsWritten) {
+    struct Case {
+        const char* keyword;
+        const char* line;
+        std::vector<std::string> entries;
+    };
+    const std::string quoted70 = "'" + std::string(70, 'q') + "'";
+    const Case cases[] = {
+        {":columnname", ",Ashgrove Birchdale Glenrock", {",Ashgrove", "Birchdale", "Glenrock"}},
+        {":columnname", ", Ashgrove", {",", "Ashgrove"}},
+        {":columnname", "a / c", {"a", "/", "c"}},
+        {":columnname", "a,,c", {"a,,c"}},
+        {":columnname", "a,b c", {"a,b", "c"}},
+        {":columnname", "3*A 2* B/", {"3*A", "2*", "B/"}},
+        {":columnname", "a\tb", {"a", "b"}},
+        {":columnname", "'x,y' 'O''Hara' \"a/b\" '' 'open", {"x,y", "O'Hara", "a/b", "", "open"}},
+        {":columnname", quoted70.c_str(), {std::string(64, 'q')}},
+        {":columnunits", ",mm mm/h", {",mm", "mm/h"}},
+        {":columclasscount", ",float f/8", {",float", "f/8"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.keyword) + " " + c.line);
+        RagColumnMetaData fresh;
+        ASSERT_EQ(feed(PARSERAGCOLUMNMETADATA, fresh, c.keyword, c.line), 1);
+        const rt::TextArray<1>& array = fresh.columns.*text_array_of(c.keyword);
+        EXPECT_EQ(texts(array), padded_all(c.entries, array.text_length()));
+        EXPECT_EQ(fresh.columns.columnCount, static_cast<std::int32_t>(c.entries.size()));
+    }
+}
+
+// A quoted text must be its whole word: one that runs on over a blank would be one entry where
+// the count sees two, and one followed by more text is no entry as written. The run stops naming
+// the entry, the keyword and the quoted text as the read takes it.
+TEST_F(ColumnMetadataFixture, AQuotedEntryThatIsNotOneWordEndsTheRun) {
+    const struct {
+        const char* line;
+        const char* shown;
+    } cases[] = {
+        {"'Bow River'", "entry 1 of :columnname, 'Bow River',"},
+        {"A \"Bow River\" C", "entry 2 of :columnname, \"Bow River\","},
+        {"A 'Bow River", "entry 2 of :columnname, 'Bow River,"},
+        {"'a'b", "entry 1 of :columnname, 'a'b,"},
+        {"'a',b", "entry 1 of :columnname, 'a',"},
+    };
+    for (const auto& c : cases) {
+        const std::string stop = testing_support::stop_of([&] { rag_line(":columnname", c.line); });
+        EXPECT_NE(stop.find(std::string(c.shown) + " is a quoted text that is not one whole word; "
+                                                   "each entry of the line is one word"),
+                  std::string::npos)
+            << stop;
+    }
 }
 
 // The count of columns is the count of a line's entries: the words of a line of texts, the
@@ -158,8 +216,6 @@ TEST_F(ColumnMetadataFixture, ALineOfNumbersCountsItsValuesAsTheReadSeesThem) {
         EXPECT_EQ(values(cols().COLLOCX), c.values) << c.line;
         EXPECT_EQ(cols().columnCount, static_cast<std::int32_t>(c.values.size())) << c.line;
     }
-    EXPECT_EQ(rag_line(":columnname", "a,b c"), 1);
-    EXPECT_EQ(cols().columnCount, 2);
 }
 
 // A number written with a decimal comma would read as two and move every later column's value

@@ -195,7 +195,8 @@ TEST_F(HeaderLoop, ACommaRightAfterTheKeywordSeparatesItFromTheValue) {
 
 // A line longer than the buffer is cut there; it stops the run only where the part cut off holds
 // text the loop takes: the keyword, the value words its parser reads, every value of a column
-// line, or a line whose text begins there (it would pass for a blank line).
+// line of numbers, every word of one of texts, or a line whose text begins there (it would pass
+// for a blank line).
 TEST_F(HeaderLoop, ALineCutWhereTheLoopTakesTextStopsNamingItsLengthAndTheLimit) {
     const std::string blanks(30, ' ');
     const std::string text_beyond = blanks + "cut off";
@@ -220,6 +221,8 @@ TEST_F(HeaderLoop, ALineCutWhereTheLoopTakesTextStopsNamingItsLengthAndTheLimit)
         {"column line cut in a number", ":columnmetadata\n:elevation 1.0 2.0 3.0 4.0,5", true},
         {"column line beyond its slash", ":columnmetadata\n:elevation 1.0 2.0 / " + text_beyond,
          false},
+        // A slash in a line of names is a name: every word is taken.
+        {"name line beyond a slash", ":columnmetadata\n:columnname a b / " + text_beyond, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
