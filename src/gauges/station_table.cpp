@@ -284,12 +284,15 @@ bool holds_a_value_per_station(const rt::LineValues& seen, std::int32_t ng) {
 }
 
 // Whether a data line longer than a table's lines may be loses what its read takes where it is cut
-// (`cut_values` values are left): its ng values (or the slash that ends fewer), or the end of one,
-// or a value after them, which the count of the line's values sees. A slash after them, and what
-// follows it, may be cut off.
-bool cut_loses_values(std::string_view line, std::int32_t ng, std::int64_t cut_values) {
-    return rt::read_extent(line, static_cast<std::uint64_t>(ng)) > toolkit::kTableLineLength ||
-           rt::count_line_values(line).values != cut_values;
+// (`cut` is what the part left holds): its ng values (or the slash that ends fewer), or the end of
+// one, or a value after them, which the count of the line's values sees. A slash after them, and
+// what follows it, may be cut off. Blanks and tabs alone lose nothing, unless a quoted text left
+// open at the cut runs on into them: most long lines are padding, looked at once.
+bool cut_loses_values(std::string_view line, std::int32_t ng, const rt::LineValues& cut) {
+    if (!cut.open_quote && !rt::holds_text_beyond(line, toolkit::kTableLineLength))
+        return false;
+    const rt::LineReach reach = rt::line_reach(line, static_cast<std::uint64_t>(ng));
+    return reach.extent > toolkit::kTableLineLength || reach.values != cut.values;
 }
 
 // One free-form read per data line straight into RRAIN(1..ng, h).
@@ -310,7 +313,7 @@ void read_data_lines(rt::Io& io, toolkit::AreaTalveros& at, std::string_view fln
         line = line.substr(0, std::min(line.size(), toolkit::kTableLineLength));
         const DataLine data_line{fln, k, io.line_number(unit), line};
         rt::LineValues seen = rt::count_line_values(line);
-        if (whole.size() > line.size() && cut_loses_values(whole, ng, seen.values))
+        if (whole.size() > line.size() && cut_loses_values(whole, ng, seen))
             io.stop_on_long_line(unit, toolkit::kTableLineLength, kLineKind);
         // A decimal comma or a thousands separator makes two values of one, which may even make up
         // the line's count.

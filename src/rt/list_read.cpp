@@ -293,6 +293,9 @@ class ItemScanner {
     // the first record the scanner used, 0 when none).
     std::size_t joining_comma_record() const { return joining_record_; }
 
+    // Whether a quoted text ran on to the end of its record without its closing quote.
+    bool quote_left_open() const { return quote_left_open_; }
+
     // What the current record holds after the items scanned so far.
     std::string_view rest_of_record() const {
         return have_record_ ? chars(pos_, record_.size()) : std::string_view();
@@ -378,6 +381,7 @@ class ItemScanner {
             }
             ++pos_;
         }
+        quote_left_open_ = true;
         return chars(body, record_.size());
     }
 
@@ -403,6 +407,7 @@ class ItemScanner {
     bool after_comma_ = true;
     std::size_t records_ = 0;
     std::size_t joining_record_ = 0;
+    bool quote_left_open_ = false;
     std::string* joined_;
 };
 
@@ -677,45 +682,61 @@ std::string_view ListReadError::passed_over() const {
     return rest.substr(start, pos - start);
 }
 
-LineValues count_line_values(std::string_view line) {
-    TextSource source(line);
-    LineValues counted;
-    ItemScanner scanner(source, &counted.joined);
-    Item item;
-    for (;;) {
-        scanner.next(item);
-        switch (item.kind) {
-        case Item::Kind::End:
-            return counted;
-        case Item::Kind::Slash:
-            counted.ended_by_slash = true;
-            return counted;
-        case Item::Kind::Bad:
-            ++counted.values;
-            break;
-        case Item::Kind::Null:
-        case Item::Kind::Value:
-            counted.values += item.repeat;
-            break;
-        }
-    }
-}
+namespace {
 
-std::size_t read_extent(std::string_view text, std::uint64_t values) {
-    TextSource source(text);
-    ItemScanner scanner(source, nullptr);
-    Item item;
+// What one walk over the items of a text up to a slash finds: how many values they give as a
+// free-form read sees them, and how far a read of the first `wanted` of them reaches.
+struct ValueWalk {
+    std::uint64_t values = 0;
     std::size_t extent = 0;
-    for (std::uint64_t taken = 0; taken < values;) {
+    bool ended_by_slash = false;
+    bool open_quote = false;
+};
+
+// The one walk behind the count of a line's values and the extent of a read: an item r*c or r*
+// gives r values, a null value one, an item no read can take one. It stops once it has the
+// values it wants unless `count_every_value`; a number joined by a comma goes to `joined`.
+inline ValueWalk walk_values(std::string_view text, std::uint64_t wanted, bool count_every_value,
+                             std::string* joined) {
+    TextSource source(text);
+    ItemScanner scanner(source, joined);
+    Item item;
+    ValueWalk walk;
+    while (count_every_value || walk.values < wanted) {
         scanner.next(item);
         if (item.kind == Item::Kind::End)
             break;
-        extent = static_cast<std::size_t>(item.text.data() + item.text.size() - text.data());
-        if (item.kind == Item::Kind::Slash)
+        if (walk.values < wanted)
+            walk.extent =
+                static_cast<std::size_t>(item.text.data() + item.text.size() - text.data());
+        if (item.kind == Item::Kind::Slash) {
+            walk.ended_by_slash = true;
             break;
-        taken += std::min<std::uint64_t>(static_cast<std::uint64_t>(item.repeat), values - taken);
+        }
+        walk.values += static_cast<std::uint64_t>(item.repeat);
     }
-    return extent;
+    walk.open_quote = scanner.quote_left_open();
+    return walk;
+}
+
+} // namespace
+
+LineValues count_line_values(std::string_view line) {
+    LineValues counted;
+    const ValueWalk walk = walk_values(line, 0, true, &counted.joined);
+    counted.values = static_cast<std::int64_t>(walk.values);
+    counted.ended_by_slash = walk.ended_by_slash;
+    counted.open_quote = walk.open_quote;
+    return counted;
+}
+
+std::size_t read_extent(std::string_view text, std::uint64_t values) {
+    return walk_values(text, values, false, nullptr).extent;
+}
+
+LineReach line_reach(std::string_view text, std::uint64_t values) {
+    const ValueWalk walk = walk_values(text, values, true, nullptr);
+    return {walk.extent, static_cast<std::int64_t>(walk.values)};
 }
 
 std::string ambiguous_comma_word(std::string_view text) {

@@ -62,6 +62,7 @@ struct LineValues {
     std::int64_t values = 0;     // before the slash, if any
     bool ended_by_slash = false; // the line leaves every later value out
     std::string joined;          // the first number another notation writes with a comma, or ""
+    bool open_quote = false;     // the line ends inside a quoted text, which a longer one continues
 };
 LineValues count_line_values(std::string_view line);
 
@@ -71,6 +72,13 @@ LineValues count_line_values(std::string_view line);
 // slash when no count is given: what a count of the line's values looks at.
 std::size_t read_extent(std::string_view text,
                         std::uint64_t values = std::numeric_limits<std::uint64_t>::max());
+
+// read_extent(text, values) and count_line_values(text).values, found in one pass over the text.
+struct LineReach {
+    std::size_t extent = 0;
+    std::int64_t values = 0;
+};
+LineReach line_reach(std::string_view text, std::uint64_t values);
 
 // The first number in the values of `text` (up to a slash) that another notation writes with a
 // comma, as written there, or "" when none. A comma between two digits separates two values but

@@ -45,10 +45,27 @@ std::size_t trim_len(std::string_view s) {
     return n;
 }
 
+namespace {
+
+// Where the blanks from `k` on stop filling whole blocks: runs of padding are passed a block and
+// then eight at a time.
+std::size_t past_blank_blocks(std::string_view s, std::size_t k) {
+    while (s.size() - k >= kBlankBlock &&
+           std::memcmp(s.data() + k, kBlanks.data(), kBlankBlock) == 0)
+        k += kBlankBlock;
+    while (s.size() - k >= 8 && std::memcmp(s.data() + k, kBlanks.data(), 8) == 0)
+        k += 8;
+    return k;
+}
+
+} // namespace
+
+// What follows a line's text beyond a buffer may be tens of thousands of blanks; a tab among them
+// is passed one by one before the blocks take over again.
 std::size_t first_text(std::string_view s) {
     std::size_t k = 0;
     while (k < s.size() && is_blank_char(s[k]))
-        ++k;
+        k = std::max(k + 1, past_blank_blocks(s, k));
     return k;
 }
 

@@ -430,6 +430,10 @@ std::vector<StopCase> stop_cases() {
         long_line_case("data line indented beyond", "indented.tb0",
                        kHeaderOfTwo + std::string(32800, ' ') + "1 2\n",
                        header_lines(kHeaderOfTwo) + 1, 32803),
+        // A quoted text left open runs on into the blanks beyond: its rest is cut off.
+        long_line_case("open quote running into blanks beyond", "quote.tb0",
+                       kHeaderOfTwo + "1 'a" + std::string(40000, ' ') + "\n",
+                       header_lines(kHeaderOfTwo) + 1, 40004),
         long_line_case("location list cut after a comma", "xcut.tb0",
                        ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n"
                        ":ColumnName A B\n:ColumnLocationX 1" +
@@ -510,6 +514,21 @@ TEST_F(GaugeRun, TextBeyondALinesLengthThatNoReadTakesIsPassedOver) {
     EXPECT_EQ(at.RRAIN(2, 2), 4.0f);
     EXPECT_EQ(at.RRAIN(2, 3), 6.0f); // a line of exactly 32768 characters holds its last value
     EXPECT_EQ(rt::trimmed(state.header.tb0.name), "rain");
+}
+
+// Blanks and tabs after a data line's values, however many, are no text: the line reads as the
+// part before them.
+TEST_F(GaugeRun, BlanksAndTabsBeyondALinesLengthArePassedOver) {
+    std::string far(40000, ' ');
+    for (std::size_t k = 0; k < far.size(); k += 997)
+        far[k] = '\t';
+    read_text("tabs.tb0",
+              kHeaderOfTwo + "1 2" + far + "\n3" + std::string(32766, ' ') + "4" + far + "\n");
+    EXPECT_EQ(nhours, 2);
+    EXPECT_EQ(at.RRAIN(1, 1), 1.0f);
+    EXPECT_EQ(at.RRAIN(2, 1), 2.0f);
+    EXPECT_EQ(at.RRAIN(1, 2), 3.0f);
+    EXPECT_EQ(at.RRAIN(2, 2), 4.0f);
 }
 
 // A table written by a program that puts runs of equal values as repeat counts (12*0.0) reads

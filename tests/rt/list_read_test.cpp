@@ -576,6 +576,20 @@ TEST(CountLineValues, CountsAsTheReadSeesThem) {
     }
 }
 
+// A line cut inside a quoted text would have the text run on in what follows the cut.
+TEST(CountLineValues, TellsALineThatEndsInsideAQuotedText) {
+    const struct {
+        const char* line;
+        bool open_quote;
+    } cases[] = {
+        {"1 2", false},    {"'a b' 'c'", false}, {"1 'a b", true},     {"1 \"a'", true},
+        {"'a''", true},    {"'a'''", false},     {"'a'x 2", false},    {"1 / 'a", false},
+        {"2*'a   ", true}, {"'", true},          {"'a' \"b\"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rt::count_line_values(c.line).open_quote, c.open_quote) << c.line;
+}
+
 TEST(ReadExtent, EndsAtTheItemThatGivesTheLastValue) {
     const struct {
         const char* text;
@@ -637,6 +651,31 @@ TEST(ReadExtent, IsWhatTheReadTakes) {
             EXPECT_EQ(whole_read.rest.data() - text.data() + (slash ? 1 : 0),
                       static_cast<std::ptrdiff_t>(extent))
                 << text << " " << n;
+        }
+    }
+}
+
+// The one pass over a line that tells both how far a read of n values reaches and how many
+// values the line holds gives what the two separate walks give, on texts of every kind of item,
+// including the blanks, tabs, slashes and open quotes that end or stretch them.
+TEST(LineReach, IsTheReadExtentAndTheValueCountInOnePass) {
+    const char* const pieces[] = {"1",       "2.5",   "-3e2", "4*7", "2*",  ",",      ", ",
+                                  " ",       "\t",    "/",    "x",   "0*5", "'a b'",  "'a",
+                                  "1,000.5", "1.5,0", "3*'c", "\"",  "''",  "7 / 8 9"};
+    std::mt19937 random(97);
+    for (int trial = 0; trial < 20000; ++trial) {
+        std::string text;
+        for (int k = std::uniform_int_distribution<int>(0, 10)(random); k > 0; --k) {
+            text += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) -
+                                                                             1)(random)];
+            if (std::uniform_int_distribution<int>(0, 3)(random) > 0)
+                text += ' ';
+        }
+        const std::uint64_t some = std::uniform_int_distribution<std::uint64_t>(1, 8)(random);
+        for (const std::uint64_t n : {std::uint64_t{0}, some, kEvery}) {
+            const rt::LineReach reach = rt::line_reach(text, n);
+            EXPECT_EQ(reach.extent, rt::read_extent(text, n)) << text << " " << n;
+            EXPECT_EQ(reach.values, rt::count_line_values(text).values) << text << " " << n;
         }
     }
 }

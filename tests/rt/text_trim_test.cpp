@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "rt/text.h"
 
@@ -47,6 +48,35 @@ TEST(LineText, FirstTextAndTextBeyondALimit) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(rt::holds_text_beyond(c.text, c.limit), c.beyond) << c.text;
+}
+
+std::size_t plain_first_text(const std::string& s) {
+    std::size_t k = 0;
+    while (k < s.size() && (s[k] == ' ' || s[k] == '\t'))
+        ++k;
+    return k;
+}
+
+// Where the text begins after long runs of blanks, which are passed in blocks, is where the
+// one-by-one walk finds it: runs of every length about the blocks' sizes, a tab anywhere in them,
+// and text, a NUL or the end after them.
+TEST(LineText, FirstTextAfterLongBlanksMatchesTheOneByOneWalk) {
+    const std::size_t runs[] = {0, 1, 7, 8, 9, 255, 256, 257, 263, 264, 520, 40000};
+    const std::string ends[] = {"", "x", std::string(1, '\0'), "x \t"};
+    for (const std::size_t blanks : runs) {
+        for (const std::string& end : ends) {
+            std::vector<std::string> texts = {std::string(blanks, ' ') + end};
+            for (const std::size_t tab : {std::size_t{0}, blanks / 2, blanks - 1})
+                if (tab < blanks) {
+                    texts.push_back(texts.front());
+                    texts.back()[tab] = '\t';
+                }
+            for (const std::string& s : texts) {
+                EXPECT_EQ(rt::first_text(s), plain_first_text(s)) << blanks << " " << end;
+                EXPECT_EQ(rt::holds_text_beyond(s, 0), plain_first_text(s) < s.size());
+            }
+        }
+    }
 }
 
 } // namespace
