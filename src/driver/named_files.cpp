@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +9,7 @@
 #include "driver/stages.h"
 #include "rt/io.h"
 #include "rt/text.h"
+#include "toolkit/parse_utilities.h"
 
 namespace driver {
 
@@ -67,12 +67,9 @@ void require_named_files(rt::Io& io, const AreaTalveros& at, const DriverState& 
 }
 
 bool writes_r2c_frames(const AreaTalveros& at) {
-    constexpr std::string_view kR2c = "r2c";
-    const std::string_view kind = at.FLTYPE(kOutputSlot);
-    const auto same_letter = [](char c, char lower) {
-        return (c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c) == lower;
-    };
-    return std::equal(kind.begin(), kind.end(), kR2c.begin(), kR2c.end(), same_letter);
+    std::string kind = at.FLTYPE(kOutputSlot);
+    toolkit::TOLOWERCASE(kind);
+    return kind == "r2c";
 }
 
 } // namespace driver

@@ -47,13 +47,10 @@ std::size_t words_end(std::string_view text, std::int32_t words) {
     std::size_t end = 0;
     std::size_t taken = 0;
     for (std::int32_t k = 0; k < words; ++k) {
-        const std::size_t start = end + rt::first_text(text.substr(end));
-        if (start == text.size())
+        const std::string_view word = next_word(text, end);
+        if (word.empty())
             break;
-        end = start;
-        while (end < text.size() && !rt::is_blank_char(text[end]))
-            ++end;
-        taken = std::min(end, start + kValueWordLength);
+        taken = std::min(end, end - word.size() + kValueWordLength);
     }
     return taken;
 }
