@@ -286,13 +286,10 @@ bool holds_a_value_per_station(const rt::LineValues& seen, std::int32_t ng) {
 // Whether a data line longer than a table's lines may be loses what its read takes where it is cut
 // (`cut` is what the part left holds): its ng values (or the slash that ends fewer), or the end of
 // one, or a value after them, which the count of the line's values sees. A slash after them, and
-// what follows it, may be cut off. Blanks and tabs alone lose nothing, unless a quoted text left
-// open at the cut runs on into them: most long lines are padding, looked at once.
+// what follows it, may be cut off. Most long lines are padding, looked at once.
 bool cut_loses_values(std::string_view line, std::int32_t ng, const rt::LineValues& cut) {
-    if (!cut.open_quote && !rt::holds_text_beyond(line, toolkit::kTableLineLength))
-        return false;
-    const rt::LineReach reach = rt::line_reach(line, static_cast<std::uint64_t>(ng));
-    return reach.extent > toolkit::kTableLineLength || reach.values != cut.values;
+    return rt::cut_loses_values(line, toolkit::kTableLineLength, static_cast<std::uint64_t>(ng),
+                                cut);
 }
 
 // One free-form read per data line straight into RRAIN(1..ng, h).

@@ -237,10 +237,27 @@ inline bool may_lead_joined_number(const Item& item) {
     return true;
 }
 
+// How a scan passes the blanks between items. A read meets a blank or two between values and
+// stops at its last value, so it takes them one by one; a walk over a whole line (a count of its
+// values, the reach of a read) may meet tens of thousands of them after the values, which it
+// passes in blocks once a run proves long. Either way the items are the same.
+enum class BlankRuns { Short, Long };
+
+// Where the blanks and tabs that begin at `pos` of `s` end, `pos` being one: one by one, as
+// most runs are a blank or a few, then in blocks once the run proves long.
+inline std::size_t past_blank_run(std::string_view s, std::size_t pos) {
+    constexpr std::size_t kShortRun = 8;
+    const std::size_t short_end = std::min(s.size(), pos + kShortRun);
+    while (++pos < short_end)
+        if (!is_blank_char(s[pos]))
+            return pos;
+    return pos + first_text(s.substr(pos));
+}
+
 // Splits the records of one read into items. Holds the separator state across records, since
 // a record end separates like a blank and so must not reset a pending comma. Items are filled
 // in place: a read takes one per value.
-class ItemScanner {
+template <BlankRuns kBlankRuns> class ItemScanner {
   public:
     // The number that a comma joins in another notation, when one is met, goes to `joined`.
     ItemScanner(RecordSource& source, std::string* joined) : source_(source), joined_(joined) {}
@@ -254,8 +271,12 @@ class ItemScanner {
                 have_record_ = true;
                 ++records_;
             }
-            while (pos_ < record_.size() && is_blank_char(record_[pos_]))
-                ++pos_;
+            if constexpr (kBlankRuns == BlankRuns::Long) {
+                if (pos_ < record_.size() && is_blank_char(record_[pos_]))
+                    pos_ = past_blank_run(record_, pos_);
+            } else
+                while (pos_ < record_.size() && is_blank_char(record_[pos_]))
+                    ++pos_;
             if (pos_ == record_.size()) {
                 have_record_ = false;
                 continue;
@@ -554,7 +575,7 @@ bool store_into(std::string& text, const Item& item) {
 }
 template <class Real>
 requires std::floating_point<Real>
-bool store_into(Real& real, const Item& item) {
+[[gnu::always_inline]] inline bool store_into(Real& real, const Item& item) {
     if (item.plain_decimal && exact_decimal(item.mantissa, real))
         return true;
     return item.quote == 0 && read_real(item.value, real);
@@ -565,7 +586,9 @@ bool store_into(Int& integer, const Item& item) {
     return item.quote == 0 && read_integer(item.value, integer);
 }
 
-bool store(const ReadTarget& target, const Item& item) {
+// Both stores run once for every value read, in reads of either kind (see read_items): they are
+// inlined into each.
+[[gnu::always_inline]] inline bool store(const ReadTarget& target, const Item& item) {
     return std::visit([&](auto* destination) { return store_into(*destination, item); }, target);
 }
 
@@ -598,13 +621,17 @@ std::size_t first_number(std::span<const ReadTarget> targets, std::size_t from, 
     return from;
 }
 
-void tell_success(ListReadError& error, const ItemScanner& scanner) {
+using ReadScanner = ItemScanner<BlankRuns::Short>;
+using WalkScanner = ItemScanner<BlankRuns::Long>;
+
+template <class Scanner> void tell_success(ListReadError& error, const Scanner& scanner) {
     error.rest = scanner.rest_of_record();
     error.comma_record = scanner.joining_comma_record();
 }
 
+template <class Scanner>
 int fail(ListReadError* error, int status, std::size_t target, std::string_view text,
-         const ItemScanner& scanner) {
+         const Scanner& scanner) {
     if (error) {
         error->item = static_cast<int>(target) + 1;
         error->text.assign(text);
@@ -613,20 +640,16 @@ int fail(ListReadError* error, int status, std::size_t target, std::string_view 
     return status;
 }
 
-} // namespace
-
-int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListReadError* error,
-              LeftOut left_out, NonFinite non_finite) {
-    if (error) {
-        error->item = 0;
-        error->text.clear();
-        error->rest = {};
-        error->comma_record = 0;
-        error->comma_word.clear();
-    }
+// The read itself, compiled once for each treatment of non-finite words: nearly every read
+// refuses them, and its loop over the values carries nothing of the other's fallback. The read
+// that takes them scans with the walks' scanner, so that the scanner of the plain read, whose
+// every value of every file passes through it, is compiled for that one loop alone.
+template <NonFinite kNonFinite>
+int read_items(RecordSource& source, std::span<const ReadTarget> targets, ListReadError* error,
+               LeftOut left_out) {
     const bool refused = left_out == LeftOut::Refused;
-    const bool reads_nonfinite = non_finite == NonFinite::Read;
-    ItemScanner scanner(source, error != nullptr ? &error->comma_word : nullptr);
+    using Scanner = std::conditional_t<kNonFinite == NonFinite::Read, WalkScanner, ReadScanner>;
+    Scanner scanner(source, error != nullptr ? &error->comma_word : nullptr);
     Item item;
     std::size_t t = 0;
     while (t < targets.size()) {
@@ -657,9 +680,12 @@ int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListRea
         case Item::Kind::Value:
             [[likely]] {
                 for (const std::size_t last = t + count; t < last; ++t)
-                    if (!store(targets[t], item) &&
-                        !(reads_nonfinite && store_nonfinite(targets[t], item)))
+                    if (!store(targets[t], item)) {
+                        if constexpr (kNonFinite == NonFinite::Read)
+                            if (store_nonfinite(targets[t], item))
+                                continue;
                         return fail(error, kReadBad, t, item.text, scanner);
+                    }
                 break;
             }
         }
@@ -668,6 +694,22 @@ int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListRea
     if (error)
         tell_success(*error, scanner);
     return kReadOk;
+}
+
+} // namespace
+
+int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListReadError* error,
+              LeftOut left_out, NonFinite non_finite) {
+    if (error) {
+        error->item = 0;
+        error->text.clear();
+        error->rest = {};
+        error->comma_record = 0;
+        error->comma_word.clear();
+    }
+    if (non_finite == NonFinite::Read)
+        return read_items<NonFinite::Read>(source, targets, error, left_out);
+    return read_items<NonFinite::Refused>(source, targets, error, left_out);
 }
 
 std::string_view ListReadError::passed_over() const {
@@ -699,7 +741,7 @@ struct ValueWalk {
 inline ValueWalk walk_values(std::string_view text, std::uint64_t wanted, bool count_every_value,
                              std::string* joined) {
     TextSource source(text);
-    ItemScanner scanner(source, joined);
+    WalkScanner scanner(source, joined);
     Item item;
     ValueWalk walk;
     while (count_every_value || walk.values < wanted) {
@@ -737,6 +779,31 @@ std::size_t read_extent(std::string_view text, std::uint64_t values) {
 LineReach line_reach(std::string_view text, std::uint64_t values) {
     const ValueWalk walk = walk_values(text, values, true, nullptr);
     return {walk.extent, static_cast<std::int64_t>(walk.values)};
+}
+
+bool cut_loses_values(std::string_view line, std::size_t limit, std::uint64_t values,
+                      const LineValues& cut) {
+    if (line.size() <= limit)
+        return false;
+    const std::string_view beyond = line.substr(limit);
+    const std::size_t text_at = first_text(beyond);
+    if (!cut.open_quote) {
+        if (text_at == beyond.size())
+            return false;
+        // The part before the cut ends its values with a slash, as the whole line does there.
+        if (cut.ended_by_slash)
+            return false;
+        // A cut after a blank splits no item, and the first thing beyond it is read as it would
+        // be in the whole line, unless it is a comma, which a value before the cut would make a
+        // separator where a walk from the cut takes it for a null value.
+        if (limit > 0 && is_blank_char(line[limit - 1]) && beyond[text_at] != ',') {
+            const auto before = static_cast<std::uint64_t>(cut.values);
+            const LineReach past = line_reach(beyond, before >= values ? 0 : values - before);
+            return past.values != 0 || past.extent != 0;
+        }
+    }
+    const LineReach reach = line_reach(line, values);
+    return reach.extent > limit || reach.values != cut.values;
 }
 
 std::string ambiguous_comma_word(std::string_view text) {

@@ -80,6 +80,14 @@ struct LineReach {
 };
 LineReach line_reach(std::string_view text, std::uint64_t values);
 
+// Whether cutting `line` at `limit` characters changes what free-form reads see, `cut` being the
+// count of the part before the cut (count_line_values of it): a read of `values` values reaches
+// past the cut, or the whole line holds other values than that part. Blanks and tabs beyond the
+// cut change nothing, unless a quoted text left open at the cut runs on into them. Where the cut
+// falls between two items, only what lies beyond it is walked.
+bool cut_loses_values(std::string_view line, std::size_t limit, std::uint64_t values,
+                      const LineValues& cut);
+
 // The first number in the values of `text` (up to a slash) that another notation writes with a
 // comma, as written there, or "" when none. A comma between two digits separates two values but
 // where the text around it is one number in another notation:

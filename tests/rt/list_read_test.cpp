@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rt/records.h"
+#include "rt/text.h"
 #include "support/case_names.h"
 #include "support/read_values.h"
 
@@ -620,9 +621,16 @@ TEST(ReadExtent, EndsAtTheItemThatGivesTheLastValue) {
 // The extent is what the read itself takes: a read of the text cut there gives the same status
 // and values as a read of the whole text, and a read that succeeds leaves the rest of its record
 // from there on (from the slash on, when a slash ends it).
+// The walk passes long runs of blanks in blocks, where the read takes them one by one: runs just
+// short of, at and past the length at which it turns to blocks, and runs broken by a tab.
+const std::string kLongBlankRuns[] = {std::string(7, ' '), std::string(8, ' '), std::string(9, ' '),
+                                      std::string(300, ' '),
+                                      std::string(20, ' ') + '\t' + std::string(270, ' ')};
+
 TEST(ReadExtent, IsWhatTheReadTakes) {
-    const char* const pieces[] = {"1", "2.5", "-3e2", "4*7", "2*",    ",",       ", ",
-                                  " ", "  ",  "/",    "x",   "'a b'", "1,000.5", "1.5,0"};
+    std::vector<std::string> pieces = {"1", "2.5", "-3e2", "4*7", "2*",    ",",       ", ",
+                                       " ", "  ",  "/",    "x",   "'a b'", "1,000.5", "1.5,0"};
+    pieces.insert(pieces.end(), std::begin(kLongBlankRuns), std::end(kLongBlankRuns));
     std::mt19937 random(52);
     for (int trial = 0; trial < 20000; ++trial) {
         std::string text;
@@ -655,13 +663,59 @@ TEST(ReadExtent, IsWhatTheReadTakes) {
     }
 }
 
+// The read that takes non-finite words is compiled apart, on the walks' scanner: on texts without
+// such words it reads as the plain read does, value for value, over records and long runs of
+// blanks alike.
+TEST(ListRead, TheReadOfNonFiniteWordsIsThePlainReadWhereThereAreNone) {
+    std::vector<std::string> pieces = {"1", "2.5", "-3e2", "4*7", "2*",    ",",    ", ", " ",
+                                       "/", "x",   "1,5",  "\n",  "'a b'", "1e39", "0*5"};
+    pieces.insert(pieces.end(), std::begin(kLongBlankRuns), std::end(kLongBlankRuns));
+    std::mt19937 random(61);
+    for (int trial = 0; trial < 5000; ++trial) {
+        std::string text;
+        for (int k = std::uniform_int_distribution<int>(0, 12)(random); k > 0; --k)
+            text += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) -
+                                                                             1)(random)] +
+                    ' ';
+        const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 6)(random);
+        std::vector<float> plain(n, -7.0f), nonfinite = plain;
+        std::vector<rt::ReadTarget> plain_targets, nonfinite_targets;
+        for (std::size_t k = 0; k < n; ++k) {
+            plain_targets.emplace_back(&plain[k]);
+            nonfinite_targets.emplace_back(&nonfinite[k]);
+        }
+        std::vector<std::string> lines(1);
+        for (const char c : text)
+            if (c == '\n')
+                lines.emplace_back();
+            else
+                lines.back().push_back(c);
+        for (const rt::LeftOut left_out : {rt::LeftOut::Kept, rt::LeftOut::Refused}) {
+            LineSource plain_text(lines), nonfinite_text(lines);
+            rt::ListReadError plain_read, nonfinite_read;
+            const int status = rt::list_read(plain_text, plain_targets, &plain_read, left_out);
+            ASSERT_EQ(rt::list_read(nonfinite_text, nonfinite_targets, &nonfinite_read, left_out,
+                                    rt::NonFinite::Read),
+                      status)
+                << text;
+            EXPECT_EQ(nonfinite, plain) << text;
+            EXPECT_EQ(nonfinite_read.item, plain_read.item) << text;
+            EXPECT_EQ(nonfinite_read.text, plain_read.text) << text;
+            EXPECT_EQ(nonfinite_read.rest, plain_read.rest) << text;
+            EXPECT_EQ(nonfinite_read.comma_record, plain_read.comma_record) << text;
+            EXPECT_EQ(nonfinite_read.comma_word, plain_read.comma_word) << text;
+        }
+    }
+}
+
 // The one pass over a line that tells both how far a read of n values reaches and how many
 // values the line holds gives what the two separate walks give, on texts of every kind of item,
 // including the blanks, tabs, slashes and open quotes that end or stretch them.
 TEST(LineReach, IsTheReadExtentAndTheValueCountInOnePass) {
-    const char* const pieces[] = {"1",       "2.5",   "-3e2", "4*7", "2*",  ",",      ", ",
-                                  " ",       "\t",    "/",    "x",   "0*5", "'a b'",  "'a",
-                                  "1,000.5", "1.5,0", "3*'c", "\"",  "''",  "7 / 8 9"};
+    std::vector<std::string> pieces = {"1",       "2.5",   "-3e2", "4*7", "2*",  ",",      ", ",
+                                       " ",       "\t",    "/",    "x",   "0*5", "'a b'",  "'a",
+                                       "1,000.5", "1.5,0", "3*'c", "\"",  "''",  "7 / 8 9"};
+    pieces.insert(pieces.end(), std::begin(kLongBlankRuns), std::end(kLongBlankRuns));
     std::mt19937 random(97);
     for (int trial = 0; trial < 20000; ++trial) {
         std::string text;
@@ -677,6 +731,44 @@ TEST(LineReach, IsTheReadExtentAndTheValueCountInOnePass) {
             EXPECT_EQ(reach.extent, rt::read_extent(text, n)) << text << " " << n;
             EXPECT_EQ(reach.values, rt::count_line_values(text).values) << text << " " << n;
         }
+        // Runs of blanks only separate: made one blank each, the line holds the same values.
+        std::string short_runs;
+        for (const char c : text)
+            if (!rt::is_blank_char(c) || short_runs.empty() || short_runs.back() != ' ')
+                short_runs += rt::is_blank_char(c) ? ' ' : c;
+        const rt::LineValues counted = rt::count_line_values(text);
+        const rt::LineValues counted_short = rt::count_line_values(short_runs);
+        EXPECT_EQ(counted.values, counted_short.values) << text;
+        EXPECT_EQ(counted.ended_by_slash, counted_short.ended_by_slash) << text;
+        EXPECT_EQ(counted.open_quote, counted_short.open_quote) << text;
+    }
+}
+
+// Whether a cut loses what reads see gives what the walks over the whole line give, wherever the
+// cut falls: in an item, in a quoted text, in blanks before a value, a comma or a slash.
+TEST(CutLosesValues, IsWhatTheWalksOverTheWholeLineTell) {
+    std::vector<std::string> pieces = {"1", "2.5", "-3e2", "4*7",   "2*", ",",   ", ", " ", "\t",
+                                       "/", "x",   "0*5",  "'a b'", "'a", "1,5", "''", "\""};
+    pieces.insert(pieces.end(), std::begin(kLongBlankRuns), std::end(kLongBlankRuns));
+    std::mt19937 random(73);
+    for (int trial = 0; trial < 20000; ++trial) {
+        std::string line;
+        for (int k = std::uniform_int_distribution<int>(1, 12)(random); k > 0; --k) {
+            line += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) -
+                                                                             1)(random)];
+            if (std::uniform_int_distribution<int>(0, 2)(random) > 0)
+                line += ' ';
+        }
+        const std::size_t limit =
+            std::uniform_int_distribution<std::size_t>(0, line.size())(random);
+        const std::uint64_t values = std::uniform_int_distribution<std::uint64_t>(0, 8)(random);
+        const rt::LineValues cut = rt::count_line_values(std::string_view(line).substr(0, limit));
+        const rt::LineReach whole = rt::line_reach(line, values);
+        const bool loses = line.size() > limit &&
+                           (cut.open_quote || rt::holds_text_beyond(line, limit)) &&
+                           (whole.extent > limit || whole.values != cut.values);
+        EXPECT_EQ(rt::cut_loses_values(line, limit, values, cut), loses)
+            << "[" << line << "] cut at " << limit << ", " << values << " values";
     }
 }
 
