@@ -5,10 +5,9 @@
 #include <span>
 #include <variant>
 
-#include <fmt/format.h>
-
 #include "rt/io.h"
 #include "rt/text.h"
+#include "toolkit/left_out_value.h"
 #include "toolkit/parse_utilities.h"
 
 namespace config {
@@ -272,48 +271,6 @@ void read_file_name(rt::Io& io, std::string_view value, std::string& slot) {
     std::replace(slot.begin(), slot.end(), stand_in, '/');
 }
 
-// What a line gives a flag or a file name: its value, nothing, or a value left out by the null
-// value (a comma) or, for a flag, the slash it begins with.
-struct LeadingValue {
-    bool left_out = false;
-    char left_out_by = ' ';
-    std::string_view further; // the line's next value after the one left out, "" when none
-};
-
-// The first item of a flag's or a file name's value. A null value or a slash would keep the
-// field's earlier value while the line goes on to give one, as `:parfilename,,x_par.csv` or
-// `:smrflg ,y` do; a value of nothing but commas (a spreadsheet's empty cells) gives nothing. In a
-// file name a slash separates folders, so only a flag's value can be left out by one.
-LeadingValue leading_value(std::string_view word, std::string_view rest, bool slash_ends) {
-    word = rt::trimmed(word);
-    const bool is_null = !word.empty() && word[0] == ',';
-    const bool is_slash = slash_ends && !word.empty() && word[0] == '/';
-    if (!is_null && !is_slash)
-        return {};
-    const auto separates = [&](char c) { return c == ' ' || c == ',' || (slash_ends && c == '/'); };
-    const auto next_value = [&](std::string_view text) {
-        std::size_t b = 0;
-        while (b < text.size() && separates(text[b]))
-            ++b;
-        std::size_t e = b;
-        while (e < text.size() && !separates(text[e]))
-            ++e;
-        return text.substr(b, e - b);
-    };
-    std::string_view further = next_value(word.substr(1));
-    if (further.empty())
-        further = next_value(rt::trimmed(rest));
-    return {true, word[0], further};
-}
-
-[[noreturn]] void stop_on_left_out_value(rt::Io& io, std::string_view keyword,
-                                         const LeadingValue& value) {
-    io.stop(fmt::format(
-        "Error reading {}: the value of {} is left out by the \"{}\" before \"{}\"; "
-        "write the value after the keyword and a blank: {} {}",
-        io.last_read_place(), keyword, value.left_out_by, value.further, keyword, value.further));
-}
-
 // Reads a number value; one that a null value or a slash leaves out stops the run as one that
 // cannot be read does: kept, it would be the previous event's value, or 0 in the first event.
 // A decimal comma or a thousands separator would make the read take the first part alone.
@@ -366,10 +323,14 @@ std::int32_t PARSEEVENTPARAM(rt::Io& io, EventParam& record, std::string_view ke
         return -1;
 
     if (e->kind != ValueKind::Real && e->kind != ValueKind::Integer) {
-        const LeadingValue value = leading_value(word, rest, e->kind == ValueKind::Flag);
+        // In a file name a slash separates folders.
+        const toolkit::LeadingValue value =
+            toolkit::leading_value(word, rest,
+                                   e->kind == ValueKind::Flag ? toolkit::SlashInValue::EndsIt
+                                                              : toolkit::SlashInValue::PartOfIt);
         // A dropped value loses nothing by being left out.
         if (value.left_out && !value.further.empty() && e->kind != ValueKind::Dropped)
-            stop_on_left_out_value(io, e->keyword, value);
+            toolkit::stop_on_left_out_value(io, e->keyword, value);
         if (value.left_out)
             return -1;
     }

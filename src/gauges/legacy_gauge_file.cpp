@@ -16,6 +16,7 @@
 #include "rt/io.h"
 #include "rt/list_read.h"
 #include "rt/text.h"
+#include "toolkit/left_out_value.h"
 #include "toolkit/log_units.h"
 #include "toolkit/station_arrays.h"
 
@@ -218,11 +219,12 @@ void write_gauge_list(rt::Io& io, const AreaTalveros& at, const X& x, const Y& y
 
 // ---- label form ----
 
-// One header line: a label and its values, free-form. A value that cannot be read, a number
+// One header line: a label and its value, free-form. A value that cannot be read, a number
 // that a null value or a slash leaves out, or one written with a decimal comma stops the run
 // naming the file, the line and the text: kept as it was, or read as two, a gauge count or a
-// factor would change every value of the event without a word. A line of a label alone cannot
-// fail but at the end of the file, which the reads after it meet.
+// factor would change every value of the event without a word. A text left out so stops it too:
+// kept, the coordinate system, the datum or the start date and time would be an earlier file's.
+// A line of a label alone cannot fail but at the end of the file, which the reads after it meet.
 template <class... V> void read_header_line(rt::Io& io, std::string& label, V&... value) {
     if constexpr (sizeof...(V) == 0) {
         io.list(kUnit, label);
@@ -230,9 +232,19 @@ template <class... V> void read_header_line(rt::Io& io, std::string& label, V&..
         const std::size_t before = io.line_number(kUnit);
         const std::array<rt::ReadTarget, sizeof...(V) + 1> targets = {&label, &value...};
         rt::ListReadError read;
-        io.read_list_or_stop(kUnit, targets, rt::LeftOut::Refused, &read);
-        if constexpr ((std::is_arithmetic_v<V> || ...))
+        if constexpr ((std::is_arithmetic_v<V> || ...)) {
+            io.read_list_or_stop(kUnit, targets, rt::LeftOut::Refused, &read);
             io.refuse_ambiguous_comma(kUnit, before, read, rt::trimmed(label));
+        } else {
+            toolkit::TextLeftOutWatch watch(value...);
+            io.read_list_or_stop(kUnit, targets, rt::LeftOut::Refused, &read);
+            if (!watch.left_out())
+                return;
+            const toolkit::LeadingValue left_out =
+                toolkit::left_out_label_value(io, kUnit, before, rt::trimmed(label));
+            io.stop(
+                rt::read_failure_line(rt::kReadLeftOut, io.place(kUnit), 2, left_out.left_out_by));
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "rt/format.h"
 #include "rt/io.h"
 #include "rt/text.h"
+#include "toolkit/left_out_value.h"
 #include "toolkit/log_units.h"
 
 namespace interp {
@@ -85,6 +86,8 @@ bool is_utm(const AreaTalveros& at) {
 
 // A number that a null value or a slash leaves out fails the line as one that cannot be read:
 // kept, it would leave the watershed's origin, counts or cell sizes in a grid said to be this one.
+// A text left out so would keep the watershed's coordinate system or datum: it fails the line too,
+// and stops the run naming the line and the label where the line goes on to give a value.
 int read_header_line(rt::Io& io, AreaTalveros& at, const HeaderLine& line, std::string& label,
                      rt::ListReadError& read) {
     if (line.read == LineRead::LabelAlone)
@@ -96,7 +99,19 @@ int read_header_line(rt::Io& io, AreaTalveros& at, const HeaderLine& line, std::
     if (!line.value)
         return io.list(kUnit, label);
     const std::array<rt::ReadTarget, 2> targets = {&label, *line.value};
-    return io.read_list(kUnit, targets, &read, rt::LeftOut::Refused);
+    auto* const* text = std::get_if<std::string*>(&*line.value);
+    if (text == nullptr)
+        return io.read_list(kUnit, targets, &read, rt::LeftOut::Refused);
+    const std::size_t before = io.line_number(kUnit);
+    toolkit::TextLeftOutWatch watch(**text);
+    const int status = io.read_list(kUnit, targets, &read, rt::LeftOut::Refused);
+    if (!watch.left_out() || status != rt::kReadOk)
+        return status;
+    const toolkit::LeadingValue value =
+        toolkit::left_out_label_value(io, kUnit, before, rt::trimmed(label));
+    read.item = 2;
+    read.text = value.left_out_by;
+    return rt::kReadLeftOut;
 }
 
 // The echo comes before the status test, so a line that fails is echoed as the read left it.

@@ -89,7 +89,8 @@ std::int32_t parse_attribute_name(rt::Io& io, EnSimParam& header, std::string& l
     Attribute& entry = header.ATTLIST(header.attCount);
     io.text_or_stop(word, entry.number);
     line = rest;
-    if (SPLITLINE(line, word, rest) == 0)
+    const std::string numbered = ":attributename " + std::string(rt::trimmed(word));
+    if (SPLITLINE(line, word, rest) == 0 || refuse_left_out_text(io, numbered, line, word))
         return -1;
     io.text_or_stop(word, entry.name);
     return 1;

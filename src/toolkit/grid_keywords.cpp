@@ -18,7 +18,7 @@ const KeywordField<R2CParam> kGridKeywords[] = {
 };
 
 const KeywordField<ShedParam> kShedKeywords[] = {
-    {":sourcefilename", &ShedParam::sourceFileName},
+    {":sourcefilename", &ShedParam::sourceFileName, SlashInValue::PartOfIt},
     {":nominalgridsize_al", &ShedParam::nominalGridSize_AL},
     {":contourinterval", &ShedParam::contourInterval},
     {":classcount", &ShedParam::classCount},

@@ -23,6 +23,24 @@ bool holds_a_number(std::span<const rt::ReadTarget> targets) {
 
 } // namespace
 
+bool refuse_left_out_text(rt::Io& io, std::string_view keyword, std::string_view line,
+                          std::string_view word, SlashInValue slash) {
+    LeadingValue value = leading_value(word, {}, slash);
+    if (!value.left_out)
+        return false;
+    // The line's next value is looked for in the line itself, where a quoted one is whole, unless
+    // the word is a quoted one that lost its quotes.
+    std::string first(kValueWordLength, ' ');
+    std::string rest(line.size(), ' ');
+    if (const LeadingValue whole = leading_value(line, {}, slash); whole.left_out)
+        value = whole;
+    else if (SPLITLINE(line, first, rest) == 2)
+        value = leading_value(word, rest, slash);
+    if (!value.further.empty())
+        stop_on_left_out_value(io, keyword, value);
+    return true;
+}
+
 std::int32_t read_value_text(rt::Io& io, std::string_view keyword, std::string_view text,
                              std::span<const rt::ReadTarget> targets, rt::LeftOut left_out) {
     if (holds_a_number(targets))
@@ -37,10 +55,13 @@ std::int32_t read_value_text(rt::Io& io, std::string_view keyword, std::string_v
 }
 
 std::int32_t read_first_word(rt::Io& io, std::string_view keyword, std::string_view line,
-                             rt::ReadTarget target) {
+                             rt::ReadTarget target, SlashInValue slash) {
     std::string word(kValueWordLength, ' ');
-    std::string rest; // words after the first are not looked at
+    std::string rest; // words after the first are not looked at, unless the first leaves it out
     if (SPLITLINE(line, word, rest) == 0)
+        return -1;
+    if (std::holds_alternative<std::string*>(target) &&
+        refuse_left_out_text(io, keyword, line, word, slash))
         return -1;
     // A number left out by a null value or a slash is a value missing, as a blank one is.
     return read_value_text(io, keyword, word, std::span<const rt::ReadTarget>(&target, 1),

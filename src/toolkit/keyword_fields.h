@@ -12,6 +12,7 @@
 
 #include "rt/io.h"
 #include "rt/records.h"
+#include "toolkit/left_out_value.h"
 
 namespace toolkit {
 
@@ -30,15 +31,24 @@ std::int32_t read_value_text(rt::Io& io, std::string_view keyword, std::string_v
                              std::span<const rt::ReadTarget> targets, rt::LeftOut left_out);
 
 // Splits the value part and reads its first word free-form into the target, as read_value_text
-// does. Returns 1, or -1 for a blank value part or a number that a null value or a slash leaves
-// out (nothing read).
+// does. Returns 1, or -1 for a blank value part, a number that a null value or a slash leaves out,
+// or a text that one leaves out with nothing after it (nothing read). A text left out so before
+// the line's next value stops the run naming the line and the keyword (see leading_value).
 std::int32_t read_first_word(rt::Io& io, std::string_view keyword, std::string_view line,
-                             rt::ReadTarget target);
+                             rt::ReadTarget target, SlashInValue slash = SlashInValue::EndsIt);
+
+// A text value that its first word leaves out (see leading_value), the words after it given in
+// `line`: one before the line's next value stops the run naming the line and the keyword; one with
+// nothing after it is no value (true), as a blank one is.
+bool refuse_left_out_text(rt::Io& io, std::string_view keyword, std::string_view line,
+                          std::string_view word, SlashInValue slash = SlashInValue::EndsIt);
 
 // One keyword of a record's own vocabulary and the field its value goes into.
 template <class Rec> struct KeywordField {
     std::string_view keyword;
     std::variant<std::int32_t Rec::*, float Rec::*, std::string Rec::*> field;
+    // A file name's value keeps its slashes, which separate its folders.
+    SlashInValue slash = SlashInValue::EndsIt;
 };
 
 // Tries the record's own keywords in table order. Returns the result of the first match
@@ -53,7 +63,7 @@ parse_keyword_field(rt::Io& io, Rec& record,
             return std::visit(
                 [&](auto member) {
                     return read_first_word(io, entry.keyword, line,
-                                           rt::ReadTarget(&(record.*member)));
+                                           rt::ReadTarget(&(record.*member)), entry.slash);
                 },
                 entry.field);
         }

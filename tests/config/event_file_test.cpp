@@ -275,6 +275,9 @@ TEST(EventFileReader, AValueLeftOutBeforeTheLinesValueStopsNamingTheLine) {
          "Error reading event.evt, line 2: the value of :smrflg is left out by the "
          "\",\" before \"y\"; write the value after the keyword and a blank: "
          ":smrflg y"},
+        {":smrflg 1* y", "Error reading event.evt, line 2: the value of :smrflg is left out by the "
+                         "\"1*\" before \"y\"; write the value after the keyword and a blank: "
+                         ":smrflg y"},
         {":netcdfoutflg / y", "Error reading event.evt, line 2: the value of :netcdfoutflg is left "
                               "out by the \"/\" before \"y\"; write the value after the keyword "
                               "and a blank: :netcdfoutflg y"},

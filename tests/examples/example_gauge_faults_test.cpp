@@ -936,6 +936,72 @@ INSTANTIATE_TEST_SUITE_P(WholeRunEvents, ExampleGaugeFaults, testing::ValuesIn(k
                              return std::string(info.param.what);
                          });
 
+// ---- header texts: a text value left out before the line's value ----
+
+const GaugeFault kHeaderTextFaults[] = {
+    // Read as the table's name, the CMC_glb rule would be lost in silence.
+    {"table_name_left_out_by_a_null_value",
+     [] {
+         replace_on_line(kFirstTable, 13, ":Name                    example_rain",
+                         ":Name ,CMC_glb_rain");
+     },
+     {"Error reading raing\\20230612_rag.tb0, line 13: the value of :name is left out by the \",\" "
+      "before \"CMC_glb_rain\"" +
+      kLeftOut + ":name CMC_glb_rain\n"}},
+    {"table_name_of_commas_alone",
+     [] { replace_on_line(kFirstTable, 13, ":Name                    example_rain", ":Name,,,"); },
+     {"ERROR parsing raing\\20230612_rag.tb0\n", "   in line: :Name,,,\n",
+      " Stopped in read_rag_ef\n"}},
+    {"second_table_projection_left_out_by_a_slash",
+     [] { replace_on_line(kSecondTable, 15, ":Projection              UTM", ":Projection / UTM"); },
+     {"Error reading raing\\20230704_rag.tb0, line 15: the value of :projection is left out by the "
+      "\"/\" before \"UTM\"" +
+      kLeftOut + ":projection UTM\n"}},
+    {"watershed_projection_left_out_by_a_null_value",
+     [] {
+         replace_on_line(examples_testing::kShed, 15, ":Projection              UTM",
+                         ":Projection,,UTM");
+     },
+     {"Error reading basin\\example_shd.r2c, line 15: the value of :projection is left out by the "
+      "\",\" before \"UTM\"" +
+      kLeftOut + ":projection UTM\n"}},
+    {"grid_description_projection_left_out_by_a_null_value",
+     [] {
+         replace_on_line("radcl/example.pdl", 3, ":Projection              UTM",
+                         ":Projection ,,UTM");
+     },
+     {"Error reading radcl\\example.pdl, line 3: the value of :Projection is left out by the \",\" "
+      "before \"UTM\"; write the value after the label and a blank: :Projection UTM\n"}},
+    {"label_form_datum_left_out_by_a_null_value",
+     legacy_fault(Form::Label, 4, "Datum GRS80", "Datum ,,GRS80"),
+     {"Error reading raing\\20230612.rag, line 4: the value of Datum is left out by the \",\" "
+      "before "
+      "\"GRS80\"; write the value after the label and a blank: Datum GRS80\n"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(WholeRunHeaderTexts, ExampleGaugeFaults,
+                         testing::ValuesIn(kHeaderTextFaults),
+                         [](const testing::TestParamInfo<GaugeFault>& info) {
+                             return std::string(info.param.what);
+                         });
+
+// The name written plainly, or joined to its keyword by a comma, sets the forecast's radius.
+TEST(ExampleHeaderTexts, ATableNamedCMCglbSetsTheForecastRadius) {
+    testing_support::TempDir dir;
+    const std::string lines[] = {":Name CMC_glb_rain", ":Name,CMC_glb_rain",
+                                 ":Name \t'CMC_glb_rain'"};
+    for (std::size_t k = 0; k < std::size(lines); ++k) {
+        const std::string& line = lines[k];
+        SCOPED_TRACE(line);
+        const testing_support::ChildResult run = run_example("run" + std::to_string(k), [&] {
+            replace_on_line(kFirstTable, 13, ":Name                    example_rain", line);
+        });
+        expect_normal_ending(run);
+        EXPECT_NE(run.console.find("\n radius of influence set to 10.0\n"), std::string::npos)
+            << run.console;
+    }
+}
+
 // An output stopped for its name is never announced as created, and its event writes nothing.
 TEST(ExampleEventFiles, AnOutputOfAnotherKindIsNeitherCreatedNorAnnounced) {
     testing_support::TempDir dir;

@@ -330,13 +330,46 @@ TEST_F(LegacyRun, FactorOfZeroOrBelowOrNotFiniteStopsNamingTheFileAndTheFactor) 
     EXPECT_EQ(hour_values(2), (Values{1.5f, 2.0f}));
 }
 
-// Texts are no numbers: one that a null value leaves out keeps what it held.
-TEST_F(LegacyRun, ATextLeftOutKeepsWhatItHeld) {
-    rt::assign(at.datum1, "WGS84");
-    gauge_file("text.rag", two_gauge_file_with("Datum NAD83", "Datum ,,"));
-    read();
-    EXPECT_EQ(at.datum1, rt::fixed("WGS84", 10));
-    EXPECT_EQ(at.zone1, 14);
+// A text that a null value or a slash leaves out would keep an earlier file's coordinate system,
+// datum or start: it stops the run as a number left out does, and, where the line goes on to give
+// a value, names the label and that value.
+TEST_F(LegacyRun, ATextLeftOutStopsNamingTheLine) {
+    const auto before = [](const char* line, const char* label, const char* by, const char* value) {
+        return std::string("Error reading text.rag, line ") + line + ": the value of " + label +
+               " is left out by the \"" + by + "\" before \"" + value +
+               "\"; write the value after the label and a blank: " + label + " " + value;
+    };
+    struct Case {
+        std::string from, to, stop;
+    };
+    const std::vector<Case> cases = {
+        {"Datum NAD83", "Datum ,,", "Error reading text.rag, line 4: item 2 is left out by \",\""},
+        {"Datum NAD83", "Datum /", "Error reading text.rag, line 4: item 2 is left out by \"/\""},
+        {"Datum NAD83", "Datum 1*", "Error reading text.rag, line 4: item 2 is left out by \"1*\""},
+        {"Datum NAD83", "Datum ,,NAD27", before("4", "Datum", ",", "NAD27")},
+        {"Datum NAD83", "Datum , , NAD27", before("4", "Datum", ",", "NAD27")},
+        {"Datum NAD83", "Datum\t,\t,NAD27", before("4", "Datum", ",", "NAD27")},
+        {"CoordSys UTM", "CoordSys / UTM", before("3", "CoordSys", "/", "UTM")},
+        {"CoordSys UTM", "'Coord Sys',,'UTM'", before("3", "Coord Sys", ",", "'UTM'")},
+        {"FileFormat rag", "FileFormat 1* rag", before("2", "FileFormat", "1*", "rag")},
+        {"StartTime 12:00", "StartTime,,12:00", before("8", "StartTime", ",", "12:00")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        fresh_logs();
+        rt::assign(at.datum1, "WGS84");
+        gauge_file("text.rag", two_gauge_file_with(c.from, c.to));
+        EXPECT_EQ(stop_of(), c.stop);
+        EXPECT_FALSE(at.RRAIN.allocated());
+    }
+    // A comma with a blank before it, or one alone, only separates the label from its value.
+    for (const char* line : {"Datum ,NAD27", "Datum,NAD27", "Datum , NAD27", "Datum 'NAD27'"}) {
+        SCOPED_TRACE(line);
+        fresh_logs();
+        gauge_file("text.rag", two_gauge_file_with("Datum NAD83", line));
+        read();
+        EXPECT_EQ(at.datum1, rt::fixed("NAD27", 10));
+    }
 }
 
 TEST_F(LegacyRun, StepLengthBelowOneStops) {

@@ -266,6 +266,69 @@ TEST_F(GridDescriptionTest, ADecimalCommaInANumberStopsNamingTheLine) {
     }
 }
 
+// A text that a null value or a slash leaves out would keep the watershed's coordinate system or
+// datum in a grid said to be this one: where the line goes on to give a value, the run stops
+// naming the line, the label and the value; otherwise the line fails as a number left out does.
+TEST_F(GridDescriptionTest, ATextLeftOutStopsNamingTheLine) {
+    struct Case {
+        int file_line;
+        const char* replacement;
+        const char* stop;
+    };
+    const Case cases[] = {
+        {3, "Projection ,,UTM",
+         "line 3: the value of Projection is left out by the \",\" before "
+         "\"UTM\"; write the value after the label and a blank: Projection "
+         "UTM"},
+        {4, "Ellipsoid / NAD83",
+         "line 4: the value of Ellipsoid is left out by the \"/\" before "
+         "\"NAD83\"; write the value after the label and a blank: "
+         "Ellipsoid NAD83"},
+        {2, "Name 1* testbasin",
+         "line 2: the value of Name is left out by the \"1*\" before "
+         "\"testbasin\"; write the value after the label and a blank: "
+         "Name testbasin"},
+        {3, "Projection ,,", ""},
+        {4, "Ellipsoid /", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.replacement);
+        console.str("");
+        rt::assign(at.COORDSYS1, "UTM");
+        Lines lines = interp_testing::split_lines(interp_data("new_utm.pdl"));
+        lines[c.file_line - 1] = c.replacement;
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        description(text);
+        if (*c.stop != '\0') {
+            EXPECT_EQ(stop_of(2), "Error reading " + kPdlName + ", " + c.stop);
+            continue;
+        }
+        EXPECT_EQ(stop_of(2), "Program aborted in inpgrd @ 1356");
+        const Lines console = console_lines();
+        ASSERT_GE(console.size(), 4u);
+        EXPECT_EQ(console[console.size() - 3], "The read stopped on " + kPdlName + ", line " +
+                                                   std::to_string(c.file_line) + ": " +
+                                                   c.replacement);
+    }
+    // A comma after a blank, or one alone, only separates the label from its value.
+    for (const char* line : {"Projection ,UTM", "Projection,UTM", "Projection 'UTM'"}) {
+        SCOPED_TRACE(line);
+        console.str("");
+        rt::assign(at.COORDSYS1, "LATLONG");
+        Lines lines = interp_testing::split_lines(interp_data("new_utm.pdl"));
+        lines[2] = line;
+        std::string text;
+        for (const std::string& l : lines)
+            text += l + "\n";
+        description(text);
+        EXPECT_EQ(stop_of(2), "");
+        EXPECT_EQ(at.COORDSYS1, rt::fixed("UTM", 10));
+        EXPECT_EQ(at.zone1, 17);
+    }
+}
+
 TEST_F(GridDescriptionTest, FailedLineIsEchoedBeforeTheStop) {
     at.iopt = 1;
     std::string text = interp_data("new_utm.pdl");

@@ -104,15 +104,16 @@ TEST_F(GridKeywords, ShedChainStoresEveryKeyword) {
     EXPECT_EQ(console.str(), "");
 }
 
-// A number left out by a null value or a slash is a value missing, which the reader refuses;
-// a text left out keeps what the field held.
-TEST_F(GridKeywords, NumbersLeftOutAreMissingTextsAreKept) {
+// A number or a text left out by a null value or a slash, with nothing after it, is a value
+// missing, which the reader refuses; the field keeps what it held, for nothing reads it then.
+TEST_F(GridKeywords, ValuesLeftOutAreMissing) {
     shed.r2c.unitConversion = 2.0f;
     for (const char* line : {":UnitConversion ,", ":unitconversion /5", ":xorigin ,", ":xcount 2*"})
         EXPECT_EQ(shed_line(line), -1) << line;
     EXPECT_EQ(shed.r2c.unitConversion, 2.0f);
     shed.r2c.coordsys.projection = rt::fixed("UTM", shed.r2c.coordsys.projection.size());
-    EXPECT_EQ(shed_line(":projection ,"), 1);
+    for (const char* line : {":projection ,", ":projection /", ":projection ,,,"})
+        EXPECT_EQ(shed_line(line), -1) << line;
     EXPECT_EQ(rt::trimmed(shed.r2c.coordsys.projection), "UTM");
 }
 

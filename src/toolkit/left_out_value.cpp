@@ -1,0 +1,126 @@
+#include "toolkit/left_out_value.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "rt/list_read.h"
+#include "rt/text.h"
+
+namespace toolkit {
+
+LeadingValue leading_value(std::string_view word, std::string_view rest, SlashInValue slash) {
+    const bool slash_ends = slash == SlashInValue::EndsIt;
+    const auto separates = [&](char c) {
+        return rt::is_blank_char(c) || c == ',' || (slash_ends && c == '/');
+    };
+    word = rt::trimmed(word);
+    std::size_t item_end = 0;
+    while (item_end < word.size() && !separates(word[item_end]))
+        ++item_end;
+    std::int32_t repeat = 0;
+    const std::size_t count = rt::repeat_prefix(word.substr(0, item_end), repeat);
+    // A null value: a comma where the value begins, or a repeat count with nothing to repeat.
+    std::size_t by = 0;
+    if (!word.empty() && (word[0] == ',' || (slash_ends && word[0] == '/')))
+        by = 1;
+    else if (count > 0 && count == item_end && repeat > 0)
+        by = count;
+    if (by == 0)
+        return {};
+    const auto next_value = [&](std::string_view text) {
+        std::size_t b = 0;
+        while (b < text.size() && separates(text[b]))
+            ++b;
+        std::size_t e = b;
+        if (e < text.size() && rt::is_quote(text[e]))
+            e = std::min(text.find(text[e], e + 1), text.size() - 1) + 1;
+        else
+            while (e < text.size() && !separates(text[e]))
+                ++e;
+        return text.substr(b, e - b);
+    };
+    std::string_view further = next_value(word.substr(by));
+    if (further.empty())
+        further = next_value(rt::trimmed(rest));
+    return {true, word.substr(0, by), further};
+}
+
+std::string left_out_value_text(std::string_view place, std::string_view name,
+                                const LeadingValue& value, std::string_view name_kind) {
+    return fmt::format("Error reading {}: the value of {} is left out by the \"{}\" before \"{}\"; "
+                       "write the value after the {} and a blank: {} {}",
+                       place, name, value.left_out_by, value.further, name_kind, name,
+                       value.further);
+}
+
+void stop_on_left_out_value(rt::Io& io, std::string_view name, const LeadingValue& value,
+                            std::string_view name_kind) {
+    io.stop(left_out_value_text(io.last_read_place(), name, value, name_kind));
+}
+
+namespace {
+
+// A character that no text read from a file holds.
+constexpr char kUnreadMark = '\x01';
+
+std::size_t skip_blanks(std::string_view text, std::size_t at) {
+    while (at < text.size() && rt::is_blank_char(text[at]))
+        ++at;
+    return at;
+}
+
+// What follows a line's first free-form item and the separator after it: the value's own text.
+std::string_view after_label(std::string_view record) {
+    std::size_t at = skip_blanks(record, 0);
+    if (at < record.size() && rt::is_quote(record[at])) {
+        const char quote = record[at];
+        for (++at; at < record.size(); ++at) {
+            if (record[at] != quote)
+                continue;
+            if (at + 1 < record.size() && record[at + 1] == quote)
+                ++at;
+            else
+                break;
+        }
+        ++at;
+    } else {
+        while (at < record.size() && !rt::is_blank_char(record[at]) && record[at] != ',' &&
+               record[at] != '/')
+            ++at;
+    }
+    at = skip_blanks(record, std::min(at, record.size()));
+    if (at < record.size() && record[at] == ',')
+        at = skip_blanks(record, at + 1);
+    return record.substr(at);
+}
+
+} // namespace
+
+TextLeftOutWatch::TextLeftOutWatch(std::string& text) : text_(text), held_(text) {
+    std::fill(text_.begin(), text_.end(), kUnreadMark);
+}
+
+bool TextLeftOutWatch::left_out() {
+    const bool unread = !text_.empty() && text_.find_first_not_of(kUnreadMark) == std::string::npos;
+    if (unread)
+        text_ = held_;
+    return unread;
+}
+
+LeadingValue left_out_label_value(rt::Io& io, int unit, std::size_t before,
+                                  std::string_view label) {
+    const std::string_view record = io.record_read_last(unit);
+    // A label alone on its line takes its value from a later one, where it stands first.
+    const std::string_view value_text = io.line_number(unit) == before + 1
+                                            ? after_label(record)
+                                            : record.substr(skip_blanks(record, 0));
+    LeadingValue value = leading_value(value_text, {}, SlashInValue::EndsIt);
+    if (!value.left_out)
+        return {true, ",", {}};
+    if (!value.further.empty())
+        io.stop(left_out_value_text(io.place(unit), label, value, "label"));
+    return value;
+}
+
+} // namespace toolkit

@@ -1,0 +1,183 @@
+// A text value that a null value or a slash leaves out of a header's keyword line, walked by the
+// header loop with the table and the grid parsers as the station-table and watershed readers do.
+#include "toolkit/left_out_value.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "rt/text.h"
+#include "support/temp_dir.h"
+#include "toolkit/grid_keywords.h"
+#include "toolkit/keyword_header.h"
+#include "toolkit/table_header.h"
+
+namespace toolkit {
+namespace {
+
+using testing_support::TempDir;
+using testing_support::write_file;
+
+TEST(LeadingValue, TellsAValueLeftOutAndTheLinesNextValue) {
+    const struct {
+        const char* word;
+        const char* rest;
+        SlashInValue slash;
+        bool left_out;
+        const char* by;
+        const char* further;
+    } cases[] = {
+        {"CMC_glb_rain", "", SlashInValue::EndsIt, false, "", ""},
+        {",CMC_glb_rain", "", SlashInValue::EndsIt, true, ",", "CMC_glb_rain"},
+        {",", "CMC_glb_rain x", SlashInValue::EndsIt, true, ",", "CMC_glb_rain"},
+        {",,,", "", SlashInValue::EndsIt, true, ",", ""},
+        {", ,", "", SlashInValue::EndsIt, true, ",", ""},
+        {"/x", "", SlashInValue::EndsIt, true, "/", "x"},
+        {"/", "", SlashInValue::EndsIt, true, "/", ""},
+        {",/", "x", SlashInValue::EndsIt, true, ",", "x"},
+        {",'a b'", "", SlashInValue::EndsIt, true, ",", "'a b'"},
+        {",", "\"a b\" c", SlashInValue::EndsIt, true, ",", "\"a b\""},
+        // A repeat count with nothing to repeat is a null value; one with a value repeats it.
+        {"1*", "x", SlashInValue::EndsIt, true, "1*", "x"},
+        {"2*,x", "", SlashInValue::EndsIt, true, "2*", "x"},
+        {"1*x", "", SlashInValue::EndsIt, false, "", ""},
+        {"12", "", SlashInValue::EndsIt, false, "", ""},
+        // In a file name a slash separates folders.
+        {"/data/x.map", "", SlashInValue::PartOfIt, false, "", ""},
+        {",/data/x.map", "", SlashInValue::PartOfIt, true, ",", "/data/x.map"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.word) + "|" + c.rest);
+        const LeadingValue v = leading_value(c.word, c.rest, c.slash);
+        EXPECT_EQ(v.left_out, c.left_out);
+        EXPECT_EQ(v.left_out_by, c.by);
+        EXPECT_EQ(v.further, c.further);
+    }
+}
+
+constexpr int kUnit = 35;
+constexpr std::string_view kStopText = " Stopped in read_rag_ef";
+
+// One header of a table or a grid: its lines before ":EndHeader", walked with its reader's chain.
+struct HeaderRun : ::testing::Test {
+    TempDir dir;
+    std::ostringstream console;
+    std::istringstream keyboard;
+    rt::Io io{console, keyboard};
+    RagParam table;
+    ShedParam shed;
+
+    // The stop text, or "" when the header is read through.
+    std::string walk(const std::string& file, const std::string& lines, bool grid) {
+        INITRAGPARAM(table);
+        INITSHEDPARAM(shed);
+        rt::assign(table.tb0.name, "Earlier");
+        write_file(file, lines + ":EndHeader\n");
+        EXPECT_EQ(io.open(kUnit, file, rt::OpenMode::Old), 0);
+        HeaderWalk w;
+        w.file_name = file;
+        w.line_length = kTableLineLength;
+        w.stop_text = kStopText;
+        w.parser = [&](std::string_view kw, std::int32_t len, std::string& line) {
+            return grid ? PARSESHEDPARAM(io, shed, kw, len, line)
+                        : PARSERAGPARAM(io, table, kw, len, line);
+        };
+        try {
+            read_keyword_header(io, kUnit, w);
+        } catch (const rt::Stop& s) {
+            return s.text;
+        }
+        io.close(kUnit);
+        return "";
+    }
+};
+
+std::string left_out(const char* file, const char* keyword, const char* by, const char* value) {
+    return std::string("Error reading ") + file + ", line 2: the value of " + keyword +
+           " is left out by the \"" + by + "\" before \"" + value +
+           "\"; write the value after the keyword and a blank: " + keyword + " " + value;
+}
+
+// A text value left out before the line's value stops naming the file, the line and the keyword,
+// wherever the comma or the slash stands; the keyword of every text field of both chains.
+TEST_F(HeaderRun, ATextLeftOutBeforeTheLinesValueStops) {
+    const struct {
+        const char* line;
+        bool grid;
+        const char* keyword;
+        const char* by;
+        const char* value;
+    } cases[] = {
+        {":Name ,CMC_glb_rain", false, ":name", ",", "CMC_glb_rain"},
+        {":Name,,CMC_glb_rain", false, ":name", ",", "CMC_glb_rain"},
+        {":Name, ,CMC_glb_rain", false, ":name", ",", "CMC_glb_rain"},
+        {"\t:Name\t,\tCMC_glb_rain", false, ":name", ",", "CMC_glb_rain"},
+        {":Name , CMC_glb_rain", false, ":name", ",", "CMC_glb_rain"},
+        {":Name /CMC_glb_rain", false, ":name", "/", "CMC_glb_rain"},
+        {":Name / CMC_glb_rain", false, ":name", "/", "CMC_glb_rain"},
+        {":Name 1* CMC_glb_rain", false, ":name", "1*", "CMC_glb_rain"},
+        {":Name ,'CMC glb'", false, ":name", ",", "'CMC glb'"},
+        {":Projection ,UTM", false, ":projection", ",", "UTM"},
+        {":Ellipsoid,,NAD83", false, ":ellipsoid", ",", "NAD83"},
+        {":Application ,EnSim", false, ":application", ",", "EnSim"},
+        {":Projection ,UTM", true, ":projection", ",", "UTM"},
+        {":Name ,bow", true, ":name", ",", "bow"},
+        {":SurveyDate /2003", true, ":surveydate", "/", "2003"},
+        {":SourceFileName ,bow.map", true, ":sourcefilename", ",", "bow.map"},
+        {":SourceFileName ,/data/bow.map", true, ":sourcefilename", ",", "/data/bow.map"},
+        {":AttributeName 1 ,rank", true, ":attributename 1", ",", "rank"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const char* file = c.grid ? "bow_shd.r2c" : "rag.tb0";
+        EXPECT_EQ(walk(file, std::string("#\n") + c.line + "\n", c.grid),
+                  left_out(file, c.keyword, c.by, c.value));
+    }
+}
+
+// A text value of nothing but commas, or a slash with nothing after it, is no value: the line
+// stops as the bare keyword does, with the file and the line.
+TEST_F(HeaderRun, ATextLeftOutWithNothingAfterItIsNoValue) {
+    for (const char* line : {":Name", ":Name,,,", ":Name ,", ":Name, ,", ":Name,/", ":Name /",
+                             ":Name 1*", ":Projection,,", ":AttributeName 1 ,,"}) {
+        SCOPED_TRACE(line);
+        console.str("");
+        EXPECT_EQ(walk("rag.tb0", std::string(line) + "\n", false), kStopText);
+        EXPECT_EQ(console.str(), "ERROR parsing rag.tb0\n   in line: " + std::string(line) + "\n" +
+                                     std::string(kStopText) + "\n");
+    }
+}
+
+// Values given plainly, after a comma that joins them to the keyword, quoted, or followed by more
+// text, read as before, and the end of the header may carry commas.
+TEST_F(HeaderRun, TextsGivenAreReadAsBefore) {
+    const struct {
+        const char* line;
+        bool grid;
+        std::function<std::string(const HeaderRun&)> stored;
+        const char* expected;
+    } cases[] = {
+        {":Name CMC_glb_rain", false, [](const HeaderRun& r) { return r.table.tb0.name; },
+         "CMC_glb_rain"},
+        {":Name,CMC_glb_rain", false, [](const HeaderRun& r) { return r.table.tb0.name; },
+         "CMC_glb_rain"},
+        {":Name,CMC_glb_rain,,,", false, [](const HeaderRun& r) { return r.table.tb0.name; },
+         "CMC_glb_rain"},
+        {":Name \"CMC_glb rain\"", false, [](const HeaderRun& r) { return r.table.tb0.name; },
+         "CMC_glb"},
+        {":Name 'a,b'", false, [](const HeaderRun& r) { return r.table.tb0.name; }, "a,b"},
+        {":Name a/b", false, [](const HeaderRun& r) { return r.table.tb0.name; }, "a"},
+        {":Projection,UTM", true, [](const HeaderRun& r) { return r.shed.r2c.coordsys.projection; },
+         "UTM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(walk("h", std::string(c.line) + "\n:EndHeader,,,\n", c.grid), "");
+        EXPECT_EQ(rt::trimmed(c.stored(*this)), c.expected);
+    }
+}
+
+} // namespace
+} // namespace toolkit
