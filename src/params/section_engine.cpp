@@ -96,7 +96,7 @@ void read_keyword_line(ParReader& rd, std::int32_t line_number, const KeywordRow
     const bool is_long = long_line != rd.long_lines.end();
     if (is_long)
         refuse_cut_line(rd, line_number, long_line->second, rd.targets.size());
-    const std::string& text = rd.line(line_number);
+    const std::string_view text = rd.filled_line(line_number);
     rt::TextSource source(text);
     rt::ListReadError read;
     const int status = rt::list_read(source, rd.targets, &read);

@@ -36,6 +36,14 @@ testing_support::ChildResult run_example(const fs::path& folder,
     return testing_support::run_child(folder, PLUVEX_BINARY, {});
 }
 
+// An output of the run, but for the minute the run wrote it.
+std::string output(const fs::path& file) {
+    std::string text = testing_support::read_file(file);
+    const std::size_t date = text.find(":CreationDate");
+    EXPECT_NE(date, std::string::npos) << file;
+    return date == std::string::npos ? text : text.erase(date, text.find('\n', date) - date);
+}
+
 TEST(ExampleParameterFile, AnEmptyCellBeforeTheRadiusStopsTheRun) {
     testing_support::TempDir dir;
     const auto run =
@@ -73,9 +81,7 @@ TEST(ExampleParameterFile, EmptyCellsWithoutAValueBeyondRunAsTheExample) {
     for (const char* file :
          {"radcl/20230612_met.r2c", "radcl/20230704_met.r2c", "radcl/20230822_met.r2c",
           "debug/pluvex_sum.r2c", "model/climate_pcp.r2c"})
-        EXPECT_EQ(testing_support::read_file(fs::path("cells") / file),
-                  testing_support::read_file(fs::path("plain") / file))
-            << file;
+        EXPECT_EQ(output(fs::path("cells") / file), output(fs::path("plain") / file)) << file;
 }
 
 } // namespace

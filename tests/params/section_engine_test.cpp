@@ -46,13 +46,19 @@ struct EngineRun : ParRun {
         at.iopt = -1;
         for (int j = 1; j <= 3; ++j)
             at.DS(j) = -1.0f;
-        rd.LINE.push_back(rt::fixed(":SnowParameters", params::kParLineLength));
+        add_line(":SnowParameters");
         for (const std::string& line : body)
-            rd.LINE.push_back(rt::fixed(line, params::kParLineLength));
-        rd.LINE.push_back(rt::fixed(":EndSnowParameters", params::kParLineLength));
+            add_line(line);
+        add_line(":EndSnowParameters");
         rd.nlines = static_cast<std::int32_t>(rd.LINE.size());
         rd.markers[params::SnowParLine] = 1;
         rd.markers[params::EndSnowParLine] = rd.nlines;
+    }
+
+    // A line of the file as the loader keeps it.
+    void add_line(const std::string& line) {
+        rd.LINE.push_back(rt::fixed(line, params::kParLineLength));
+        rd.line_lengths.push_back(std::min(line.size(), params::kParLineLength));
     }
 
     void run(const Section& s) { params::run_section(rd, s); }
@@ -197,8 +203,9 @@ TEST_P(SectionLines, AreStrictlyBetweenTheMarkers) {
     const RangeCase& c = GetParam();
     EngineRun e({});
     e.rd.LINE.clear();
+    e.rd.line_lengths.clear();
     for (int k = 1; k <= 4; ++k)
-        e.rd.LINE.push_back(rt::fixed(":a1," + std::to_string(k), params::kParLineLength));
+        e.add_line(":a1," + std::to_string(k));
     e.rd.nlines = 4;
     e.rd.markers[params::SnowParLine] = c.start;
     e.rd.markers[params::EndSnowParLine] = c.end;
