@@ -1,5 +1,6 @@
 #include "params/par_reader.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "params/par_phases.h"
@@ -140,6 +141,7 @@ void load_par_file(ParReader& rd) {
     rd.nlines = 0;
     rd.markers.fill(0);
     rd.LINE.clear();
+    rd.line_lengths.clear();
     rd.long_lines.clear();
     std::string buffer(kParLineLength, ' ');
     while (!rd.io.at_eof(rd.unit)) {
@@ -147,9 +149,10 @@ void load_par_file(ParReader& rd) {
             stop_too_many_lines(rd);
         ++rd.nlines;
         rd.io.read_record_or_stop(rd.unit, buffer);
-        if (const std::string_view record = rd.io.record_read_last(rd.unit);
-            rt::holds_text_beyond(record, kParLineLength))
+        const std::string_view record = rd.io.record_read_last(rd.unit);
+        if (rt::holds_text_beyond(record, kParLineLength))
             rd.long_lines.emplace(rd.nlines, record);
+        rd.line_lengths.push_back(std::min(record.size(), kParLineLength));
         rd.LINE.push_back(buffer);
         find_marker(rd, buffer);
     }

@@ -68,6 +68,9 @@ struct ParReader {
     std::int32_t file_slot;
 
     std::vector<std::string> LINE; // line k of the file at LINE[k - 1], 512 columns
+    // How many of LINE[k - 1]'s columns line k of the file fills; the rest is padding, which a
+    // look at what a keyword line holds beyond its values need not pass over.
+    std::vector<std::size_t> line_lengths;
     // The whole text of each line that holds more than LINE does (anything but blanks beyond its
     // 512 columns), by line number: a keyword line's values must lie within LINE's columns.
     std::map<std::int32_t, std::string> long_lines;
@@ -89,6 +92,9 @@ struct ParReader {
     std::vector<rt::ReadTarget> targets; // work list of a keyword read, kept to reuse its memory
 
     const std::string& line(std::int32_t k) const { return LINE[static_cast<std::size_t>(k - 1)]; }
+    std::string_view filled_line(std::int32_t k) const {
+        return std::string_view(line(k)).substr(0, line_lengths[static_cast<std::size_t>(k - 1)]);
+    }
     std::int32_t marker(MarkerLine m) const { return markers[m]; }
     const std::string& par_file_name() const { return at.FLN(file_slot); }
 };

@@ -32,12 +32,37 @@ std::string failed_read_line(const ParReader& rd) {
 
 // A keyword line longer than LINE holds stops the run when what its read takes, the keyword and
 // `items` - 1 values, reaches beyond LINE's columns: they would be read cut or not at all.
-void refuse_cut_line(ParReader& rd, std::int32_t line_number, std::size_t items) {
-    const auto whole = rd.long_lines.find(line_number);
-    if (whole == rd.long_lines.end() || rt::read_extent(whole->second, items) <= kParLineLength)
+void refuse_cut_line(ParReader& rd, std::int32_t line_number, const std::string& whole,
+                     std::size_t items) {
+    if (rt::read_extent(whole, items) <= kParLineLength)
         return;
-    rd.io.stop_on_long_line(rd.unit, static_cast<std::size_t>(line_number), whole->second.size(),
+    rd.io.stop_on_long_line(rd.unit, static_cast<std::size_t>(line_number), whole.size(),
                             kParLineLength, "a line of a parameter file");
+}
+
+// Only a line whose read left a value on it, or that holds a repeat count, which may reach past
+// its last value, can give a value beyond those its keyword takes; the walk over its items is kept
+// to them.
+bool may_give_value_beyond(std::string_view text, const rt::ListReadError& read) {
+    return !read.passed_over().empty() || text.find('*') != std::string_view::npos;
+}
+
+// An empty cell or a null repeat among a keyword's values, followed by a value beyond those it
+// takes, stops the run: the writer meant every later value one cell further on than the read
+// takes it (`:radiusinflce,,7.0` would keep the default radius). `values` counts the keyword.
+void refuse_value_left_out_before_value(ParReader& rd, std::int32_t line_number,
+                                        const KeywordRow& row, std::string_view whole,
+                                        std::size_t values) {
+    const rt::LeftOutBeforeValue found = rt::left_out_before_value(whole, values);
+    if (found.value == 0)
+        return;
+    std::string_view keyword = row.keyword;
+    if (keyword.ends_with(','))
+        keyword.remove_suffix(1);
+    rd.io.stop(fmt::format("Error reading {}: value {} of {} is left out by \"{}\" before \"{}\", "
+                           "a value beyond the {} it takes",
+                           line_place(rd, line_number), found.value - 1, keyword, found.left_out_by,
+                           found.further, values - 1));
 }
 
 } // namespace
@@ -67,24 +92,31 @@ void read_keyword_line(ParReader& rd, std::int32_t line_number, const KeywordRow
     rd.targets.emplace_back(&rd.JUNK);
     for (std::int32_t k = 1; k <= n; ++k)
         rd.targets.push_back(row.target(rd, k));
-    refuse_cut_line(rd, line_number, rd.targets.size());
-    const std::string& text = rd.line(line_number);
-    if (row.mode == ReadMode::WithStatus) {
-        rt::TextSource source(text);
-        rt::ListReadError error;
-        const int status = rt::list_read(source, rd.targets, &error);
+    const auto long_line = rd.long_lines.find(line_number);
+    const bool is_long = long_line != rd.long_lines.end();
+    if (is_long)
+        refuse_cut_line(rd, line_number, long_line->second, rd.targets.size());
+    const std::string_view text = rd.filled_line(line_number);
+    rt::TextSource source(text);
+    rt::ListReadError read;
+    const int status = rt::list_read(source, rd.targets, &read);
+    if (status != rt::kReadOk) {
+        if (row.mode == ReadMode::WithoutStatus)
+            rd.io.stop(
+                rt::read_failure_line(status, line_place(rd, line_number), read.item, read.text));
         // The first failure stands: a later line that reads well must not hide a value lost on
         // an earlier one.
-        if (status != rt::kReadOk && rd.status == 0) {
+        if (rd.status == 0) {
             rd.status = status;
             rd.failed_line = line_number;
-            rd.failed_read = std::move(error);
+            rd.failed_read = std::move(read);
         }
         return;
     }
-    const std::string name = line_place(rd, line_number);
-    rt::TextSource source(text, name);
-    rd.io.read_source_or_stop(source, rd.targets);
+    // What lies beyond LINE's columns is looked at too: a value there is given all the same.
+    if (is_long || may_give_value_beyond(text, read))
+        refuse_value_left_out_before_value(rd, line_number, row, is_long ? long_line->second : text,
+                                           rd.targets.size());
 }
 
 rt::WriteArg value_of(const rt::ReadTarget& target) {

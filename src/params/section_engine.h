@@ -66,7 +66,8 @@ const KeywordRow* match_keyword(std::string_view line, std::span<const KeywordRo
 // Reads line `line_number` free-form as one record: the keyword token into JUNK, then the
 // row's values. A failed read with a status puts the section in error, unless an earlier line
 // already did, and is remembered for the status test; one without a status ends the run,
-// naming the file and the line.
+// naming the file and the line. A line that leaves out one of the row's values (an empty cell or
+// a null repeat) and goes on to give a value beyond them ends the run either way.
 void read_keyword_line(ParReader& rd, std::int32_t line_number, const KeywordRow& row);
 
 // The number of values a row reads.

@@ -853,4 +853,29 @@ std::uint64_t values_held(std::string_view text, std::uint64_t per_read) {
     return held;
 }
 
+LeftOutBeforeValue left_out_before_value(std::string_view text, std::uint64_t values) {
+    TextSource source(text);
+    ItemScanner scanner(source, nullptr);
+    Item item;
+    LeftOutBeforeValue found;
+    std::uint64_t taken = 0;
+    for (;;) {
+        scanner.next(item);
+        if (item.kind == Item::Kind::End || item.kind == Item::Kind::Slash)
+            return {};
+        const std::uint64_t after = taken + static_cast<std::uint64_t>(item.repeat);
+        if (item.kind == Item::Kind::Null) {
+            if (found.value == 0 && taken < values)
+                found = {taken + 1, item.text, {}};
+        } else if (found.value != 0 && after > values) {
+            // An item r*c that reaches past the last value gives values beyond it too.
+            found.further = item.text;
+            return found;
+        }
+        if (found.value == 0 && after >= values)
+            return {};
+        taken = after;
+    }
+}
+
 } // namespace rt

@@ -112,4 +112,15 @@ std::size_t repeat_prefix(std::string_view item, std::int32_t& repeat);
 // comma may stand for a value left out, and a slash ends a read that may still want `per_read`.
 std::uint64_t values_held(std::string_view text, std::uint64_t per_read);
 
+// Where a free-form read of the first `values` values of `text` would leave one out (a null
+// value, or r* standing for r of them) while the text goes on, before any slash, to give a value
+// beyond them. A file that reads a fixed count of values per line means such a line's values to
+// stand one cell further on than the read takes them.
+struct LeftOutBeforeValue {
+    std::uint64_t value = 0;      // the 1-based number of the first value left out, 0 when none
+    std::string_view left_out_by; // the item that leaves it out, as written ("," or "2*")
+    std::string_view further;     // the first item that gives a value beyond `values`
+};
+LeftOutBeforeValue left_out_before_value(std::string_view text, std::uint64_t values);
+
 } // namespace rt

@@ -239,6 +239,12 @@ TEST(ParReader, ALineLongerThanItsColumnsStopsOnlyWhereItsValuesReachBeyond) {
         {"value cut at column 512", ":a3,0.050,", ":a3," + std::string(505, ' ') + "0.050,",
          "Error reading basin\\creek_par.csv, line 11: the line is 515 characters long, more "
          "than the 512 a line of a parameter file may hold"},
+        // The value beyond the columns is given all the same: it does not leave a3 as it was.
+        {"value beyond column 512 after an empty cell", ":a3,0.050,",
+         ":a3,," + std::string(510, ' ') + "0.050,",
+         "Error reading basin\\creek_par.csv line 11: value 1 of :a3 is left out by \",\" before "
+         "\"0.050\", a value beyond the 1 it takes"},
+        {"empty cells beyond column 512", ":a3,0.050,", ":a3,0.050" + std::string(510, ','), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -46,13 +46,19 @@ struct EngineRun : ParRun {
         at.iopt = -1;
         for (int j = 1; j <= 3; ++j)
             at.DS(j) = -1.0f;
-        rd.LINE.push_back(rt::fixed(":SnowParameters", params::kParLineLength));
+        add_line(":SnowParameters");
         for (const std::string& line : body)
-            rd.LINE.push_back(rt::fixed(line, params::kParLineLength));
-        rd.LINE.push_back(rt::fixed(":EndSnowParameters", params::kParLineLength));
+            add_line(line);
+        add_line(":EndSnowParameters");
         rd.nlines = static_cast<std::int32_t>(rd.LINE.size());
         rd.markers[params::SnowParLine] = 1;
         rd.markers[params::EndSnowParLine] = rd.nlines;
+    }
+
+    // A line of the file as the loader keeps it.
+    void add_line(const std::string& line) {
+        rd.LINE.push_back(rt::fixed(line, params::kParLineLength));
+        rd.line_lengths.push_back(std::min(line.size(), params::kParLineLength));
     }
 
     void run(const Section& s) { params::run_section(rd, s); }
@@ -111,8 +117,20 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"comma_blank_value", {":a1, 0.45"}, 0.45f, -1.0f, -1, kDsKept, 0},
         RuleCase{"blank_instead_of_comma", {":a1 0.45"}, -1.0f, -1.0f, -1, kDsKept, 0},
         RuleCase{"a10_is_not_a1", {":a10,3.0"}, -1.0f, 3.0f, -1, kDsKept, 0},
-        RuleCase{"null_item", {":a1,,0.45"}, -1.0f, -1.0f, -1, kDsKept, 0},
+        RuleCase{"null_item", {":a1,,"}, -1.0f, -1.0f, -1, kDsKept, 0},
         RuleCase{"slash", {":a1,/ 0.45"}, -1.0f, -1.0f, -1, kDsKept, 0},
+        RuleCase{"null_then_slash_then_value", {":a1,, / 0.45"}, -1.0f, -1.0f, -1, kDsKept, 0},
+        RuleCase{"trailing_commas", {":a1,0.45,,,"}, 0.45f, -1.0f, -1, kDsKept, 0},
+        RuleCase{"trailing_null_repeat", {":a1,0.45,3*"}, 0.45f, -1.0f, -1, kDsKept, 0},
+        RuleCase{"value_beyond_without_null", {":a1,0.45,,7"}, 0.45f, -1.0f, -1, kDsKept, 0},
+        RuleCase{"repeat_past_the_value", {":a1,2*0.45"}, 0.45f, -1.0f, -1, kDsKept, 0},
+        RuleCase{"null_among_class_values", {":ds,1,,3"}, -1.0f, -1.0f, -1, {1, -1, 3}, 0},
+        RuleCase{
+            "null_repeat_among_class_values", {":ds, 1* 2  3,,,"}, -1.0f, -1.0f, -1, {-1, 2, 3}, 0},
+        RuleCase{"null_then_repeat_to_the_last", {":ds,,2*5"}, -1.0f, -1.0f, -1, {-1, 5, 5}, 0},
+        RuleCase{
+            "null_then_slash_in_class_values", {":ds,1,,/,4"}, -1.0f, -1.0f, -1, {1, -1, -1}, 0},
+        RuleCase{"tabs_separate", {":ds,\t1\t\t2\t3\t,"}, -1.0f, -1.0f, -1, {1, 2, 3}, 0},
         RuleCase{"too_few_values", {":ds,1.0,2.0"}, -1.0f, -1.0f, -1, {1.0f, 2.0f, -1.0f}, -1},
         RuleCase{"unreadable_value", {":ds,1.0,x,3.0"}, -1.0f, -1.0f, -1, {1.0f, -1.0f, -1.0f}, 1},
         RuleCase{"extra_values_ignored", {":ds,1,2,3,4"}, -1.0f, -1.0f, -1, {1.0f, 2.0f, 3.0f}, 0},
@@ -185,8 +203,9 @@ TEST_P(SectionLines, AreStrictlyBetweenTheMarkers) {
     const RangeCase& c = GetParam();
     EngineRun e({});
     e.rd.LINE.clear();
+    e.rd.line_lengths.clear();
     for (int k = 1; k <= 4; ++k)
-        e.rd.LINE.push_back(rt::fixed(":a1," + std::to_string(k), params::kParLineLength));
+        e.add_line(":a1," + std::to_string(k));
     e.rd.nlines = 4;
     e.rd.markers[params::SnowParLine] = c.start;
     e.rd.markers[params::EndSnowParLine] = c.end;
@@ -293,6 +312,84 @@ TEST(SectionEngine, AMissingStartMarkerCanMakeASectionAbsent) {
     e.rd.markers[params::SnowParLine] = 1;
     EXPECT_TRUE(params::run_section(e.rd, s));
     EXPECT_EQ(e.at.a1, 1.0f);
+}
+
+// ---- a value left out before a value beyond those a keyword takes ----
+
+struct LeftOutCase {
+    const char* name;
+    std::string line;
+    std::string stop; // after "Error reading basin\creek_par.csv line 2: "
+};
+
+void PrintTo(const LeftOutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LeftOutBeforeValue : public ::testing::TestWithParam<LeftOutCase> {};
+
+// The line's values would stand one cell to the right of where they belong: the run stops at
+// the line, with or without a status, before anything later is read.
+TEST_P(LeftOutBeforeValue, StopsNamingFileLineAndKeyword) {
+    const LeftOutCase& c = GetParam();
+    EngineRun e({c.line, ":a10,3"});
+    EXPECT_EQ(e.run_until_stop(kFull), "Error reading basin\\creek_par.csv line 2: " + c.stop);
+    EXPECT_EQ(e.at.a10, -1.0f);
+    EXPECT_EQ(e.console.str().find("hit enter"), std::string::npos);
+}
+
+LeftOutCase one_value(const char* name, const std::string& line, const std::string& by,
+                      const std::string& further) {
+    return {name, line,
+            "value 1 of :a1 is left out by \"" + by + "\" before \"" + further +
+                "\", a value beyond the 1 it takes"};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeftOutBeforeValue,
+    ::testing::Values(
+        one_value("empty_cell", ":a1,,0.45", ",", "0.45"),
+        one_value("blank_cell", ":a1, ,0.45", ",", "0.45"),
+        one_value("tab_cell", ":a1,\t,0.45", ",", "0.45"),
+        one_value("blanks_around_commas", ":a1, , , 0.45", ",", "0.45"),
+        one_value("null_repeat_of_one", ":a1,1*,0.45", "1*", "0.45"),
+        one_value("null_repeat_of_two", ":a1,2*,0.45", "2*", "0.45"),
+        one_value("null_repeat_then_blank", ":a1, 1* 0.45", "1*", "0.45"),
+        one_value("value_before_a_slash", ":a1,,0.45 / a note", ",", "0.45"),
+        one_value("quoted_value", ":a1,,'0.45'", ",", "'0.45'"),
+        one_value("word_after_the_cells", ":a1,,,,# note", ",", "#"),
+        one_value("repeat_value", ":a1,,2*0.45", ",", "2*0.45"),
+        LeftOutCase{"blank_separated", ":a10 1* 3",
+                    "value 1 of :a10 is left out by \"1*\" before \"3\", a value beyond the 1 it "
+                    "takes"},
+        LeftOutCase{"status_read", ":iopt,,3",
+                    "value 1 of :iopt is left out by \",\" before \"3\", a value beyond the 1 it "
+                    "takes"},
+        LeftOutCase{"read_without_status", ":tton,,2.5",
+                    "value 1 of :tton is left out by \",\" before \"2.5\", a value beyond the 1 "
+                    "it takes"},
+        LeftOutCase{"class_values", ":ds,1,,3,4",
+                    "value 2 of :ds is left out by \",\" before \"4\", a value beyond the 3 it "
+                    "takes"},
+        LeftOutCase{"class_values_null_repeat", ":ds, 1 2* 4",
+                    "value 2 of :ds is left out by \"2*\" before \"4\", a value beyond the 3 it "
+                    "takes"},
+        LeftOutCase{"class_values_repeat_past_the_last", ":ds,,1,2*5",
+                    "value 1 of :ds is left out by \",\" before \"2*5\", a value beyond the 3 "
+                    "it takes"},
+        LeftOutCase{"river_names", ":name,,upland,lowland",
+                    "value 1 of :name is left out by \",\" before \"lowland\", a value beyond "
+                    "the 2 it takes"},
+        LeftOutCase{"quoted_names_with_commas", ":name,'a,,b',,c",
+                    "value 2 of :name is left out by \",\" before \"c\", a value beyond the 2 it "
+                    "takes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SectionEngine, QuotedCommasAreNoEmptyCells) {
+    EngineRun e({":name,'a,,b','c, ,d',"});
+    e.run(kPlain);
+    EXPECT_EQ(e.at.RIVTYPE(1), rt::fixed("a,,b", 10));
+    EXPECT_EQ(e.at.RIVTYPE(2), rt::fixed("c, ,d", 10));
 }
 
 // ---- a failed read in a whole section of a parameter file ----
