@@ -136,18 +136,43 @@ Form read_first_line(rt::Io& io, Call& call) {
 
 // ---- per-gauge lists ----
 
-// One free-form read of `targets` with status; a read of no targets still consumes a line.
-// Returns the status, and in `read` the number of the item at which a failed read stopped or
-// what a read that succeeds left of its last line.
-int read_list(rt::Io& io, std::span<const rt::ReadTarget> targets, rt::ListReadError& read,
-              rt::LeftOut left_out, rt::NonFinite non_finite = rt::NonFinite::Refused) {
+// One free-form read of `targets` with status from `lines`, the unit's lines; a read of no
+// targets still consumes a line. Returns the status, and in `read` the number of the item at
+// which a failed read stopped or what a read that succeeds left of its last line.
+int read_list(rt::Io& io, rt::RecordSource& lines, std::span<const rt::ReadTarget> targets,
+              rt::ListReadError& read, rt::LeftOut left_out,
+              rt::NonFinite non_finite = rt::NonFinite::Refused) {
     read = {};
     if (targets.empty()) {
         std::string passed_over(1, ' ');
         return io.read_record(kUnit, passed_over);
     }
-    return rt::list_read(*io.reader(kUnit), targets, &read, left_out, non_finite);
+    return rt::list_read(lines, targets, &read, left_out, non_finite);
 }
+int read_list(rt::Io& io, std::span<const rt::ReadTarget> targets, rt::ListReadError& read,
+              rt::LeftOut left_out, rt::NonFinite non_finite = rt::NonFinite::Refused) {
+    return read_list(io, *io.reader(kUnit), targets, read, left_out, non_finite);
+}
+
+// The unit's lines as a free-form read takes them, each counted on the way: the entries it holds
+// as such a read sees them (a null value between two commas is one, r*c is r, a slash ends
+// them), so that a list can be held to one entry per gauge whatever lines it runs on over.
+class CountedLines final : public rt::RecordSource {
+  public:
+    explicit CountedLines(rt::RecordSource& lines) : lines_(lines) {}
+    int next_record(std::string_view& record) override {
+        const int status = lines_.next_record(record);
+        if (status == rt::kReadOk)
+            entries_ += rt::count_line_values(record).values;
+        return status;
+    }
+    std::string_view source_name() const override { return lines_.source_name(); }
+    std::int64_t entries() const { return entries_; }
+
+  private:
+    rt::RecordSource& lines_;
+    std::int64_t entries_ = 0;
+};
 
 template <class A> std::vector<rt::ReadTarget> targets_of(A& array, std::int32_t ng) {
     std::vector<rt::ReadTarget> targets;
@@ -182,19 +207,45 @@ struct GaugeList {
     std::string_view stop_text;
 };
 
+// The names of the label form are one entry per gauge, as a list of a station table is: one more
+// (a null value before the first name) would give every gauge its neighbour's name, one fewer
+// (a slash) would leave a gauge without, and the read would pass over either in silence. The
+// stop names the file, the lines of the list and both counts.
+void refuse_names_not_one_each(rt::Io& io, std::int64_t entries, std::int32_t ng,
+                               std::size_t before) {
+    if (entries == ng)
+        return;
+    const std::size_t first = before + 1;
+    const std::size_t last = io.line_number(kUnit);
+    io.stop(fmt::format("Error reading {}, {}: the list of names holds {} entries for {} gauges; "
+                        "each gauge takes exactly one name",
+                        io.unit_name(kUnit),
+                        first == last ? fmt::format("line {}", last)
+                                      : fmt::format("lines {} to {}", first, last),
+                        entries, ng));
+}
+
 // Reads the label form's list of `ng` names or coordinates, logs it, and stops on a failure
 // after naming the gauge at which the read stopped and the file's line it stopped on. A
 // coordinate that a null value or a slash leaves out is such a failure: kept, it would place the
 // gauge where an earlier event or the zero-filled start left it; so is one written with a decimal
-// comma, which would move every later gauge along the list.
+// comma, which would move every later gauge along the list. A name left out is blank, never an
+// earlier event's.
 template <class A>
 void read_gauge_list(rt::Io& io, A& array, std::int32_t ng, const GaugeList& list) {
+    constexpr bool names = std::is_same_v<std::decay_t<decltype(array(1))>, std::string>;
     const std::size_t before = io.line_number(kUnit);
+    if constexpr (names)
+        for (std::int32_t n = 1; n <= ng; ++n)
+            rt::assign(array(n), "");
+    CountedLines lines(*io.reader(kUnit));
     rt::ListReadError read;
-    const int status = read_list(io, targets_of(array, ng), read, rt::LeftOut::Refused);
+    const int status = read_list(io, lines, targets_of(array, ng), read, rt::LeftOut::Refused);
     put_list(io, kInfoLog, array, ng);
     if (status == rt::kReadOk) {
-        if constexpr (!std::is_same_v<std::decay_t<decltype(array(1))>, std::string>)
+        if constexpr (names)
+            refuse_names_not_one_each(io, lines.entries(), ng, before);
+        else
             io.refuse_ambiguous_comma(kUnit, before, read, list.name);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,9 +50,13 @@ void open_table(rt::Io& io, const std::string& fln, std::int32_t unit) {
     }
 }
 
-void read_table_header(rt::Io& io, const std::string& fln, StationTableState& state,
-                       std::int32_t unit) {
+// The file's line of the column line that gave each list last, by its keyword.
+using ColumnLines = std::map<std::string, std::size_t, std::less<>>;
+
+ColumnLines read_table_header(rt::Io& io, const std::string& fln, StationTableState& state,
+                              std::int32_t unit) {
     toolkit::INITRAGPARAM(state.header);
+    ColumnLines lines;
     toolkit::HeaderWalk walk;
     walk.file_name = fln;
     walk.line_length = toolkit::kTableLineLength;
@@ -61,9 +66,15 @@ void read_table_header(rt::Io& io, const std::string& fln, StationTableState& st
         return toolkit::PARSERAGPARAM(io, state.header, keyword, keyLen, line);
     };
     walk.column_parser = [&](std::string_view keyword, std::int32_t keyLen, std::string& line) {
-        return toolkit::PARSERAGCOLUMNMETADATA(io, state.columns, keyword, keyLen, line);
+        const std::int32_t taken =
+            toolkit::PARSERAGCOLUMNMETADATA(io, state.columns, keyword, keyLen, line);
+        if (taken == toolkit::kKeywordTaken)
+            lines.insert_or_assign(std::string(keyword.substr(0, static_cast<std::size_t>(keyLen))),
+                                   io.line_number(unit));
+        return taken;
     };
     toolkit::read_keyword_header(io, unit, walk);
+    return lines;
 }
 
 // Forecast tables ("CMC_glb..." exactly, case and all) fix the interpolation settings.
@@ -175,28 +186,40 @@ void fit_station_descriptors(rt::Io& io, toolkit::AreaTalveros& at, StationTable
     state.descriptor_stations = ng;
 }
 
-// Every station needs its name and location from this table; the lists of the previous table
-// are gone once copied. A list of numbers must hold exactly one per station: one that holds
-// more, as the read sees them, has its numbers shifted along the list.
-void check_column_list(rt::Io& io, const std::string& fln, std::string_view keyword,
-                       std::size_t entries, std::int32_t ng, bool one_each) {
-    const auto stations = static_cast<std::size_t>(ng);
-    if (entries == stations || (entries > stations && !one_each))
-        return;
-    io.put(rt::kConsole, "ERROR: in ", rt::trimmed(fln), " the list ", keyword, " holds",
-           static_cast<std::int32_t>(entries), " entries for", ng, " stations");
-    io.stop(kHeaderStop);
-}
+// A list of the column metadata and the count of its entries.
+struct ColumnList {
+    std::string_view keyword;
+    std::size_t entries;
+    bool required; // every station needs it: its name and location
+};
 
+// Every list the reader takes holds exactly one entry per station, as the read sees them: a list
+// of more would pair its entries with the wrong stations (a null value before the first name
+// gives every station its neighbour's), one of fewer leaves stations without. The lists of the
+// previous table are gone once copied, so each table gives its own names and locations. The
+// lists nothing reads (units, class counts) are held to nothing.
 void check_column_lists(rt::Io& io, const std::string& fln,
-                        const toolkit::TB0ColumnMetaData& columns, std::int32_t ng) {
+                        const toolkit::TB0ColumnMetaData& columns, std::int32_t ng,
+                        const ColumnLines& lines) {
     if (ng < 1)
         return;
-    check_column_list(io, fln, ":columnname", columns.COLNAME.size(), ng, false);
-    check_column_list(io, fln, ":columnlocationx", columns.COLLOCX.size(), ng, true);
-    check_column_list(io, fln, ":columnlocationy", columns.COLLOCY.size(), ng, true);
-    if (columns.ELEVATION.allocated())
-        check_column_list(io, fln, ":elevation", columns.ELEVATION.size(), ng, true);
+    const ColumnList lists[] = {
+        {":columnname", columns.COLNAME.size(), true},
+        {":columnlocationx", columns.COLLOCX.size(), true},
+        {":columnlocationy", columns.COLLOCY.size(), true},
+        {":elevation", columns.ELEVATION.size(), false},
+    };
+    for (const ColumnList& list : lists) {
+        if (list.entries == static_cast<std::size_t>(ng) || (list.entries == 0 && !list.required))
+            continue;
+        const auto line = lines.find(list.keyword);
+        const std::string place = line == lines.end()
+                                      ? std::string(rt::trimmed(fln))
+                                      : fmt::format("{}, line {},", rt::trimmed(fln), line->second);
+        io.put(rt::kConsole, "ERROR: in ", std::string_view(place), " the list ", list.keyword,
+               " holds", static_cast<std::int32_t>(list.entries), " entries for", ng, " stations");
+        io.stop(kHeaderStop);
+    }
 }
 
 void copy_station_descriptors(toolkit::AreaTalveros& at, toolkit::TB0ColumnMetaData& columns,
@@ -349,7 +372,7 @@ void READ_RAG_EF(rt::Io& io, toolkit::AreaTalveros& at, StationTableState& state
                  std::int32_t file_slot, std::int32_t& nhours, float& conv, std::int32_t& ng) {
     const std::string& fln = at.FLN(file_slot);
     open_table(io, fln, unit);
-    read_table_header(io, fln, state, unit);
+    const ColumnLines column_lines = read_table_header(io, fln, state, unit);
 
     const toolkit::TB0Param& header = state.header.tb0;
     at.deltat = header.deltaT;
@@ -372,7 +395,7 @@ void READ_RAG_EF(rt::Io& io, toolkit::AreaTalveros& at, StationTableState& state
     // Before anything is sized for the stations, and before the data are measured against their
     // count: a repeat count on the last column line may announce many more than the other lists
     // hold, and then the lists that disagree are what the stop must name.
-    check_column_lists(io, fln, state.columns.columns, ng);
+    check_column_lists(io, fln, state.columns.columns, ng, column_lines);
     check_values_fit(io, unit, ng, nhours / at.deltat);
 
     fit_value_table(io, at, state, ng, nhours);

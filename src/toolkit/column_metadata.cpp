@@ -1,19 +1,15 @@
 #include "toolkit/column_metadata.h"
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "rt/list_read.h"
 #include "rt/text.h"
 #include "toolkit/keyword_fields.h"
-#include "toolkit/parse_utilities.h"
 
 namespace toolkit {
 
@@ -59,75 +55,40 @@ template <class Columns> bool holds_numbers(const ColumnKeyword<Columns>& k) {
     return !std::holds_alternative<rt::TextArray<1> Columns::*>(k.array);
 }
 
-// The entries of a line of numbers: its values as the read sees them (r*c counts r), so that a
-// table can tell a line that does not hold one number per column; none when a slash leaves the
-// numbers after it out. Repeat counts can announce any number of entries: the cap bounds the
-// array sized for them, and a table, which needs a name for every column, holds no more names
-// than half its line length.
-std::optional<std::int32_t> number_entries(std::string_view work) {
+// A value of nothing but blanks and commas, or one that a slash begins, gives no entry: the line
+// is refused as a blank one is, whatever the keyword's list holds.
+bool gives_no_entry(std::string_view work) {
+    const std::size_t first = work.find_first_not_of(" \t,");
+    return first == std::string_view::npos || work[first] == '/';
+}
+
+// The entries of a column line, as a free-form read sees them: blanks and commas separate, a
+// quoted text is one entry, an item r*c or r* counts r, a null value between two commas counts
+// one, and a slash ends the list, so that a table can tell a line that does not hold one entry
+// per column. A line of numbers gives none when a slash leaves the numbers after it out. Repeat
+// counts can announce any number of entries: the cap bounds the array sized for them, and a
+// table, which needs a name for every column, holds no more names than half its line length.
+std::optional<std::int32_t> line_entries(std::string_view work, bool numbers) {
     const rt::LineValues seen = rt::count_line_values(work);
-    if (seen.ended_by_slash)
+    if (seen.ended_by_slash && numbers)
         return std::nullopt;
     return static_cast<std::int32_t>(std::min<std::int64_t>(seen.values, kMostColumns));
 }
 
-// The words of a column line are those COUNTWORDS counts in the whole work text.
-static_assert(kColumnWorkLength <= kSplitLineLength);
-
-// A line of numbers is read in one free-form read. A number left out by a null value or a slash
-// is a value missing (-1).
-template <class T>
-std::int32_t read_entries(rt::Io& io, std::string_view keyword, std::string_view work,
-                          rt::Array1<T>& array) {
+// A line is read in one free-form read, as it was counted. A number left out by a null value or a
+// slash is a value missing (-1); a text left out is blank, as the renewed array holds it.
+template <class A>
+std::int32_t read_entries(rt::Io& io, std::string_view keyword, std::string_view work, A& array) {
     std::vector<rt::ReadTarget> targets;
     targets.reserve(array.size());
-    for (T& element : array)
+    for (auto& element : array)
         targets.emplace_back(&element);
     return read_value_text(io, keyword, work, targets, rt::LeftOut::Refused);
 }
 
-// The stop text of a quoted entry that is not its whole word, `quoted` as the read takes it.
-std::string quoted_entry_text(std::string_view place, std::string_view keyword, std::int32_t entry,
-                              std::string_view quoted) {
-    return fmt::format("Error reading {}: entry {} of {}, {}, is a quoted text that is not one "
-                       "whole word; each entry of the line is one word, and a quoted entry holds "
-                       "no blank and nothing after its closing quote",
-                       place, entry, keyword, rt::shown_line(quoted));
-}
-
-// A word that begins with a quote is a quoted text as the free-form read takes it (the quotes
-// dropped, a doubled quote inside standing for one), and it must be the whole word: a quoted text
-// that runs on over a blank would make one entry where the count sees two. `from_word` is the
-// line from the word on.
-void read_quoted_entry(rt::Io& io, std::string_view keyword, std::int32_t entry,
-                       std::string_view from_word, std::size_t word_length, std::string& element) {
-    const std::size_t quoted = rt::read_extent(from_word, 1);
-    const rt::ReadTarget target(&element);
-    if (quoted == word_length &&
-        io.read_text(from_word.substr(0, word_length), std::span(&target, 1)) == rt::kReadOk)
-        return;
-    io.stop(quoted_entry_text(io.last_read_place(), keyword, entry, from_word.substr(0, quoted)));
-}
-
-// A line of texts gives one entry per word, as counted, each cut to the element's length: its
-// commas and slashes are part of it, so that a name is never moved to another column.
-std::int32_t read_entries(rt::Io& io, std::string_view keyword, std::string_view work,
-                          rt::TextArray<1>& array) {
-    std::size_t at = 0;
-    for (std::int32_t k = 1; k <= static_cast<std::int32_t>(array.size()); ++k) {
-        const std::string_view word = next_word(work, at);
-        if (rt::is_quote(word.front()))
-            read_quoted_entry(io, keyword, k, work.substr(at - word.size()), word.size(), array(k));
-        else
-            rt::assign(array(k), word);
-    }
-    return 1;
-}
-
 // When the keyword is one of `own`, counts the entries of the value text, which make the count
-// of columns (the words of a line of texts, the numbers of a line of numbers as the read sees
-// them, so that "2*230.0" counts two), replaces the keyword's array with one element per entry
-// and reads the entries into it. Nothing when the keyword is not one of them.
+// of columns, replaces the keyword's array with one element per entry and reads the entries into
+// it. Nothing when the keyword is not one of them.
 template <class Columns>
 std::optional<std::int32_t>
 take_column_line(rt::Io& io, Columns& columns, std::span<const ColumnKeyword<Columns>> own,
@@ -140,11 +101,9 @@ take_column_line(rt::Io& io, Columns& columns, std::span<const ColumnKeyword<Col
     // The blanks that pad the line to its length are passed over once, not by every scan below.
     const std::string_view work =
         rt::trimmed(line.substr(0, std::min(line.size(), kColumnWorkLength)));
-    const std::int32_t words = COUNTWORDS(work);
-    if (words == 0)
+    if (gives_no_entry(work))
         return -1;
-    const std::optional<std::int32_t> entries =
-        holds_numbers(*match) ? number_entries(work) : words;
+    const std::optional<std::int32_t> entries = line_entries(work, holds_numbers(*match));
     if (!entries)
         return -1;
     common_part(columns).columnCount = *entries;
@@ -206,13 +165,6 @@ std::int32_t parse_with_own(rt::Io& io, Columns& columns,
 }
 
 } // namespace
-
-bool is_text_column_keyword(std::string_view keyword, std::int32_t keyLen) {
-    return std::any_of(std::begin(kTableColumnKeywords), std::end(kTableColumnKeywords),
-                       [&](const ColumnKeyword<Tb0>& k) {
-                           return !holds_numbers(k) && keyword_is(keyword, keyLen, k.keyword);
-                       });
-}
 
 std::int32_t PARSETB0COLUMNMETADATA(rt::Io& io, TB0ColumnMetaData& columns,
                                     std::string_view keyword, std::int32_t keyLen,

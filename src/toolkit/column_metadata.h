@@ -25,10 +25,6 @@ constexpr std::size_t kColumnWorkLength = 32768;
 // characters, and one whose repeat counts announce more counts this many.
 constexpr std::int32_t kMostColumns = static_cast<std::int32_t>(kColumnWorkLength);
 
-// True for the column keywords whose lines hold texts (":columnname", ":columclasscount",
-// ":columnunits", in every table kind): each word of such a line is one entry, as written.
-bool is_text_column_keyword(std::string_view keyword, std::int32_t keyLen);
-
 // The column keywords of every table kind. ":columnunits" also replaces ELEVATION with
 // kUnknownElevation for every column, so ":elevation" must follow it.
 std::int32_t PARSETB0COLUMNMETADATA(rt::Io& io, TB0ColumnMetaData& columns,

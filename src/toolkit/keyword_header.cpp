@@ -2,7 +2,6 @@
 
 #include "rt/list_read.h"
 #include "rt/text.h"
-#include "toolkit/column_metadata.h"
 #include "toolkit/common_keywords.h"
 #include "toolkit/keyword_fields.h"
 #include "toolkit/parse_utilities.h"
@@ -55,14 +54,6 @@ std::size_t words_end(std::string_view text, std::int32_t words) {
     return taken;
 }
 
-// The end of the text's last word.
-std::size_t last_word_end(std::string_view text) {
-    std::size_t end = text.size();
-    while (end > 0 && rt::is_blank_char(text[end - 1]))
-        --end;
-    return end;
-}
-
 // A parser knows a keyword when it answers a blank value with -1 (value missing) rather than 0:
 // it then stores nothing and writes nothing.
 bool parser_knows(const KeywordParser& parser, std::string_view keyword, std::int32_t keyLen) {
@@ -77,8 +68,7 @@ ValueTaken header_value_taken(const KeywordParser& parser, std::string_view keyw
     if (loop_keyword || !parser_knows(parser, keyword, keyLen))
         return {};
     if (column_line)
-        return is_text_column_keyword(keyword, keyLen) ? ValueTaken{.every_word = true}
-                                                       : ValueTaken{.every_value = true};
+        return {0, true};
     return {value_words_read(keyword, keyLen), false};
 }
 
@@ -96,14 +86,12 @@ std::int32_t split_keyword_line(std::string_view line, std::string& keyword, std
 
 std::size_t keyword_line_extent(std::string_view record, ValueTaken taken) {
     const std::size_t end = keyword_end(record, rt::first_text(record));
-    if ((taken.words == 0 && !taken.every_value && !taken.every_word) || end == record.size())
+    if ((taken.words == 0 && !taken.every_value) || end == record.size())
         return end;
     const std::size_t start = end + 1 + rt::first_text(record.substr(end + 1));
     const std::string_view value = record.substr(start);
     if (value.empty())
         return end;
-    if (taken.every_word)
-        return start + last_word_end(value);
     return start + (taken.every_value ? rt::read_extent(value) : words_end(value, taken.words));
 }
 

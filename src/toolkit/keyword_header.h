@@ -61,7 +61,6 @@ std::int32_t split_keyword_line(std::string_view line, std::string& keyword, std
 struct ValueTaken {
     std::int32_t words = 0;   // its first words, blank-separated
     bool every_value = false; // every value up to a slash, as the count of a column line sees them
-    bool every_word = false;  // every word, as a column line of texts takes them
 };
 
 // How far into its record, indentation included, the reader of a keyword line reads: to the end of

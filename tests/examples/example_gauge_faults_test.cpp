@@ -480,42 +480,6 @@ TEST(ExampleSeparators, ARepeatCountOnAListOfNumbersCountsItsCopies) {
     expect_same_outputs("repeated", "written");
 }
 
-// The first line of a file of the basin `folder`.
-std::string first_line(const fs::path& file) {
-    const std::string text = testing_support::read_file(file);
-    return text.substr(0, text.find('\n'));
-}
-
-// A comma before the first gauge's name, after a blank or right after the keyword, is part of that
-// name: every heading of the station files labels each gauge's column with its own name, Glenrock
-// last, and the outputs are the example's.
-TEST(ExampleSeparators, ACommaBeforeTheFirstNameMovesNoName) {
-    testing_support::TempDir dir;
-    expect_normal_ending(run_example("plain"));
-    const struct {
-        const char* folder;
-        const char* name_line;
-    } cases[] = {
-        {"blank", ":ColumnName             ,Ashgrove"},
-        {"joined", ":ColumnName,,Ashgrove"},
-    };
-    const std::string names = "   ID ,Ashgrove Birchdale Cedarvale Dunmore   Elmbrook  Fernhill  "
-                              "Glenrock ";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name_line);
-        const testing_support::ChildResult run = run_example(c.folder, [&] {
-            replace_on_line(kFirstTable, 27, ":ColumnName             Ashgrove", c.name_line);
-        });
-        expect_normal_ending(run);
-        const fs::path debug = fs::path(c.folder) / "debug";
-        for (const char* file : {"pluvex_cumm.txt", "pluvex_recl.txt", "pluvex_yrly.txt"})
-            EXPECT_EQ(first_line(debug / file), names) << file;
-        EXPECT_EQ(first_line(debug / "pluvex_flag.txt"),
-                  "   ID ,Ash Birc Ceda Dunm Elmb Fern Glen");
-        expect_same_outputs(c.folder, "plain");
-    }
-}
-
 // ---- memory ----
 
 // A run that sizes nothing by what its gauge files announce stays within this much memory; one
@@ -579,9 +543,71 @@ TEST(ExampleLegacyGauges, YearLongStepsTakeMemoryByTheirValuesAlone) {
     EXPECT_NE(frames_of("label/radcl/20230612_met.r2c").find("   2.00   2.00"), std::string::npos);
 }
 
-// ---- values written NaN or Inf ----
+// ---- names ----
 
 const char* const kFirstGaugeFile = "raing/20230612.rag";
+
+// The files that label the gauges with their names, in the basin folder `folder`, are those of
+// the basin folder `plain` (the legacy gauge file writes one more), and so are the outputs.
+void expect_same_names_and_outputs(const fs::path& folder, const fs::path& plain) {
+    for (const char* file : {"debug/pluvex_cumm.txt", "debug/pluvex_flag.txt",
+                             "debug/pluvex_recl.txt", "debug/pluvex_yrly.txt", "precip_sta.xyz",
+                             "met-stations_with_data.xyz", "met_station_coordinates.xyz"}) {
+        if (!fs::exists(plain / file))
+            continue;
+        EXPECT_EQ(testing_support::read_file(folder / file),
+                  testing_support::read_file(plain / file))
+            << file;
+    }
+    expect_same_outputs(folder, plain);
+}
+
+// A line of names holds them as a list of numbers does: a comma after each name, as a spreadsheet
+// writes a list, quoted names, a comma joining the keyword, a comma after the last name and a
+// slash ending the names give every gauge its own name, in the station table and in the label
+// form of the legacy gauge file, and the example's outputs.
+TEST(ExampleNames, NamesWrittenWithCommasOrQuotesGiveTheExamplesOutputs) {
+    testing_support::TempDir dir;
+    const std::string plain_names =
+        "Ashgrove Birchdale Cedarvale   Dunmore  Elmbrook  Fernhill  Glenrock";
+    const struct {
+        const char* folder;
+        const char* names; // after the keyword and a blank
+    } cases[] = {
+        {"commas", "Ashgrove, Birchdale, Cedarvale, Dunmore, Elmbrook, Fernhill, Glenrock"},
+        {"quoted", "\"Ashgrove\", \"Birchdale\", \"Cedarvale\", \"Dunmore\", \"Elmbrook\", "
+                   "\"Fernhill\", \"Glenrock\""},
+        {"trailing", "Ashgrove,Birchdale,Cedarvale,Dunmore,Elmbrook,Fernhill,Glenrock,"},
+        {"slash", "'Ashgrove' Birchdale Cedarvale Dunmore Elmbrook Fernhill Glenrock / 7 gauges"},
+    };
+    expect_normal_ending(run_example("table"));
+    expect_normal_ending(run_example("label", [] { use_legacy_gauge_files(Form::Label); }));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names);
+        const fs::path table = std::string(c.folder) + "_table";
+        expect_normal_ending(run_example(table, [&] {
+            replace_on_line(kFirstTable, 27, "             " + plain_names,
+                            std::string(" ") + c.names);
+        }));
+        expect_same_names_and_outputs(table, "table");
+        const fs::path label = std::string(c.folder) + "_label";
+        expect_normal_ending(run_example(label, [&] {
+            use_legacy_gauge_files(Form::Label);
+            replace_on_line(kFirstGaugeFile, 15,
+                            "Ashgrove Birchdale Cedarvale Dunmore Elmbrook Fernhill Glenrock",
+                            c.names);
+        }));
+        expect_same_names_and_outputs(label, "label");
+    }
+    expect_normal_ending(run_example("joined", [&] {
+        replace_on_line(kFirstTable, 27, ":ColumnName             " + plain_names,
+                        ":ColumnName,Ashgrove,Birchdale,Cedarvale,Dunmore,Elmbrook,Fernhill,"
+                        "Glenrock");
+    }));
+    expect_same_names_and_outputs("joined", "table");
+}
+
+// ---- values written NaN or Inf ----
 
 // The first event's gauge file in the label form with value `index` (0 for the first) of every
 // data step written `word(step)`, steps counted from 0.
@@ -690,7 +716,46 @@ void pad_to_cut(const fs::path& file, int line, const std::string& value) {
     testing_support::write_file(file, out);
 }
 
+const std::string kNamesLine = ":ColumnName             Ashgrove";
+const std::string kNamesStop = " Stopped in read_rag_ef\n";
+
 const GaugeFault kFaults[] = {
+    // A null value before the first name is an entry of its own: eight for seven gauges, which
+    // would give each gauge its neighbour's name and lose the last.
+    {"station_table_names_null_value_before_the_first",
+     [] { replace_on_line("raing/20230822_rag.tb0", 27, kNamesLine, ":ColumnName , Ashgrove"); },
+     {" ERROR: in raing\\20230822_rag.tb0, line 27, the list :columnname holds 8 entries for 7 "
+      "stations\n",
+      kNamesStop}},
+    {"station_table_names_null_value_after_the_keywords_comma",
+     [] { replace_on_line(kFirstTable, 27, kNamesLine, ":ColumnName,,Ashgrove"); },
+     {" ERROR: in raing\\20230612_rag.tb0, line 27, the list :columnname holds 8 entries for 7 "
+      "stations\n",
+      kNamesStop}},
+    {"station_table_names_eight",
+     [] { replace_on_line(kSecondTable, 27, "Glenrock", "Glenrock Hillside"); },
+     {" ERROR: in raing\\20230704_rag.tb0, line 27, the list :columnname holds 8 entries for 7 "
+      "stations\n",
+      kNamesStop}},
+    {"station_table_names_ended_by_a_slash",
+     [] { replace_on_line(kFirstTable, 27, "Dunmore", "Dunmore /"); },
+     {" ERROR: in raing\\20230612_rag.tb0, line 27, the list :columnname holds 4 entries for 7 "
+      "stations\n",
+      kNamesStop}},
+    {"label_form_names_null_value_before_the_first",
+     legacy_fault(Form::Label, 15, "Ashgrove", ", Ashgrove"),
+     {"Error reading raing\\20230612.rag, line 15: the list of names holds 8 entries for 7 gauges; "
+      "each gauge takes exactly one name\n"}},
+    {"label_form_names_eight",
+     legacy_fault(Form::Label, 15, "Glenrock", "Glenrock Hillside"),
+     {"Error reading raing\\20230612.rag, line 15: the list of names holds 8 entries for 7 gauges; "
+      "each gauge takes exactly one name\n"}},
+    // Six names take the first x coordinate for the seventh, and the read would go on one list
+    // further down.
+    {"label_form_names_six",
+     legacy_fault(Form::Label, 15, " Glenrock", ""),
+     {"Error reading raing\\20230612.rag, lines 15 to 16: the list of names holds 13 entries for 7 "
+      "gauges; each gauge takes exactly one name\n"}},
     {"label_form_factor_0",
      legacy_fault(Form::Label, 13, "UnitConv 1.0", "UnitConv 0.0"),
      {"UnitConversion = 0 in raing\\20230612.rag\n", kZeroFactor, "\n", kFactorStop}},
@@ -836,7 +901,7 @@ const GaugeFault kFaults[] = {
                          "205.0     250.0",
                          "99999999*230.0");
      },
-     {testing_support::free_form("ERROR: in ", "raing\\20230612_rag.tb0", " the list ",
+     {testing_support::free_form("ERROR: in ", "raing\\20230612_rag.tb0, line 27,", " the list ",
                                  ":columnname", " holds", 7, " entries for", 32768, " stations"),
       " Stopped in read_rag_ef\n"}},
     // Padded in front so that the line's 32768 columns end inside its last value.

@@ -440,6 +440,61 @@ TEST_F(LegacyRun, NamesEndingEarlyStopAtTheGaugeWhereTheReadStopped) {
     EXPECT_EQ(console[console.size() - 2], "The read stopped at the end of names.rag");
 }
 
+// The names are one entry per gauge, as a station table's are: blanks and commas separate them, a
+// quoted name is one, a null value is one, r*c is r, a slash ends them, and they may run on over
+// lines. A list of more or fewer stops naming the file, its lines and both counts, where the read
+// would pass over a name or take a coordinate for one, and every later list with it.
+TEST_F(LegacyRun, NamesHoldOneEntryPerGauge) {
+    struct Case {
+        std::string names;
+        std::vector<std::string> read; // empty: the stop's place and count
+        std::string stop;
+    };
+    const std::vector<Case> cases = {
+        {"G1, G2\n", {"G1", "G2"}, ""},
+        {"\"G1\", \"G2\",\n", {"G1", "G2"}, ""},
+        {"'Bow River',G2\n", {"Bow River", "G2"}, ""},
+        {"G1\nG2\n", {"G1", "G2"}, ""},
+        {"2*G\n", {"G", "G"}, ""},
+        {"G1 G2 / two gauges\n", {"G1", "G2"}, ""},
+        {", G1 G2\n", {}, "line 15: the list of names holds 3 entries for 2 gauges"},
+        {"G1,,G2\n", {}, "line 15: the list of names holds 3 entries for 2 gauges"},
+        {"G1 G2 G3\n", {}, "line 15: the list of names holds 3 entries for 2 gauges"},
+        {"3*G\n", {}, "line 15: the list of names holds 3 entries for 2 gauges"},
+        {"G1 / G2\n", {}, "line 15: the list of names holds 1 entries for 2 gauges"},
+        {"G1\n", {}, "lines 15 to 16: the list of names holds 3 entries for 2 gauges"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names);
+        fresh_logs();
+        gauge_file("names.rag", two_gauge_file_with("G1 G2 \n", c.names));
+        if (!c.stop.empty()) {
+            EXPECT_EQ(stop_of(),
+                      "Error reading names.rag, " + c.stop + "; each gauge takes exactly one name");
+            continue;
+        }
+        EXPECT_EQ(stop_of(), "");
+        for (std::int32_t n = 1; n <= 2; ++n)
+            EXPECT_EQ(at.GNAME(n), rt::fixed(c.read[static_cast<std::size_t>(n - 1)], 12)) << n;
+        EXPECT_EQ(at.XSTA(2), 2.0f);
+        EXPECT_EQ(hour_values(2), (Values{3.0f, 4.0f}));
+    }
+}
+
+// A name a null value leaves out is blank, never the name an earlier event gave that gauge.
+TEST_F(LegacyRun, ANameLeftOutIsBlankNotAnEarlierEventsName) {
+    gauge_file("first.rag", label_file(3, "DeltaT 1", "1 2 3\n4 5 6\n"));
+    read();
+    EXPECT_EQ(at.GNAME(2), rt::fixed("G2", 12));
+    std::string text = label_file(3, "DeltaT 1", "1 2 3\n4 5 6\n");
+    text.replace(text.find("G1 G2 G3 \n"), 10, "A,,C\n");
+    gauge_file("second.rag", text);
+    read();
+    EXPECT_EQ(at.GNAME(1), rt::fixed("A", 12));
+    EXPECT_EQ(at.GNAME(2), rt::fixed("", 12));
+    EXPECT_EQ(at.GNAME(3), rt::fixed("C", 12));
+}
+
 // Counts are held to what the rest of the file can hold before anything is sized for them:
 // 3 names, 3 coordinates each way and 2 steps of values for every gauge.
 TEST_F(LegacyRun, CountsBeyondTheFileStopBeforeSizing) {

@@ -164,30 +164,49 @@ TEST_F(GaugeRun, ElevationsCountOnlyAfterTheUnitsLine) {
     EXPECT_EQ(at.STA_ELV(2), -999.0f);
 }
 
+// The count follows the last column line; a list nothing reads (units) may hold another count.
 TEST_F(GaugeRun, StationCountFollowsTheLastColumnLine) {
     read_text("count.tb0", ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n"
-                           ":ColumnName A B C\n:ColumnLocationX 1 2\n:ColumnLocationY 3 4\n"
-                           ":ColumnUnits mm mm\n:EndColumnMetaData\n:EndHeader\n1 2\n");
+                           ":ColumnUnits mm mm mm\n:ColumnName A B\n:ColumnLocationX 1 2\n"
+                           ":ColumnLocationY 3 4\n:Elevation 5 6\n:EndColumnMetaData\n"
+                           ":EndHeader\n1 2\n");
     EXPECT_EQ(ng, 2);
     EXPECT_EQ(at.GNAME(2), "B           ");
+    EXPECT_EQ(at.STA_ELV(2), 6.0f);
 }
 
-// Each word of the name line names its own station, as written: a comma before the first name,
-// or a slash, moves no name to another station, and the headings of the station files label
-// every column with its own station's name.
-TEST_F(GaugeRun, EveryStationKeepsItsOwnWordAsItsName) {
-    read_text("names.tb0",
-              table_header(",Ashgrove Birchdale / a,b Glenrock", ":DeltaT 1\n:UnitConversion 1\n") +
-                  "1 2 3 4 5\n");
-    ASSERT_EQ(ng, 5);
-    const char* const names[] = {",Ashgrove   ", "Birchdale   ", "/           ", "a,b         ",
-                                 "Glenrock    "};
-    for (std::int32_t i = 1; i <= ng; ++i)
-        EXPECT_EQ(at.GNAME(i), names[i - 1]) << i;
-    EXPECT_EQ(counts(), "   ID ,Ashgrove Birchdale /         a,b       Glenrock \n"
-                        "    1         1         1         1         1         1\n");
-    EXPECT_EQ(flags(), "   ID ,Ash Birc /    a,b  Glen\n"
-                       "    1    a    a    a    a    a\n");
+// The names line holds one entry per station as a list of numbers does: commas after the names,
+// as a spreadsheet writes them, a comma joining the keyword, quoted names (one holding a blank)
+// and a slash after the last name give every station its own name, and the headings of the
+// station files label every column with it.
+TEST_F(GaugeRun, EveryStationTakesItsOwnEntryAsItsName) {
+    const std::string columns =
+        ":ColumnLocationX 1 2 3 4\n:ColumnLocationY 5 6 7 8\n:EndColumnMetaData\n:EndHeader\n";
+    const std::string head = ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n";
+    const char* const lines[] = {
+        ":ColumnName Ashgrove, 'Bow River', \"Cedarvale\",Dunmore,",
+        ":ColumnName,Ashgrove,'Bow River',Cedarvale,Dunmore",
+        ":ColumnName Ashgrove 'Bow River' 1*Cedarvale Dunmore / names",
+    };
+    int event = 1;
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        read_text("names.tb0", head + line + "\n" + columns + "1 2 3 4\n", event++);
+        ASSERT_EQ(ng, 4);
+        const char* const names[] = {"Ashgrove    ", "Bow River   ", "Cedarvale   ",
+                                     "Dunmore     "};
+        for (std::int32_t i = 1; i <= ng; ++i)
+            EXPECT_EQ(at.GNAME(i), names[i - 1]) << i;
+        EXPECT_EQ(at.XSTA(4), 4.0f);
+    }
+    EXPECT_EQ(counts(), "   ID Ashgrove  Bow River Cedarvale Dunmore  \n"
+                        "    1         1         1         1         1\n"
+                        "    2         1         1         1         1\n"
+                        "    3         1         1         1         1\n");
+    EXPECT_EQ(flags(), "   ID Ashg Bow  Ceda Dunm\n"
+                       "    1    a    a    a    a\n"
+                       "    2    a    a    a    a\n"
+                       "    3    a    a    a    a\n");
 }
 
 // A repeat count on the last column line counts its copies: as many stations as it says, which
@@ -209,9 +228,10 @@ TEST_F(GaugeRun, ARepeatCountOnTheLastColumnLineCountsItsCopies) {
         read_text("many.tb0",
                   head + ":ColumnLocationY 32768*4.5\n:EndColumnMetaData\n:EndHeader\n" + data, 2),
         rt::Stop);
-    EXPECT_NE(console.str().find(free_form("ERROR: in ", "many.tb0", " the list ", ":columnname",
-                                           " holds", 3, " entries for", 32768, " stations")),
-              std::string::npos)
+    EXPECT_NE(
+        console.str().find(free_form("ERROR: in ", "many.tb0, line 5,", " the list ", ":columnname",
+                                     " holds", 3, " entries for", 32768, " stations")),
+        std::string::npos)
         << console.str();
     EXPECT_FALSE(at.RRAIN.allocated());
 }
@@ -226,9 +246,9 @@ TEST_F(GaugeRun, ARepeatCountBeyondTheListsStopsOnTheListsBeforeTheData) {
                            ":Elevation 99999999*230.0\n:EndColumnMetaData\n:EndHeader\n1 2 3\n"
                            "4 5 6\n"),
                  rt::Stop);
-    EXPECT_TRUE(console.str().ends_with(free_form("ERROR: in ", "elevations.tb0", " the list ",
-                                                  ":columnname", " holds", 3, " entries for", 32768,
-                                                  " stations") +
+    EXPECT_TRUE(console.str().ends_with(free_form("ERROR: in ", "elevations.tb0, line 5,",
+                                                  " the list ", ":columnname", " holds", 3,
+                                                  " entries for", 32768, " stations") +
                                         " Stopped in read_rag_ef\n"))
         << console.str();
     EXPECT_FALSE(at.XSTA.allocated());
@@ -249,14 +269,17 @@ void PrintTo(const StopCase& c, std::ostream* os) {
 
 const std::string kHeaderOfTwo = table_header("A B", ":DeltaT 1\n:UnitConversion 1.0\n");
 
-// A two-station table whose column metadata are `columns`, refused for the list `keyword`.
+// A two-station table whose column metadata are `columns`, refused for the list `keyword` of
+// `entries` entries on the table's line `line` (0: the table gives no such list).
 StopCase column_list_case(const char* label, const char* file, const std::string& columns,
-                          const char* keyword, std::int32_t entries) {
+                          const char* keyword, std::int32_t entries, std::int32_t line) {
+    const std::string place =
+        line == 0 ? std::string(file) : std::string(file) + ", line " + std::to_string(line) + ",";
     return {label, file,
             ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n" + columns +
                 ":EndColumnMetaData\n:EndHeader\n1 2\n",
             " Stopped in read_rag_ef",
-            free_form("ERROR: in ", file, " the list ", keyword, " holds", entries, " entries for",
+            free_form("ERROR: in ", place, " the list ", keyword, " holds", entries, " entries for",
                       2, " stations")};
 }
 
@@ -400,7 +423,7 @@ std::vector<StopCase> stop_cases() {
         column_list_case("long elevation list", "elevations.tb0",
                          ":Elevation 100 200 300\n:ColumnName A B\n:ColumnLocationX 1 2\n"
                          ":ColumnLocationY 1 2\n",
-                         ":elevation", 3),
+                         ":elevation", 3, 5),
         {"location left out by a slash", "yslash.tb0",
          ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n:ColumnName A B\n"
          ":ColumnLocationX 1 2\n:ColumnLocationY 1 / 2\n:EndColumnMetaData\n:EndHeader\n1 2\n",
@@ -408,14 +431,38 @@ std::vector<StopCase> stop_cases() {
          "ERROR parsing yslash.tb0\n   in line: :ColumnLocationY 1 / 2\n"},
         column_list_case("short name list", "short.tb0",
                          ":ColumnName A\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n",
-                         ":columnname", 1),
+                         ":columnname", 1, 5),
         column_list_case("no location list", "noy.tb0", ":ColumnName A B\n:ColumnLocationX 1 2\n",
-                         ":columnlocationy", 0),
-        // A keyword joined to its value by a comma is split there; a list of names keeps its own
-        // commas, as one word.
-        column_list_case("names joined by commas", "joined.tb0",
-                         ":ColumnName,A,B\n:ColumnLocationX,1.0,2.0\n:ColumnLocationY,1.0,2.0\n",
-                         ":columnname", 1),
+                         ":columnlocationy", 0, 0),
+        // A list of names holds one entry per station, as a list of numbers does: one more or one
+        // fewer would pair names and locations of different stations. A null value before the
+        // first name, or between two, is an entry; a slash ends the list.
+        column_list_case("more names than stations", "more.tb0",
+                         ":ColumnName A B C\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n",
+                         ":columnname", 3, 5),
+        column_list_case("null value before the first name", "lead.tb0",
+                         ":ColumnName , A B\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n",
+                         ":columnname", 3, 5),
+        column_list_case("null value after the keyword's comma", "joined.tb0",
+                         ":ColumnName,,A,B\n:ColumnLocationX,1.0,2.0\n:ColumnLocationY,1.0,2.0\n",
+                         ":columnname", 3, 5),
+        column_list_case("null value between two names", "between.tb0",
+                         ":ColumnName A,,B\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n",
+                         ":columnname", 3, 5),
+        column_list_case("null value after the last name", "after.tb0",
+                         ":ColumnName A, B,,\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n",
+                         ":columnname", 3, 5),
+        column_list_case("repeat count beyond the stations", "repeat.tb0",
+                         ":ColumnName 3*A\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n",
+                         ":columnname", 3, 5),
+        column_list_case("slash between two names", "slash.tb0",
+                         "#\n:ColumnName A / B\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n",
+                         ":columnname", 1, 6),
+        // What follows a slash is no entry, also beyond a table's 32768 characters.
+        column_list_case("names beyond a slash beyond the line's end", "beyond.tb0",
+                         ":ColumnName A /" + std::string(32770, ' ') +
+                             "B\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n",
+                         ":columnname", 1, 5),
         // A line longer than a table's lines stops where the part cut off holds a value, or the
         // end of one.
         long_line_case("value cut at the line's end", "cut.tb0",
@@ -441,27 +488,10 @@ std::vector<StopCase> stop_cases() {
                            "2,50\n:ColumnLocationY 1 2\n"
                            ":EndColumnMetaData\n:EndHeader\n1 2\n",
                        6, 32770),
-        // A quoted name must be one word: one holding a blank would take two words' place.
-        {"quoted name holding a blank", "quoted.tb0",
-         ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n"
-         ":ColumnName 'Bow River'\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n"
-         ":EndColumnMetaData\n:EndHeader\n1 2\n",
-         "Error reading quoted.tb0, line 5: entry 1 of :columnname, 'Bow River', is a quoted text "
-         "that is not one whole word; each entry of the line is one word, and a quoted entry holds "
-         "no blank and nothing after its closing quote",
-         ""},
-        // A slash in a name line is a name: the names after it count, also beyond the line's end.
-        long_line_case("name list beyond a slash", "names.tb0",
-                       ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n"
-                       ":ColumnName A /" +
-                           std::string(32770, ' ') +
-                           "C\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n"
-                           ":EndColumnMetaData\n:EndHeader\n1 2\n",
-                       5, 32786),
         column_list_case("short elevation list", "elev.tb0",
                          ":Elevation 100\n:ColumnName A B\n:ColumnLocationX 1 2\n"
                          ":ColumnLocationY 1 2\n",
-                         ":elevation", 1),
+                         ":elevation", 1, 5),
     };
 }
 

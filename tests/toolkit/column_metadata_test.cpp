@@ -141,11 +141,13 @@ rt::TextArray<1> TB0ColumnMetaData::*text_array_of(std::string_view keyword) {
     return keyword == ":columnunits" ? &TB0ColumnMetaData::COLUNITS : &TB0ColumnMetaData::COLTYPE;
 }
 
-// Each word of a line of texts is one entry, as written, so that the count and the entries agree
-// and no column takes its neighbour's name: commas, slashes and stars are part of the word. A
-// word that begins with a quote is a quoted text, its quotes dropped and a doubled one standing
-// for one.
-TEST_F(ColumnMetadataFixture, EachWordOfALineOfTextsIsOneEntryAsWritten) {
+// A line of texts holds its entries as a line of numbers does, as a free-form read sees them:
+// blanks and commas separate, a quoted text is one entry (blanks, commas and slashes inside it
+// included, its quotes dropped and a doubled one standing for one), a null value between two
+// commas or before the first entry is an entry of its own, left blank, r*c counts r, a comma that
+// ends the line only separates, and a slash ends the list. The count and the entries agree, so
+// that a table can hold the list to one entry per column.
+TEST_F(ColumnMetadataFixture, ALineOfTextsHoldsItsEntriesAsAFreeFormReadSeesThem) {
     struct Case {
         const char* keyword;
         const char* line;
@@ -153,17 +155,25 @@ TEST_F(ColumnMetadataFixture, EachWordOfALineOfTextsIsOneEntryAsWritten) {
     };
     const std::string quoted70 = "'" + std::string(70, 'q') + "'";
     const Case cases[] = {
-        {":columnname", ",Ashgrove Birchdale Glenrock", {",Ashgrove", "Birchdale", "Glenrock"}},
-        {":columnname", ", Ashgrove", {",", "Ashgrove"}},
-        {":columnname", "a / c", {"a", "/", "c"}},
-        {":columnname", "a,,c", {"a,,c"}},
-        {":columnname", "a,b c", {"a,b", "c"}},
-        {":columnname", "3*A 2* B/", {"3*A", "2*", "B/"}},
+        {":columnname", "Ashgrove, Birchdale, Glenrock", {"Ashgrove", "Birchdale", "Glenrock"}},
+        {":columnname",
+         "\"Ashgrove\", \"Birchdale\", \"Glenrock\"",
+         {"Ashgrove", "Birchdale", "Glenrock"}},
+        {":columnname", "A,B", {"A", "B"}},
+        {":columnname", "a, b, c,", {"a", "b", "c"}},
+        {":columnname", ",Ashgrove Birchdale", {"", "Ashgrove", "Birchdale"}},
+        {":columnname", ", Ashgrove", {"", "Ashgrove"}},
+        {":columnname", "a,,c", {"a", "", "c"}},
+        {":columnname", "a b / c d", {"a", "b"}},
+        {":columnname", "a b c / names", {"a", "b", "c"}},
+        {":columnname", "2*A B 1*", {"A", "A", "B", ""}},
         {":columnname", "a\tb", {"a", "b"}},
-        {":columnname", "'x,y' 'O''Hara' \"a/b\" '' 'open", {"x,y", "O'Hara", "a/b", "", "open"}},
+        {":columnname",
+         "'Bow River' 'x,y' 'O''Hara' \"a/b\" ''",
+         {"Bow River", "x,y", "O'Hara", "a/b", ""}},
         {":columnname", quoted70.c_str(), {std::string(64, 'q')}},
-        {":columnunits", ",mm mm/h", {",mm", "mm/h"}},
-        {":columclasscount", ",float f/8", {",float", "f/8"}},
+        {":columnunits", "mm, 'mm/h' mm", {"mm", "mm/h", "mm"}},
+        {":columclasscount", ",float f", {"", "float", "f"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.keyword) + " " + c.line);
@@ -175,31 +185,22 @@ TEST_F(ColumnMetadataFixture, EachWordOfALineOfTextsIsOneEntryAsWritten) {
     }
 }
 
-// A quoted text must be its whole word: one that runs on over a blank would be one entry where
-// the count sees two, and one followed by more text is no entry as written. The run stops naming
-// the entry, the keyword and the quoted text as the read takes it.
-TEST_F(ColumnMetadataFixture, AQuotedEntryThatIsNotOneWordEndsTheRun) {
-    const struct {
-        const char* line;
-        const char* shown;
-    } cases[] = {
-        {"'Bow River'", "entry 1 of :columnname, 'Bow River',"},
-        {"A \"Bow River\" C", "entry 2 of :columnname, \"Bow River\","},
-        {"A 'Bow River", "entry 2 of :columnname, 'Bow River,"},
-        {"'a'b", "entry 1 of :columnname, 'a'b,"},
-        {"'a',b", "entry 1 of :columnname, 'a',"},
-    };
-    for (const auto& c : cases) {
-        const std::string stop = testing_support::stop_of([&] { rag_line(":columnname", c.line); });
-        EXPECT_NE(stop.find(std::string(c.shown) + " is a quoted text that is not one whole word; "
-                                                   "each entry of the line is one word"),
-                  std::string::npos)
-            << stop;
+// A line that gives no entry, of commas alone or beginning with a slash, is refused as a blank
+// one is, for texts as for numbers, and changes nothing.
+TEST_F(ColumnMetadataFixture, ALineOfCommasAloneOrBeginningWithASlashGivesNoEntry) {
+    EXPECT_EQ(rag_line(":columnname", "A B"), 1);
+    for (const char* none : {",", ",,,", " , ,\t,", "/ A B", ", / A", "/"}) {
+        EXPECT_EQ(rag_line(":columnname", none), -1) << none;
+        EXPECT_EQ(rag_line(":columnunits", none), -1) << none;
+        EXPECT_EQ(rag_line(":elevation", none), -1) << none;
     }
+    EXPECT_EQ(cols().columnCount, 2);
+    EXPECT_EQ(texts(cols().COLNAME), padded_all({"A", "B"}, 64));
+    EXPECT_FALSE(cols().COLUNITS.allocated());
 }
 
-// The count of columns is the count of a line's entries: the words of a line of texts, the
-// values of a line of numbers as the read sees them, so that a repeat count counts its copies.
+// The count of columns is the count of a line's entries, as the read sees them, so that a repeat
+// count counts its copies.
 TEST_F(ColumnMetadataFixture, ALineOfNumbersCountsItsValuesAsTheReadSeesThem) {
     struct Case {
         const char* line;
@@ -263,10 +264,9 @@ TEST_F(ColumnMetadataFixture, KeywordLengthBoundsTheComparison) {
     EXPECT_FALSE(cols().COLLOCX1.allocated());
 }
 
-TEST_F(ColumnMetadataFixture, UnreadableOrMissingValuesEndTheRun) {
-    // A word that is no number; a quoted name with a blank counts two words but gives one value.
+TEST_F(ColumnMetadataFixture, UnreadableValuesEndTheRun) {
     EXPECT_THROW(rag_line(":columnlocationx", "1.0 abc"), rt::Stop);
-    EXPECT_THROW(rag_line(":columnname", "'Bow River'"), rt::Stop);
+    EXPECT_THROW(rag_line(":elevation", "1.0 'a b'"), rt::Stop);
 }
 
 TEST_F(ColumnMetadataFixture, FlowColumnsAddCoefficientsAndValues) {

@@ -194,9 +194,8 @@ TEST_F(HeaderLoop, ACommaRightAfterTheKeywordSeparatesItFromTheValue) {
 }
 
 // A line longer than the buffer is cut there; it stops the run only where the part cut off holds
-// text the loop takes: the keyword, the value words its parser reads, every value of a column
-// line of numbers, every word of one of texts, or a line whose text begins there (it would pass
-// for a blank line).
+// text the loop takes: the keyword, the value words its parser reads, every entry of a column
+// line up to its slash, or a line whose text begins there (it would pass for a blank line).
 TEST_F(HeaderLoop, ALineCutWhereTheLoopTakesTextStopsNamingItsLengthAndTheLimit) {
     const std::string blanks(30, ' ');
     const std::string text_beyond = blanks + "cut off";
@@ -221,8 +220,10 @@ TEST_F(HeaderLoop, ALineCutWhereTheLoopTakesTextStopsNamingItsLengthAndTheLimit)
         {"column line cut in a number", ":columnmetadata\n:elevation 1.0 2.0 3.0 4.0,5", true},
         {"column line beyond its slash", ":columnmetadata\n:elevation 1.0 2.0 / " + text_beyond,
          false},
-        // A slash in a line of names is a name: every word is taken.
-        {"name line beyond a slash", ":columnmetadata\n:columnname a b / " + text_beyond, true},
+        // A line of names is taken as one of numbers is, up to its slash; a quoted name runs on.
+        {"name line cut", ":columnmetadata\n:columnname a b c d e f g", true},
+        {"name line beyond a slash", ":columnmetadata\n:columnname a b / " + text_beyond, false},
+        {"quoted name running on beyond", ":columnmetadata\n:columnname a 'b" + text_beyond, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
