@@ -18,6 +18,7 @@ constexpr std::size_t kTraceEchoLength = 60;
 constexpr std::size_t kListedNameLength = 30;
 constexpr std::size_t kShownNameLength = 40;
 constexpr std::string_view kLineKind = "a line of an event file";
+constexpr std::string_view kListedNameKind = "a line naming a further event file";
 
 std::string shown_name(std::string_view name) {
     return rt::fixed(name, kShownNameLength);
@@ -115,13 +116,16 @@ void read_list_of_events(rt::Io& io, toolkit::AreaTalveros& at, const EventParam
                 io.stop_on_failed_allocation(
                     "Warning: error with allocation of event_fln in read_evt");
         }
-        std::string name(kListedNameLength, ' ');
+        std::string name(kEventLineLength, ' ');
         for (std::int32_t j = 2; j <= at.ni; ++j) {
             if (io.read_record(kEventUnit, name) != rt::kReadOk)
                 stop_on_short_list(io, j, at.nch);
-            rt::assign(at.EVENT_FLN(j), name);
+            // The whole line is the name: one cut at the line's limit names a file that is not.
+            if (rt::holds_text_beyond(io.record_read_last(kEventUnit), kEventLineLength))
+                io.stop_on_long_line(kEventUnit, kEventLineLength, kListedNameKind);
+            rt::assign_whole(at.EVENT_FLN(j), name, at.EVENT_FLN.text_length());
             if (at.numa < 1)
-                io.write_line(toolkit::kInfoLog, name);
+                io.write_line(toolkit::kInfoLog, rt::fixed_whole(name, kListedNameLength));
         }
     }
     if (at.iopt > 0)
@@ -132,14 +136,25 @@ bool is_passed_over(std::string_view keyword) {
     return rt::eq_padded(keyword, ":filetype") || rt::eq_padded(keyword, ":fileversionno");
 }
 
+// How far into its record the reader reads a keyword line: a file name is taken whole, any other
+// value word as far as its word buffer holds it (`taken`).
+std::size_t read_extent(std::string_view record, toolkit::ValueTaken taken, bool names_a_file) {
+    if (!names_a_file)
+        return toolkit::keyword_line_extent(record, taken);
+    const std::size_t keyword_end = toolkit::keyword_line_extent(record, {});
+    std::size_t end = keyword_end;
+    return toolkit::next_word(record, end).empty() ? keyword_end : end;
+}
+
 // A line longer than the event file's lines may be must hold nothing beyond them that the reader
-// takes of a keyword line: its keyword, the value word it reads (`taken`), or the whole line when
-// its text begins there (it would pass for a blank line). Other lines are passed over anyway.
-void refuse_cut_line(rt::Io& io, const std::string& line, toolkit::ValueTaken taken) {
+// takes of a keyword line: its keyword, the value word it reads, or the whole line when its text
+// begins there (it would pass for a blank line). Other lines are passed over anyway.
+void refuse_cut_line(rt::Io& io, const std::string& line, toolkit::ValueTaken taken,
+                     bool names_a_file = false) {
     const std::string_view record = io.record_read_last(kEventUnit);
     if (!rt::holds_text_beyond(record, kEventLineLength) || record[rt::first_text(record)] != ':')
         return;
-    if (rt::is_blank(line) || toolkit::keyword_line_extent(record, taken) > kEventLineLength)
+    if (rt::is_blank(line) || read_extent(record, taken, names_a_file) > kEventLineLength)
         io.stop_on_long_line(kEventUnit, kEventLineLength, kLineKind);
 }
 
@@ -161,11 +176,13 @@ void read_event_lines(rt::Io& io, toolkit::AreaTalveros& at, EventParam& event) 
         const EventKeywordInfo info = event_keyword_info(keyword, keyLen);
         const bool passed_over = is_passed_over(key);
         // A keyword the reader does not know stops the run in the parser, on its own words.
-        refuse_cut_line(io, line, {info.known && !passed_over ? 1 : 0, false});
+        refuse_cut_line(io, line, {info.known && !passed_over ? 1 : 0, false}, info.slot != 0);
         if (passed_over)
             continue;
 
         const std::int32_t result = PARSEEVENTPARAM(io, event, keyword, keyLen, rest);
+        if (result > 0 && info.slot != 0)
+            event.file_name_line(info.slot) = io.line_number(kEventUnit);
         const bool lists_events = info.dispatch == EventDispatch::ListOfEvents;
         // Only the first event file's count of further events counts: without one, the events
         // it lists would never run.
@@ -189,8 +206,10 @@ void preset_event(EventState& state) {
 }
 
 void preset_file_names(EventParam& event) {
-    for (int slot = 1; slot <= 60; ++slot)
+    for (int slot = 1; slot <= 60; ++slot) {
         event.INFLN(slot) = rt::fixed(kNoFileNamed, kEventFileNameLength);
+        event.file_name_line(slot) = 0;
+    }
     event.writestr = "n";
 }
 

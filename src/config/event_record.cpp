@@ -209,6 +209,10 @@ constexpr std::array kVocabulary = {
 
 static_assert(kVocabulary.size() == 116);
 
+bool fills_a_slot(const VocabularyEntry& e) {
+    return e.kind == ValueKind::FileName || e.kind == ValueKind::FileNameLast;
+}
+
 const VocabularyEntry* find_keyword(std::string_view keyword, std::int32_t keyLen) {
     const std::size_t n = std::min(keyword.size(), static_cast<std::size_t>(std::max(keyLen, 0)));
     const std::string_view key = keyword.substr(0, n);
@@ -253,22 +257,39 @@ bool last_part_of_name(std::string_view value, std::string& part) {
     return true;
 }
 
-// Reads a file-name value free-form into its fixed-length slot. A slash would end a free-form
-// item; in a file name it separates folders, so it is carried through the read under a stand-in
-// character that occurs neither in the value nor in the slot.
+// Reads a file-name value free-form into its slot, whole: the read goes into a text as long as the
+// value, and the slot keeps its 60 characters unless the name is longer. A slash would end a
+// free-form item; in a file name it separates folders, so it is carried through the read under a
+// stand-in character that occurs neither in the value nor in the slot.
 void read_file_name(rt::Io& io, std::string_view value, std::string& slot) {
+    std::string name = rt::fixed_whole(slot, rt::trim_len(value));
     char stand_in = 1;
     while (stand_in < 32 && (value.find(stand_in) != std::string_view::npos ||
-                             slot.find(stand_in) != std::string::npos))
+                             name.find(stand_in) != std::string::npos))
         ++stand_in;
     if (stand_in == 32 || value.find('/') == std::string_view::npos) {
-        io.text_or_stop(value, slot);
-        return;
+        io.text_or_stop(value, name);
+    } else {
+        std::string item(value);
+        std::replace(item.begin(), item.end(), '/', stand_in);
+        io.text_or_stop(item, name);
+        std::replace(name.begin(), name.end(), stand_in, '/');
     }
-    std::string item(value);
-    std::replace(item.begin(), item.end(), '/', stand_in);
-    io.text_or_stop(item, slot);
-    std::replace(slot.begin(), slot.end(), stand_in, '/');
+    rt::assign_whole(slot, name, kEventFileNameLength);
+}
+
+// The run's switches are letters (y, n, and a few others); a digit or a sign would read as
+// neither "y" nor "n" and silently switch the flag off.
+bool begins_with_letter(std::string_view flag) {
+    const char c = flag.empty() ? ' ' : flag[0];
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+[[noreturn]] void stop_on_flag_not_a_letter(rt::Io& io, std::string_view keyword,
+                                            std::string_view word) {
+    io.stop(fmt::format("Error reading {}: the value \"{}\" of {} does not begin with a letter; "
+                        "a flag is a letter, such as y or n",
+                        io.last_read_place(), rt::trimmed(word), keyword));
 }
 
 // Reads a number value; one that a null value or a slash leaves out stops the run as one that
@@ -286,12 +307,12 @@ EventKeywordInfo event_keyword_info(std::string_view keyword, std::int32_t keyLe
     const VocabularyEntry* e = find_keyword(keyword, keyLen);
     if (e == nullptr)
         return {};
-    return {true, e->dispatch};
+    return {true, e->dispatch, fills_a_slot(*e) ? e->slot : 0};
 }
 
 std::string_view file_keyword(int slot) {
     for (const VocabularyEntry& e : kVocabulary)
-        if ((e.kind == ValueKind::FileName || e.kind == ValueKind::FileNameLast) && e.slot == slot)
+        if (fills_a_slot(e) && e.slot == slot)
             return e.keyword;
     return {};
 }
@@ -317,7 +338,10 @@ std::int32_t PARSEEVENTPARAM(rt::Io& io, EventParam& record, std::string_view ke
     if (e == nullptr)
         stop_on_unknown_keyword(io, keyword, keyLen);
 
-    std::string word(kEventKeywordLength, ' ');
+    // A file name is taken whole, however much of the line it fills.
+    std::string word(fills_a_slot(*e) ? std::max(kEventKeywordLength, rt::trim_len(line))
+                                      : kEventKeywordLength,
+                     ' ');
     std::string rest(kEventLineLength, ' ');
     if (toolkit::SPLITLINE(line, word, rest) == 0)
         return -1;
@@ -346,6 +370,8 @@ std::int32_t PARSEEVENTPARAM(rt::Io& io, EventParam& record, std::string_view ke
         break;
     case ValueKind::Flag:
         io.text_or_stop(word, record.*(e->flag));
+        if (!begins_with_letter(record.*(e->flag)))
+            stop_on_flag_not_a_letter(io, e->keyword, word);
         if (e->also != nullptr)
             record.*(e->also) = record.*(e->flag);
         break;
@@ -353,7 +379,7 @@ std::int32_t PARSEEVENTPARAM(rt::Io& io, EventParam& record, std::string_view ke
         read_file_name(io, word, record.INFLN(e->slot));
         break;
     case ValueKind::FileNameLast: {
-        std::string part(kEventKeywordLength, ' ');
+        std::string part(word.size(), ' ');
         if (!last_part_of_name(word, part))
             return -1;
         read_file_name(io, part, record.INFLN(e->slot));

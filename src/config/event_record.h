@@ -58,7 +58,11 @@ struct EventParam {
                 pafflg = unset_flag(), fliflg = unset_flag(), tb0flg = unset_flag(),
                 xmlflg = unset_flag(), nbsflg = unset_flag(), fewsflg = unset_flag(),
                 netcdfoutflg = unset_flag(), writestr = unset_flag();
+    // A name longer than the slot's 60 characters widens its slot: names are used whole.
     rt::Fixed1<std::string, kEventFileSlots> INFLN{std::string(kEventFileNameLength, ' ')};
+    // The line of its event file that gave each slot's name, 0 when none did: what a message
+    // about the name points the user to.
+    rt::Fixed1<std::size_t, kEventFileSlots> file_name_line{0};
 };
 
 // How the event file reader treats a keyword line of the vocabulary.
@@ -72,6 +76,7 @@ enum class EventDispatch {
 struct EventKeywordInfo {
     bool known = false;
     EventDispatch dispatch = EventDispatch::ValueOptional;
+    int slot = 0; // the file slot the keyword names, 0 for any other keyword
 };
 
 // Looks the keyword (its first keyLen characters) up in the vocabulary.
@@ -93,7 +98,8 @@ void INITEVENTPARAM(EventParam& record);
 
 // Stores the first word of `line` in the record field of `keyword` (lower case, 128 characters,
 // its first keyLen characters compared). Returns 1 when a value was taken, -1 when the line has
-// none; a keyword outside the vocabulary writes a notice and stops the run.
+// none; a keyword outside the vocabulary writes a notice and stops the run, and so does a flag
+// whose value does not begin with a letter.
 std::int32_t PARSEEVENTPARAM(rt::Io& io, EventParam& record, std::string_view keyword,
                              std::int32_t keyLen, std::string_view line);
 

@@ -223,7 +223,7 @@ void fill_file_table(toolkit::AreaTalveros& at, const EventParam& ev) {
     for (int slot = 1; slot <= kEventFileSlots; ++slot) {
         if (!is_event_slot(slot))
             continue;
-        rt::assign(at.FLN(slot), ev.INFLN(slot));
+        rt::assign_whole(at.FLN(slot), ev.INFLN(slot), at.FLN.text_length());
         toolkit::FIND_FILETYPE(at, slot);
         at.FLTYPE(slot) = at.filetype;
     }

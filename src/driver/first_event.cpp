@@ -64,13 +64,29 @@ std::int64_t grid_cells(std::int32_t rows, std::int32_t columns) {
     return static_cast<std::int64_t>(rows) * columns;
 }
 
-void read_parameter_file(rt::Io& io, AreaTalveros& at) {
+// Older event files may name a parameter file of another form, which is not read; the line that
+// names it is shown, since every grid then differs from one made with the file's values.
+void report_unread_parameter_file(rt::Io& io, const AreaTalveros& at, const DriverState& d) {
+    const std::size_t line = d.event.event.file_name_line(kParameterSlot);
+    if (line == 0)
+        return;
+    io.put(rt::kConsole,
+           fmt::format("WARNING: {}, line {}: the parameter file {} is not read, as its kind is "
+                       "not csv (\".csv\" after its name, in any case); the run goes on with the "
+                       "default parameters",
+                       rt::trimmed(at.FLN(kEventFileSlot)), line,
+                       rt::trimmed(at.FLN(kParameterSlot))));
+}
+
+void read_parameter_file(rt::Io& io, AreaTalveros& at, const DriverState& d) {
     at.rlapse = 0.0f;
     at.radinfl = 1000000.0f;
     at.smoothdist = 0.0f;
     toolkit::FIND_FILETYPE(at, kParameterSlot);
-    if (at.filetype != "csv")
+    if (!toolkit::is_kind_in_any_case(at.filetype, "csv")) {
+        report_unread_parameter_file(io, at, d);
         return;
+    }
     io.put(rt::kConsole, "reading  ", slot_name(at, kParameterSlot, 50));
     params::READ_PAR_PARSER(io, at, kParameterUnit, kParameterSlot);
 }
@@ -178,7 +194,7 @@ void first_event_setup(rt::Io& io, AreaTalveros& at, DriverState& d) {
     read_watershed(io, at, d);
     allocate_snow_tables(io, at);
     allocate_climatology(io, d, grid_cells(at.ycount, at.xcount));
-    read_parameter_file(io, at);
+    read_parameter_file(io, at, d);
     io.put(rt::kConsole, "ni=", at.ni);
     if (at.ddsflg != 0)
         at.iopt = 0;

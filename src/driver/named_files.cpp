@@ -9,7 +9,7 @@
 #include "driver/stages.h"
 #include "rt/io.h"
 #include "rt/text.h"
-#include "toolkit/parse_utilities.h"
+#include "toolkit/file_kinds.h"
 
 namespace driver {
 
@@ -67,9 +67,7 @@ void require_named_files(rt::Io& io, const AreaTalveros& at, const DriverState& 
 }
 
 bool writes_r2c_frames(const AreaTalveros& at) {
-    std::string kind = at.FLTYPE(kOutputSlot);
-    toolkit::TOLOWERCASE(kind);
-    return kind == "r2c";
+    return toolkit::is_kind_in_any_case(at.FLTYPE(kOutputSlot), "r2c");
 }
 
 } // namespace driver

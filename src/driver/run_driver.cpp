@@ -1,6 +1,8 @@
 #include <array>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "config/event_file.h"
 #include "driver/console_lines.h"
 #include "driver/stages.h"
@@ -41,6 +43,16 @@ constexpr std::array<std::string_view, 6> kDisclaimer = {
     "",
 };
 
+// A start the event file does not give would date every frame of the event in a year or on a day
+// that the file never named.
+[[noreturn]] void refuse_start_date(rt::Io& io, const AreaTalveros& at, std::string_view problem,
+                                    std::string_view stop_text) {
+    io.put(rt::kConsole, "ERROR:");
+    io.put(rt::kConsole, problem);
+    io.put(rt::kConsole, rt::trimmed(at.FLN(kEventFileSlot)));
+    io.stop(stop_text);
+}
+
 void print_event_title(rt::Io& io, const AreaTalveros& at) {
     io.put(rt::kConsole);
     io.put(rt::kConsole, "***********************PLUVEX**************************");
@@ -74,7 +86,7 @@ void run_event(rt::Io& io, AreaTalveros& at, DriverState& d) {
     if (at.id > 1)
         read_next_event_file(io, at, d);
     set_event_month(io, at);
-    require_start_year(io, at);
+    require_start_date(io, at);
     require_named_files(io, at, d);
     if (at.netcdfoutflg == "y")
         netcdf_time_origin(io, at, d);
@@ -108,13 +120,16 @@ void set_event_month(rt::Io& io, AreaTalveros& at) {
     at.month_found = at.mo1;
 }
 
-void require_start_year(rt::Io& io, const AreaTalveros& at) {
-    if (at.year1 != 0)
-        return;
-    io.put(rt::kConsole, "ERROR:");
-    io.put(rt::kConsole, "the event file gives no start year (:year)");
-    io.put(rt::kConsole, rt::trimmed(at.FLN(kEventFileSlot)));
-    io.stop("Pluvex aborted: event without a start year");
+void require_start_date(rt::Io& io, const AreaTalveros& at) {
+    if (at.year1 == 0)
+        refuse_start_date(io, at, "the event file gives no start year (:year)",
+                          "Pluvex aborted: event without a start year");
+    if (at.day1 < 1)
+        refuse_start_date(
+            io, at,
+            fmt::format("the event file gives no start day of at least 1 (:day), found {}",
+                        at.day1),
+            "Pluvex aborted: event without a start day");
 }
 
 void run_events(rt::Io& io, AreaTalveros& at, DriverState& d) {

@@ -40,9 +40,9 @@ void run_events(rt::Io& io, AreaTalveros& at, DriverState& d);
 // stops the run before any table is indexed with it.
 void set_event_month(rt::Io& io, AreaTalveros& at);
 
-// Stops the run, naming the event file, when it gives no start year: its frames would be dated
-// in the year 0.
-void require_start_year(rt::Io& io, const AreaTalveros& at);
+// Stops the run, naming the event file, when it gives no start year or no start day of at least
+// 1: its frames would be dated in the year 0, or on the day before the month begins.
+void require_start_date(rt::Io& io, const AreaTalveros& at);
 
 // Stops, with a line that names the keyword and the event file, when the event file names no
 // file for a slot that the event opens or whose kind decides what it opens: the first event's

@@ -19,7 +19,7 @@ constexpr std::int32_t kGridDescriptionSlot = 3;
 
 // The first `n` characters of the description's name (all of it by default), as messages cut it.
 inline std::string_view description_name(const toolkit::AreaTalveros& at,
-                                         std::size_t n = toolkit::kFileNameLength) {
+                                         std::size_t n = std::string_view::npos) {
     return std::string_view(at.FLN(kGridDescriptionSlot)).substr(0, n);
 }
 

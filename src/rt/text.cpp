@@ -91,3 +91,19 @@ void adjust_left(std::string& s) {
 }
 
 } // namespace rt
+
+namespace rt {
+
+std::string fixed_whole(std::string_view s, std::size_t len) {
+    return fixed(s, std::max(len, trim_len(s)));
+}
+
+void assign_whole(std::string& dst, std::string_view src, std::size_t len) {
+    const std::size_t whole = std::max(len, trim_len(src));
+    if (dst.size() == whole)
+        assign(dst, src);
+    else
+        dst = fixed(src, whole);
+}
+
+} // namespace rt

@@ -55,3 +55,15 @@ bool eq_padded(std::string_view a, std::string_view b);
 void adjust_left(std::string& s);
 
 } // namespace rt
+
+namespace rt {
+
+// A fixed-length text of `len` characters that a longer value widens instead of cutting: `s`
+// without its trailing blanks, blank-padded to `len` when shorter. A file name keeps every
+// character so, while one that fits is the same text `fixed` gives.
+std::string fixed_whole(std::string_view s, std::size_t len);
+
+// Assigns `src` to `dst` as `fixed_whole(src, len)` does, in place when dst has that length.
+void assign_whole(std::string& dst, std::string_view src, std::size_t len);
+
+} // namespace rt

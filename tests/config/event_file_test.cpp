@@ -165,12 +165,32 @@ TEST(EventFileReader, ACountBeyondTheFileIsAShortList) {
     EXPECT_FALSE(run.at.EVENT_FLN.allocated());
 }
 
-TEST(EventFileReader, ListedNamesKeepTheirFirstThirtyCharactersAsTheyStand) {
+// A listed name is its whole line as it stands, indentation included; the information log shows
+// it in 30 characters, or whole when longer.
+TEST(EventFileReader, ListedNamesAreTheirWholeLinesAsTheyStand) {
     EventRun run;
-    const std::string long_name = "event/" + std::string(30, 'l') + ".evt";
-    run.read_text("event.evt", ":noeventstofollow 2\n#\n" + long_name + "\n  event/Two.evt\n");
-    EXPECT_EQ(run.at.EVENT_FLN(2), rt::fixed(long_name.substr(0, 30), 256));
+    const std::string long_name = "/data/" + std::string(300, 'l') + "/event 2.evt";
+    run.read_text("event.evt", ":noeventstofollow 2\n#\n" + long_name + "   \n  event/Two.evt\n");
+    EXPECT_EQ(run.at.EVENT_FLN(2), long_name);
     EXPECT_EQ(run.at.EVENT_FLN(3), rt::fixed("  event/Two.evt", 256));
+    EXPECT_TRUE(
+        run.info_log().starts_with(long_name + "\n" + rt::fixed("  event/Two.evt", 30) + "\n"))
+        << run.info_log();
+}
+
+// Cut at the line's limit, a listed name would name a file that is not there.
+TEST(EventFileReader, AListedNameBeyondTheLineLimitStops) {
+    EventRun run;
+    const std::string name = "event/" + std::string(4090, 'l') + ".evt";
+    testing_support::write_file("event.evt", ":noeventstofollow 1\n#\n" + name + "\n");
+    EXPECT_EQ(run.read_until_stop("event.evt"),
+              "Error reading event.evt, line 3: the line is 4100 characters long, more than the "
+              "4096 a line naming a further event file may hold");
+    // Blanks beyond the limit cut nothing.
+    EventRun padded;
+    padded.read_text("event.evt",
+                     ":noeventstofollow 1\n#\nevent/e2.evt" + std::string(5000, ' ') + "\n");
+    EXPECT_EQ(padded.at.EVENT_FLN(2), rt::fixed("event/e2.evt", 256));
 }
 
 TEST(EventFileReader, ACountOfZeroListsNothing) {
@@ -363,9 +383,10 @@ TEST(EventFileReader, ALineCutWhereTheReaderTakesTextStops) {
     } cases[] = {
         {"value word beyond", ":year" + far + "2021", true},
         {"value word cut", ":pointprecip" + std::string(4080, ' ') + "raing\\x_rag.tb0", true},
-        // The reader takes 128 characters of a value word.
-        {"value word beyond its 128th character", ":pointprecip " + std::string(4090, 'x') + ".tb0",
-         false},
+        // The reader takes 128 characters of a value word, but a file name whole.
+        {"value word beyond its 128th character", ":smrflg " + std::string(4095, 'y'), false},
+        {"file name beyond", ":pointprecip " + std::string(4090, 'x') + ".tb0", true},
+        {"file name to the limit", ":pointprecip " + std::string(4079, 'x') + ".tb0 note", false},
         {"keyword line indented beyond", far + ":year 2021", true},
         {"passed-over keyword's value beyond", ":fileversionno" + far + "2.0", false},
         {"text after the value word", ":year 2021" + far + "note", false},
@@ -386,6 +407,40 @@ TEST(EventFileReader, ALineCutWhereTheReaderTakesTextStops) {
             EXPECT_EQ(run.at.day1, 3);
         }
     }
+}
+
+// Names of any length reach the file table whole, with the kind of the file's own name, and the
+// reader keeps the line that named each slot.
+TEST(EventFileReader, LongFileNamesReachTheFileTableWhole) {
+    EventRun run;
+    const std::string folder = "/" + std::string(300, 'd') + "/";
+    run.read_text("event.evt", ":year 2021\n:pointprecip " + folder + "g.tb0\n:parfilename " +
+                                   folder + "p.CSV\n:griddedrainfile radcl\\x.r2c\n");
+    const toolkit::AreaTalveros& at = run.at;
+    EXPECT_EQ(at.FLN(5), folder + "g.tb0");
+    EXPECT_EQ(at.FLTYPE(5), "tb0");
+    EXPECT_EQ(at.FLN(2), folder + "p.CSV");
+    EXPECT_EQ(at.FLTYPE(2), "CSV");
+    EXPECT_EQ(at.FLN(10), rt::fixed("radcl\\x.r2c", 256));
+    const config::EventParam& ev = run.state.event;
+    EXPECT_EQ(ev.file_name_line(5), 2u);
+    EXPECT_EQ(ev.file_name_line(2), 3u);
+    EXPECT_EQ(ev.file_name_line(10), 4u);
+    EXPECT_EQ(ev.file_name_line(1), 0u);
+    // The next file names its own: a slot it leaves out points to no line of it.
+    run.read_text("e2.evt", ":year 2021\n#\n:pointprecip raing\\b.tb0\n", 2);
+    EXPECT_EQ(run.at.FLN(5), rt::fixed("raing\\b.tb0", 256));
+    EXPECT_EQ(run.at.FLN(2), rt::fixed("dummy", 256));
+    EXPECT_EQ(ev.file_name_line(5), 3u);
+    EXPECT_EQ(ev.file_name_line(2), 0u);
+}
+
+TEST(EventFileReader, AFlagThatIsNoLetterStopsNamingTheLine) {
+    EventRun run;
+    testing_support::write_file("event.evt", ":year 2021\n:smrflg y\n\t:SMRFLG\t1\n");
+    EXPECT_EQ(run.read_until_stop("event.evt"),
+              "Error reading event.evt, line 3: the value \"1\" of :smrflg does not begin with a "
+              "letter; a flag is a letter, such as y or n");
 }
 
 // A number left out stops naming the line it stands on; a flag left out keeps its value.

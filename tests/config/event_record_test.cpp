@@ -3,6 +3,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/event_record.h"
@@ -360,13 +361,60 @@ TEST_F(ParserFixture, TwoKeywordsShareSlotTwelve) {
     EXPECT_EQ(slot(12), "b.r2c");
 }
 
-TEST_F(ParserFixture, FileNamesKeepSixtyCharacters) {
-    const std::string name70 = std::string(66, 'x') + ".r2c";
-    parse(":griddedrainfile", name70);
-    EXPECT_EQ(rec.INFLN(10), name70.substr(0, 60));
-    // A quoted name keeps its part before the first blank.
-    parse(":pointprecip", "\"raing\\my gauges.tb0\"");
-    EXPECT_EQ(slot(5), "raing\\my");
+// A name is used whole however long: a slot holds 60 characters, blank-padded, and widens to a
+// longer name rather than cut it to a name that exists nowhere.
+TEST_F(ParserFixture, FileNamesAreKeptWhole) {
+    const std::string path73 =
+        "/home/hydrology/projects/lake_basin_2023/basin/" + std::string(22, 'p') + "_par.csv";
+    const std::string name60 = std::string(56, 'x') + ".r2c";
+    const std::string name4000 = "/" + std::string(3991, 'd') + "/a.tb0";
+    struct Case {
+        const char* keyword;
+        std::string value;
+        int slot;
+        std::string stored; // the slot's whole text
+    };
+    const Case cases[] = {
+        {":parfilename", path73, 2, path73},
+        {":basinfilename", "\"old basin/" + path73 + "\"", 1, "basin/" + path73},
+        {":pointprecip", path73 + " # the gauges", 5, path73},
+        {":griddedrainfile", name60, 10, name60},
+        {":griddedrainfile", name60 + "x", 10, name60 + "x"},
+        {":pointdatalocations", name4000, 3, name4000},
+        {":pointhourlyprecip", "'" + path73 + "'", 63, path73},
+        // A shorter name after a longer one gives the slot back its 60 characters.
+        {":parfilename", "basin\\x_par.csv", 2, rt::fixed("basin\\x_par.csv", 60)},
+        // A quoted name keeps its part before the first blank.
+        {":pointprecip", "\"raing\\my gauges.tb0\"", 5, rt::fixed("raing\\my", 60)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(parse(c.keyword, c.value), 1);
+        EXPECT_EQ(rec.INFLN(c.slot), c.stored);
+    }
+}
+
+// The run's switches are letters; a digit or a sign would read as neither "y" nor "n" and switch
+// the flag off in silence. Every flag of the vocabulary follows the same rule.
+TEST_F(ParserFixture, AFlagThatDoesNotBeginWithALetterEndsTheRun) {
+    for (const FlagCase& c : kFlags) {
+        SCOPED_TRACE(c.keyword);
+        const std::pair<const char*, const char*> letters[] = {
+            {"Y", "Y"}, {"yes", "y"}, {"n", "n"}, {"'n'", "n"}, {"a", "a"}, {"D", "D"}};
+        for (const auto& [value, stored] : letters) {
+            EXPECT_EQ(parse(c.keyword, value), 1) << value;
+            EXPECT_EQ(rec.*(c.field), stored) << value;
+        }
+        for (const char* other : {"1", "0", "-y", "+", "'1'", "''", ".y", "_n", "*"}) {
+            const std::string stop = parse_until_stop(c.keyword, other);
+            EXPECT_TRUE(stop.starts_with("Error reading ")) << other << ": " << stop;
+            EXPECT_TRUE(stop.ends_with(": the value \"" + std::string(other) + "\" of " +
+                                       c.keyword +
+                                       " does not begin with a letter; a flag is a letter, "
+                                       "such as y or n"))
+                << other << ": " << stop;
+        }
+    }
 }
 
 TEST_F(ParserFixture, SlashesInFileNamesSeparateFolders) {

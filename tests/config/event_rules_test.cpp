@@ -258,7 +258,6 @@ TEST(EventRules, FlagCaseFolding) {
     const FoldCase cases[] = {
         {":vapflg Y", &AT::vapflg, "y"},
         {":vapflg N", &AT::vapflg, "n"},
-        {":vapflg \"' '\"", &AT::vapflg, "n"},
         {":vapflg T", &AT::vapflg, "T"},
         {":smrflg T", &AT::smrflg, "t"},
         {":smrflg D", &AT::smrflg, "d"},
@@ -277,6 +276,12 @@ TEST(EventRules, FlagCaseFolding) {
         run.read_text("event.evt", std::string(":modelflg n\n") + c.line + "\n", 1);
         EXPECT_EQ(run.at.*(c.flag), c.folded) << c.line;
     }
+    // A quoted blank is no letter: it stops the run rather than read as "n".
+    EventRun run;
+    write_file("event.evt", ":modelflg n\n:vapflg \"' '\"\n");
+    EXPECT_EQ(run.read_until_stop("event.evt"),
+              "Error reading event.evt, line 2: the value \"' '\" of :vapflg does not begin with a "
+              "letter; a flag is a letter, such as y or n");
 }
 
 TEST(EventRules, TheFirstEventsModelFlagCopyFoldsItsOwnLetters) {

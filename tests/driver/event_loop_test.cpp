@@ -117,6 +117,49 @@ TEST(EventLoop, ALaterEventWithoutAStartYearStopsNamingItsFile) {
         << result.console;
 }
 
+// A start day below 1 would date the frames on a day before the month the file names: an event
+// file without a :day line starts on day 0, the month before's last day.
+struct StartDayCase {
+    const char* name;
+    const char* day; // the :day line's value, "" for no :day line
+    bool later_event;
+    const char* found;
+};
+
+void PrintTo(const StartDayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StartDay : public testing::TestWithParam<StartDayCase> {};
+
+TEST_P(StartDay, BelowOneStopsNamingTheEventFile) {
+    const StartDayCase& c = GetParam();
+    BasinRun basin;
+    const std::string file = c.later_event ? "event/20200201.evt" : "event/event.evt";
+    if (c.later_event)
+        basin.list_further_events("event/event.evt", {"event\\20200201.evt"});
+    basin.set_event_value(file, ":day", c.day);
+    const auto result = basin.run();
+    EXPECT_EQ(result.status, 1);
+    const std::string shown = c.later_event ? "event\\20200201.evt" : "event/event.evt";
+    EXPECT_TRUE(result.console.ends_with(
+        " ERROR:\n the event file gives no start day of at least 1 (:day), found " +
+        std::string(c.found) + "\n " + shown + "\nPluvex aborted: event without a start day\n"))
+        << result.console;
+    // The stop comes before the event's gauge data are read.
+    if (!c.later_event) {
+        EXPECT_EQ(result.console.find("Creating"), std::string::npos) << result.console;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, StartDay,
+                         testing::Values(StartDayCase{"NoDayLine", "", false, "0"},
+                                         StartDayCase{"DayZero", "0", false, "0"},
+                                         StartDayCase{"NegativeDay", "-3", false, "-3"},
+                                         StartDayCase{"LaterEventWithoutADayLine", "", true, "0"},
+                                         StartDayCase{"LaterEventDayZero", "00", true, "0"}),
+                         testing_support::PrintedCaseName());
+
 TEST(EventMonth, StartsTheFrameCalendarAtTheEventsMonth) {
     StageRun run;
     run.at.mo1 = 12;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <ostream>
@@ -156,12 +157,22 @@ void PrintTo(const ParameterKindCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// The line of the fixture's first event file that names the parameter file.
+std::size_t parameter_file_line() {
+    const std::string text = testing_support::read_file("event/event.evt");
+    const std::size_t at = text.find("\n:parfilename ");
+    return static_cast<std::size_t>(std::count(text.begin(), text.begin() + at + 1, '\n')) + 1;
+}
+
 class ParameterKind : public testing::TestWithParam<ParameterKindCase> {};
 
-TEST_P(ParameterKind, OnlyAFileOfKindCsvIsRead) {
+// A file of another kind is not read, as older event files may name a parameter file of another
+// form; the console says so, naming the line, since every grid then differs.
+TEST_P(ParameterKind, AFileOfKindCsvInAnyCaseIsRead) {
     const ParameterKindCase& c = GetParam();
     FirstEventRun run;
     fs::copy_file("basin/creek_par.csv", "basin/creek_par.CSV");
+    fs::copy_file("basin/creek_par.csv", "basin/creek_par.Csv");
     fs::copy_file("basin/creek_par.csv", "basin/creek.par.csv");
     std::string parfile = c.parfile;
     if (const std::size_t at = parfile.find("{run}"); at != std::string::npos)
@@ -169,6 +180,13 @@ TEST_P(ParameterKind, OnlyAFileOfKindCsvIsRead) {
     run.set_event_value(":parfilename", parfile);
     ASSERT_EQ(run.set_up(), "") << run.console.str();
     EXPECT_EQ(contains(run.console.str(), " reading  " + parfile), c.read);
+    const std::string unread = " WARNING: event/event.evt, line " +
+                               std::to_string(parameter_file_line()) + ": the parameter file " +
+                               parfile +
+                               " is not read, as its kind is not csv (\".csv\" after its name, in "
+                               "any case); the run goes on with the default parameters\n";
+    EXPECT_EQ(contains(run.console.str(), unread), !c.read) << run.console.str();
+    EXPECT_EQ(contains(run.console.str(), "WARNING"), !c.read) << run.console.str();
     EXPECT_FLOAT_EQ(run.at.radinfl, c.read ? 40.0f : 1000000.0f);
     EXPECT_FLOAT_EQ(run.at.smoothdist, c.read ? 15.0f : 0.0f);
     EXPECT_FLOAT_EQ(run.at.rlapse, c.read ? 0.0002f : 0.0f);
@@ -180,12 +198,28 @@ INSTANTIATE_TEST_SUITE_P(
                     // Folders before the name never decide the kind; {run} is the working
                     // folder's own name.
                     ParameterKindCase{"RelativeFolder", "..\\{run}\\basin\\creek_par.csv", true},
-                    ParameterKindCase{"Capitals", "basin\\creek_par.CSV", false},
+                    ParameterKindCase{"Capitals", "basin\\creek_par.CSV", true},
+                    ParameterKindCase{"MixedCase", "basin\\creek_par.Csv", true},
                     ParameterKindCase{"FirstPointDecides", "basin\\creek.par.csv", false},
+                    ParameterKindCase{"AnotherKind", "basin\\creek_par.txt", false},
+                    ParameterKindCase{"NearlyCsv", "basin\\creek_par.cs", false},
                     ParameterKindCase{"NoPoint", "basin\\creek_par", false}),
     [](const testing::TestParamInfo<ParameterKindCase>& info) {
         return std::string(info.param.name);
     });
+
+// Without a :parfilename line the event file names no parameter file: nothing to say of one.
+TEST(ParameterKind, NoParameterFileLineRunsWithTheDefaultsInSilence) {
+    FirstEventRun run;
+    std::string text = testing_support::read_file("event/event.evt");
+    const std::size_t at = text.find("\n:parfilename ");
+    text.erase(at + 1, text.find('\n', at + 1) - at);
+    testing_support::write_file("event/event.evt", text);
+    ASSERT_EQ(run.set_up(), "") << run.console.str();
+    EXPECT_FALSE(contains(run.console.str(), "WARNING")) << run.console.str();
+    EXPECT_FALSE(contains(run.console.str(), " reading  ")) << run.console.str();
+    EXPECT_FLOAT_EQ(run.at.radinfl, 1000000.0f);
+}
 
 // ---- kilometres to cells ----
 

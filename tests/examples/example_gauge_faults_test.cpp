@@ -30,21 +30,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using examples_testing::event_file;
+using examples_testing::expect_normal_ending;
+using examples_testing::expect_same_frames;
+using examples_testing::expect_same_outputs;
+using examples_testing::frames_of;
+using examples_testing::kDates;
 using examples_testing::replace_on_line;
+using examples_testing::run_example;
 using Words = std::vector<std::string>;
-
-// The dates of the example's events, each with its station table and its event file.
-const char* const kDates[] = {"20230612", "20230704", "20230822"};
 
 const char* const kFirstTable = "raing/20230612_rag.tb0";
 const char* const kSecondTable = "raing/20230704_rag.tb0";
 // Line 41 of the second event's station table, its data line 8.
 const std::string kSecondTableLine41 =
     "5.0      -1.0       0.4       1.0       1.4       1.3       1.1";
-
-fs::path event_file(const std::string& date) {
-    return date == kDates[0] ? fs::path("event/event.evt") : fs::path("event/" + date + ".evt");
-}
 
 // ---- the example's station tables in the legacy forms ----
 
@@ -198,42 +198,6 @@ void take_out_station_elevations() {
 
 // ---- runs ----
 
-// The example, with `change` made to it, run in a folder of its own.
-testing_support::ChildResult run_example(
-    const fs::path& folder, const std::function<void()>& change = [] {}) {
-    fs::create_directory(folder);
-    const fs::path here = fs::current_path();
-    examples_testing::copy_example_here(folder);
-    fs::current_path(folder);
-    change();
-    fs::current_path(here);
-    return testing_support::run_child(folder, PLUVEX_BINARY, {});
-}
-
-// The frames of a gridded output, its header left out: the header names the gauge file.
-std::string frames_of(const fs::path& r2c) {
-    const std::string text = testing_support::read_file(r2c);
-    const std::size_t end = text.find(":endHeader");
-    EXPECT_NE(end, std::string::npos) << r2c;
-    return end == std::string::npos ? text : text.substr(end);
-}
-
-void expect_normal_ending(const testing_support::ChildResult& run) {
-    EXPECT_EQ(run.status, 0) << run.console;
-    EXPECT_TRUE(run.console.ends_with(" Normal Ending\n")) << run.console;
-}
-
-// Every event's frames of run `a` are those of run `b`, and hold rain.
-void expect_same_frames(const fs::path& a, const fs::path& b) {
-    for (const std::string date : kDates) {
-        SCOPED_TRACE(date);
-        const fs::path grid = fs::path("radcl") / (date + "_met.r2c");
-        const std::string frames = frames_of(a / grid);
-        EXPECT_EQ(frames, frames_of(b / grid));
-        EXPECT_NE(frames.find_first_of("123456789"), std::string::npos);
-    }
-}
-
 TEST(ExampleLegacyGauges, TheLabelFormGivesTheFramesOfTheStationTables) {
     testing_support::TempDir dir;
     expect_normal_ending(run_example("tables", take_out_station_elevations));
@@ -252,14 +216,6 @@ TEST(ExampleLegacyGauges, TheFixedColumnFormGivesTheFramesOfTheLabelForm) {
 }
 
 // ---- commas that separate and repeat counts ----
-
-// The frames of every event, of the run total and of the climatology of run `a` are those of
-// run `b`.
-void expect_same_outputs(const fs::path& a, const fs::path& b) {
-    expect_same_frames(a, b);
-    for (const char* file : {"debug/pluvex_sum.r2c", "model/climate_pcp.r2c"})
-        EXPECT_EQ(frames_of(a / file), frames_of(b / file)) << file;
-}
 
 // Rewrites the numbers of each event's station table with `separators[k]` between them: its
 // data lines, and its lines of coordinates and elevations.

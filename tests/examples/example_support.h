@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,6 +106,59 @@ inline void expect_stop(const testing_support::ChildResult& run,
     for (const std::string& line : lines)
         tail += line;
     EXPECT_TRUE(run.console.ends_with(tail)) << tail << "\nnot at the end of:\n" << run.console;
+}
+
+// ---- whole runs of the example ----
+
+// The dates of the example's events, each with its station table and its event file.
+inline const char* const kDates[] = {"20230612", "20230704", "20230822"};
+
+inline fs::path event_file(const std::string& date) {
+    return date == kDates[0] ? fs::path("event/event.evt") : fs::path("event/" + date + ".evt");
+}
+
+// The example, with `change` made to it, run in a folder of its own.
+inline testing_support::ChildResult run_example(
+    const fs::path& folder, const std::function<void()>& change = [] {}) {
+    fs::create_directory(folder);
+    const fs::path here = fs::current_path();
+    copy_example_here(folder);
+    fs::current_path(folder);
+    change();
+    fs::current_path(here);
+    return testing_support::run_child(folder, PLUVEX_BINARY, {});
+}
+
+// The frames of a gridded output, its header left out: the header names the gauge file.
+inline std::string frames_of(const fs::path& r2c) {
+    const std::string text = testing_support::read_file(r2c);
+    const std::size_t end = text.find(":endHeader");
+    EXPECT_NE(end, std::string::npos) << r2c;
+    return end == std::string::npos ? text : text.substr(end);
+}
+
+inline void expect_normal_ending(const testing_support::ChildResult& run) {
+    EXPECT_EQ(run.status, 0) << run.console;
+    EXPECT_TRUE(run.console.ends_with(" Normal Ending\n")) << run.console;
+}
+
+// Every event's frames of run `a` are those of run `b`, and hold rain.
+inline void expect_same_frames(const fs::path& a, const fs::path& b) {
+    for (const std::string date : kDates) {
+        SCOPED_TRACE(date);
+        const fs::path grid = fs::path("radcl") / (date + "_met.r2c");
+        const std::string frames = frames_of(a / grid);
+        EXPECT_EQ(frames, frames_of(b / grid));
+        EXPECT_NE(frames.find_first_of("123456789"), std::string::npos);
+    }
+}
+
+// The frames of every event, of the run total and of the climatology of run `a` are those of
+// run `b`.
+inline void expect_same_outputs(const fs::path& a, const fs::path& b) {
+    expect_same_frames(a, b);
+    for (const char* file : {"debug/pluvex_sum.r2c", "model/climate_pcp.r2c"})
+        EXPECT_EQ(frames_of(a / file), frames_of(b / file)) << file;
 }
 
 } // namespace examples_testing

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 #include "rt/io.h"
+#include "rt/text.h"
 #include "support/temp_dir.h"
 #include "toolkit/area_talveros.h"
 #include "toolkit/file_kinds.h"
@@ -12,7 +14,8 @@ namespace {
 struct FileKinds : ::testing::Test {
     toolkit::AreaTalveros at;
     FileKinds() { at.FLN.allocate(toolkit::kFileSlots); }
-    void name(int slot, const std::string& n) { rt::assign(at.FLN(slot), n); }
+    // A file-table slot holds a longer name whole, as the event reader leaves it.
+    void name(int slot, const std::string& n) { at.FLN(slot) = rt::fixed_whole(n, 256); }
     std::string chars(int from, int to) {
         std::string s;
         for (int k = from; k <= to; ++k)
@@ -44,19 +47,43 @@ TEST_F(FileKinds, KindIsTheThreeCharactersAfterTheFirstPointOfTheOwnName) {
     EXPECT_EQ(chars(1, 8), "basin/x.");
 }
 
-TEST_F(FileKinds, NameWithoutAPointSearchesItsFirst225Characters) {
+// A name is used whole, so its kind is found wherever its own name's "." stands; a name without
+// one has no kind, however long.
+TEST_F(FileKinds, TheKindOfALongNameIsFoundInItsOwnName) {
+    const std::string folder = "/" + std::string(300, 'd') + "/";
+    name(7, folder + "gauges.tb0");
+    toolkit::FIND_FILETYPE(at, 7);
+    EXPECT_EQ(at.filetype, "tb0");
+    EXPECT_EQ(at.filename_length, static_cast<std::int32_t>(folder.size()) + 10);
+    EXPECT_EQ(at.CHARS(225), 'd');
     std::string long_name(230, 'a');
     long_name[225] = 'x';
     long_name[226] = 'y';
     long_name[227] = 'z';
     name(7, long_name);
     toolkit::FIND_FILETYPE(at, 7);
-    EXPECT_EQ(at.filename_length, 228);
-    EXPECT_EQ(at.filetype, "xyz");
-    EXPECT_EQ(at.CHARS(225), 'a');
+    EXPECT_EQ(at.filetype, "   ");
+    name(7, std::string(1200, 'b') + ".r2c");
+    toolkit::FIND_FILETYPE(at, 7);
+    EXPECT_EQ(at.filetype, "r2c");
+    EXPECT_EQ(at.CHARS(999), 'b');
     name(7, "noextension");
     toolkit::FIND_FILETYPE(at, 7);
     EXPECT_EQ(at.filetype, "   ");
+}
+
+TEST(FileKindTests, AKindInAnyCase) {
+    struct Case {
+        const char* kind;
+        const char* lower;
+        bool same;
+    };
+    const Case cases[] = {
+        {"csv", "csv", true},  {"CSV", "csv", true},  {"cSv", "csv", true},  {"R2C", "r2c", true},
+        {"cs ", "csv", false}, {"txt", "csv", false}, {"   ", "csv", false}, {"csv", "r2c", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(toolkit::is_kind_in_any_case(c.kind, c.lower), c.same) << c.kind;
 }
 
 TEST(FileKindTests, R2cAndTb0EndingsInAnyCase) {
@@ -70,6 +97,8 @@ TEST(FileKindTests, R2cAndTb0EndingsInAnyCase) {
         {"r2c", true, false},     {"rain.TB0", false, true},     {"2c", false, false},
         {"", false, false},       {"  ", false, false},          {"xtb0", false, true},
     };
+    // A name is looked at whole, however long.
+    EXPECT_TRUE(toolkit::ISFILETYPER2C("/" + std::string(300, 'd') + "/shd.R2C"));
     for (const auto& c : cases) {
         EXPECT_EQ(toolkit::ISFILETYPER2C(c.name), c.r2c) << c.name;
         EXPECT_EQ(toolkit::ISFILETYPETB0(c.name), c.tb0) << c.name;

@@ -1,0 +1,167 @@
+// Whole runs of the built program on copies of the example basin whose event files give their
+// values in ways a new user writes them: a parameter file of the kind CSV in capitals is read and
+// one of another kind is named on the console, file names of any length are used whole, and a
+// start day or a flag the file does not give as the run needs it stops the run, naming the file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "examples/example_support.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using examples_testing::event_file;
+using examples_testing::expect_normal_ending;
+using examples_testing::expect_same_outputs;
+using examples_testing::frames_of;
+using examples_testing::kDates;
+using examples_testing::replace_on_line;
+using examples_testing::run_example;
+
+constexpr int kParameterFileLine = 62;
+const std::string kParameterFile = ":parfilename             basin\\example_par.csv";
+
+// A basin folder whose own name makes every absolute path in it longer than 60 characters.
+const std::string kLongFolder =
+    "the_lake_basin_of_the_example_kept_under_a_rather_long_folder_name";
+
+// The absolute name of a file of the basin being changed, with its folders as written.
+std::string absolute(const std::string& name) {
+    return fs::current_path().string() + "/" + name;
+}
+
+void name_parameter_file(const std::string& name) {
+    replace_on_line("event/event.evt", kParameterFileLine, kParameterFile, ":parfilename " + name);
+}
+
+// A run of the example as it stands, to compare with: in "plain" of the current folder.
+class ExampleEventValues : public testing::Test {
+  protected:
+    void SetUp() override { expect_normal_ending(run_example("plain")); }
+    testing_support::TempDir dir_;
+};
+
+TEST_F(ExampleEventValues, AParameterFileOfTheKindCsvInCapitalsIsRead) {
+    const testing_support::ChildResult run = run_example("capitals", [] {
+        fs::copy_file("basin/example_par.csv", "basin/example_par.CSV");
+        fs::remove("basin/example_par.csv");
+        name_parameter_file("basin\\example_par.CSV");
+    });
+    expect_normal_ending(run);
+    EXPECT_NE(run.console.find(" reading  basin\\example_par.CSV"), std::string::npos);
+    EXPECT_EQ(run.console.find("WARNING: event/event.evt"), std::string::npos) << run.console;
+    expect_same_outputs("capitals", "plain");
+}
+
+// Older event files may name a parameter file of another form: it is not read, and the console
+// names the line, since every grid then differs from the example's.
+TEST_F(ExampleEventValues, AParameterFileOfAnotherKindIsNamedAndTheRunGoesOnWithTheDefaults) {
+    const testing_support::ChildResult run = run_example("other", [] {
+        fs::copy_file("basin/example_par.csv", "basin/example_par.txt");
+        name_parameter_file("basin\\example_par.txt");
+    });
+    expect_normal_ending(run);
+    EXPECT_NE(run.console.find("\n WARNING: event/event.evt, line 62: the parameter file "
+                               "basin\\example_par.txt is not read, as its kind is not csv "
+                               "(\".csv\" after its name, in any case); the run goes on with the "
+                               "default parameters\n ni= 3\n"),
+              std::string::npos)
+        << run.console;
+    EXPECT_EQ(run.console.find(" reading  "), std::string::npos);
+    EXPECT_NE(frames_of("other/radcl/20230612_met.r2c"), frames_of("plain/radcl/20230612_met.r2c"));
+}
+
+// Absolute names of more than 60 characters are used whole: every input and every output named
+// so gives the example's outputs.
+TEST_F(ExampleEventValues, NamesLongerThanSixtyCharactersAreUsedWhole) {
+    const testing_support::ChildResult run = run_example(kLongFolder, [] {
+        ASSERT_GT(absolute("basin/example_par.csv").size(), 73u);
+        name_parameter_file(absolute("basin/example_par.csv"));
+        replace_on_line("event/event.evt", 61, "basin\\example_shd.r2c",
+                        absolute("basin/example_shd.r2c"));
+        replace_on_line("event/event.evt", 63, "radcl\\example.pdl", absolute("radcl/example.pdl"));
+        for (const std::string date : kDates) {
+            const std::string table = "raing/" + date + "_rag.tb0";
+            const std::string grid = "radcl/" + date + "_met.r2c";
+            replace_on_line(event_file(date), 64, "raing\\" + date + "_rag.tb0", absolute(table));
+            replace_on_line(event_file(date), 65, "radcl\\" + date + "_met.r2c", absolute(grid));
+        }
+    });
+    expect_normal_ending(run);
+    EXPECT_NE(run.console.find(" reading  " + absolute(kLongFolder + "/basin/").substr(0, 50)),
+              std::string::npos)
+        << run.console;
+    expect_same_outputs(kLongFolder, "plain");
+}
+
+// A further event's name is its whole line, however long.
+TEST_F(ExampleEventValues, AFurtherEventNamedByANameOfMoreThanThirtyCharactersRuns) {
+    const std::string listed = "event\\the_second_event_of_the_example_20230704.evt";
+    const testing_support::ChildResult run = run_example("listed", [&] {
+        fs::rename("event/20230704.evt", "event/the_second_event_of_the_example_20230704.evt");
+        replace_on_line("event/event.evt", 69, "event\\20230704.evt", listed);
+    });
+    expect_normal_ending(run);
+    EXPECT_NE(run.console.find(" event # 2 of 3\n"), std::string::npos);
+    expect_same_outputs("listed", "plain");
+}
+
+// ---- start days and flags the event file does not give as the run needs them ----
+
+struct EventFault {
+    const char* what;
+    std::function<void()> fault;      // made in the copy of the example
+    std::vector<std::string> console; // the last lines, in this order
+};
+
+void PrintTo(const EventFault& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class ExampleEventFaults : public testing::TestWithParam<EventFault> {};
+
+TEST_P(ExampleEventFaults, StopNamingTheEventFile) {
+    const EventFault& c = GetParam();
+    testing_support::TempDir dir;
+    examples_testing::expect_stop(run_example("run", c.fault), c.console, "run");
+}
+
+const std::string kNoStartDay =
+    " the event file gives no start day of at least 1 (:day), found 0\n";
+const std::string kNoStartDayStop = "Pluvex aborted: event without a start day\n";
+const std::string kNoLetter = "does not begin with a letter; a flag is a letter, such as y or n\n";
+
+const EventFault kEventFaults[] = {
+    {"no_start_day",
+     [] { replace_on_line("event/event.evt", 7, ":day                     12", "#"); },
+     {" ERROR:\n", kNoStartDay, " event/event.evt\n", kNoStartDayStop}},
+    {"start_day_0",
+     [] { replace_on_line("event/event.evt", 7, ":day                     12", ":day 0"); },
+     {" ERROR:\n", kNoStartDay, " event/event.evt\n", kNoStartDayStop}},
+    {"second_event_without_a_start_day",
+     [] { replace_on_line(event_file(kDates[1]), 7, ":day                     4", "#"); },
+     {" event # 2 of 3\n", " ERROR:\n", kNoStartDay, " event\\20230704.evt\n", kNoStartDayStop}},
+    {"disaggregation_flag_a_digit",
+     [] { replace_on_line("event/event.evt", 13, ":smrflg                  y", ":smrflg 1"); },
+     {"Error reading event/event.evt, line 13: the value \"1\" of :smrflg " + kNoLetter}},
+    {"third_event_flag_a_digit",
+     [] { replace_on_line(event_file(kDates[2]), 10, ":snwflg                  n", ":snwflg 0"); },
+     {" event # 3 of 3\n",
+      "Error reading event\\20230822.evt, line 10: the value \"0\" of :snwflg " + kNoLetter}},
+};
+
+INSTANTIATE_TEST_SUITE_P(WholeRun, ExampleEventFaults, testing::ValuesIn(kEventFaults),
+                         [](const testing::TestParamInfo<EventFault>& info) {
+                             return std::string(info.param.what);
+                         });
+
+} // namespace
