@@ -5,6 +5,8 @@
 #include <span>
 #include <variant>
 
+#include <fmt/format.h>
+
 #include "rt/io.h"
 #include "rt/text.h"
 #include "toolkit/left_out_value.h"

@@ -855,7 +855,7 @@ std::uint64_t values_held(std::string_view text, std::uint64_t per_read) {
 
 LeftOutBeforeValue left_out_before_value(std::string_view text, std::uint64_t values) {
     TextSource source(text);
-    ItemScanner scanner(source, nullptr);
+    WalkScanner scanner(source, nullptr);
     Item item;
     LeftOutBeforeValue found;
     std::uint64_t taken = 0;
