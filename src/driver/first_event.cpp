@@ -64,12 +64,18 @@ std::int64_t grid_cells(std::int32_t rows, std::int32_t columns) {
     return static_cast<std::int64_t>(rows) * columns;
 }
 
-// Older event files may name a parameter file of another form, which is not read; the line that
-// names it is shown, since every grid then differs from one made with the file's values.
+// Older event files may name a parameter file of another form, or none, which is not read; the
+// console says so, and names the line that names it, since every grid then differs from one made
+// with the file's values.
 void report_unread_parameter_file(rt::Io& io, const AreaTalveros& at, const DriverState& d) {
     const std::size_t line = d.event.event.file_name_line(kParameterSlot);
-    if (line == 0)
+    if (line == 0) {
+        io.put(rt::kConsole,
+               fmt::format("WARNING: {} names no parameter file (:parfilename); the run goes on "
+                           "with the default parameters",
+                           rt::trimmed(at.FLN(kEventFileSlot))));
         return;
+    }
     io.put(rt::kConsole,
            fmt::format("WARNING: {}, line {}: the parameter file {} is not read, as its kind is "
                        "not csv (\".csv\" after its name, in any case); the run goes on with the "

@@ -208,15 +208,19 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
-// Without a :parfilename line the event file names no parameter file: nothing to say of one.
-TEST(ParameterKind, NoParameterFileLineRunsWithTheDefaultsInSilence) {
+// Without a :parfilename line the event file names no parameter file: the run goes on with the
+// defaults, and says so, as every grid differs from one made with a parameter file.
+TEST(ParameterKind, NoParameterFileLineRunsWithTheDefaultsAndSaysSo) {
     FirstEventRun run;
     std::string text = testing_support::read_file("event/event.evt");
     const std::size_t at = text.find("\n:parfilename ");
     text.erase(at + 1, text.find('\n', at + 1) - at);
     testing_support::write_file("event/event.evt", text);
     ASSERT_EQ(run.set_up(), "") << run.console.str();
-    EXPECT_FALSE(contains(run.console.str(), "WARNING")) << run.console.str();
+    EXPECT_TRUE(contains(run.console.str(),
+                         "WARNING: event/event.evt names no parameter file (:parfilename); the run "
+                         "goes on with the default parameters\n"))
+        << run.console.str();
     EXPECT_FALSE(contains(run.console.str(), " reading  ")) << run.console.str();
     EXPECT_FLOAT_EQ(run.at.radinfl, 1000000.0f);
 }
