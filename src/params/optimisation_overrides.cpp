@@ -1,5 +1,6 @@
 // The optimisation-run overrides: the override file that turns an optimisation file into a
 // production run, the quiet echo level and the wetland pair's shared values.
+#include <span>
 #include <string_view>
 
 #include "params/par_phases.h"
@@ -28,7 +29,10 @@ void read_override_file(ParReader& rd) {
         io.put(kConsole);
         io.stop("Program aborted in read_par_parser: ddsflg_override.txt cannot be opened");
     }
-    io.list_or_stop(kOverrideUnit, at.ddsflg);
+    // A value left out (",0", "/") would keep the parameter file's flag and so the optimisation
+    // run the file is there to turn off.
+    const rt::ReadTarget flag = &at.ddsflg;
+    io.read_list_or_stop(kOverrideUnit, std::span(&flag, 1), rt::LeftOut::Refused);
     // The same lines whatever value the file holds.
     io.put(kConsole, "---------------------------------------------");
     io.put(kConsole, "DDS_flag set to `0` for normal production run");

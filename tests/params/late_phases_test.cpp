@@ -456,6 +456,21 @@ TEST(OptimisationOverrides, OverrideOfOneKeepsTheRunQuiet) {
         has_run(run.console_lines(), {free_form("DDS_flag set to `0` for normal production run")}));
 }
 
+// A flag the override file leaves out would keep the optimisation run it is there to end.
+TEST(OptimisationOverrides, AFlagLeftOutInTheOverrideFileStops) {
+    for (const std::string left_out_by : {",", "/", "1*"}) {
+        const std::string text = left_out_by + (left_out_by == "," ? "0\n" : "\n");
+        ParRun run;
+        run.write_par(ParRun::fixture_with(":ddsflg,0,", ":ddsflg,1,"));
+        testing_support::write_file("ddsflg_override.txt", text);
+        EXPECT_EQ(run.read_until_stop(),
+                  "Error reading ddsflg_override.txt, line 1: item 1 is left out by \"" +
+                      left_out_by + "\"")
+            << text;
+        EXPECT_EQ(run.at.ddsflg, 1) << text;
+    }
+}
+
 TEST(OptimisationOverrides, WetlandPairSharesFourValues) {
     ParRun run;
     std::string text = ParRun::fixture_with(":ddsflg,0,", ":ddsflg,1,");
