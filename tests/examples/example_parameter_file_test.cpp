@@ -44,26 +44,28 @@ std::string output(const fs::path& file) {
     return date == std::string::npos ? text : text.erase(date, text.find('\n', date) - date);
 }
 
-TEST(ExampleParameterFile, AnEmptyCellBeforeTheRadiusStopsTheRun) {
-    testing_support::TempDir dir;
-    const auto run =
-        run_example("run", [] { replace_on_line(kPar, 28, kRadiusLine, ":radiusinflce,,7.0"); });
-    examples_testing::expect_stop(
-        run,
-        {"Error reading basin\\example_par.csv line 28: value 1 of :radiusinflce is left out by "
+// An empty cell before the radius, the one value its line takes, and before a sixth value of a
+// per-class line of five.
+TEST(ExampleParameterFile, AnEmptyCellBeforeAValueBeyondThoseTheKeywordTakesStopsTheRun) {
+    const struct {
+        int line;
+        const std::string& written;
+        const char* edited;
+        const char* stop;
+    } cases[] = {
+        {28, kRadiusLine, ":radiusinflce,,7.0",
+         "Error reading basin\\example_par.csv line 28: value 1 of :radiusinflce is left out by "
          "\",\" before \"7.0\", a value beyond the 1 it takes\n"},
-        "run");
-}
-
-TEST(ExampleParameterFile, AnEmptyCellBeforeASixthClassValueStopsTheRun) {
-    testing_support::TempDir dir;
-    const auto run =
-        run_example("run", [] { replace_on_line(kPar, 81, kFratioLine, ":fratio,,1.000,"); });
-    examples_testing::expect_stop(
-        run,
-        {"Error reading basin\\example_par.csv line 81: value 1 of :fratio is left out by \",\" "
+        {81, kFratioLine, ":fratio,,1.000,",
+         "Error reading basin\\example_par.csv line 81: value 1 of :fratio is left out by \",\" "
          "before \"1.000\", a value beyond the 5 it takes\n"},
-        "run");
+    };
+    for (const auto& c : cases) {
+        testing_support::TempDir dir;
+        const auto run =
+            run_example("run", [&] { replace_on_line(kPar, c.line, c.written, c.edited); });
+        examples_testing::expect_stop(run, {c.stop}, "run");
+    }
 }
 
 // Trailing commas, an empty cell among a per-class line's five values (fratio's default is the
