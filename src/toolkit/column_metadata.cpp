@@ -24,6 +24,9 @@ template <class Columns> struct ColumnKeyword {
         array;
     // What a real element holds when the line leaves it unread (after a slash or a null value).
     float unread = 0.0f;
+    // A slash inside a word is part of the entry, as in units such as mm/h; elsewhere it ends
+    // the list.
+    bool slash_in_word = false;
 };
 
 void allocate_or_stop(rt::Io& io, bool allocated, std::string_view array_name) {
@@ -75,6 +78,31 @@ std::optional<std::int32_t> line_entries(std::string_view work, bool numbers) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(seen.values, kMostColumns));
 }
 
+// The stand-in for a slash inside a word while a free-form read, which ends at every slash, counts
+// and reads the entries: a control character no table line holds, or 0 when the line holds them
+// all.
+char slash_stand_in(std::string_view work) {
+    for (char c = 1; c < ' '; ++c)
+        if (c != '\t' && work.find(c) == std::string_view::npos)
+            return c;
+    return 0;
+}
+
+// The line with every slash that follows a character of a word made `stand_in`.
+std::string with_word_slashes(std::string_view work, char stand_in) {
+    std::string text(work);
+    for (std::size_t k = 1; k < text.size(); ++k)
+        if (text[k] == '/' && !rt::is_blank_char(text[k - 1]) && text[k - 1] != ',')
+            text[k] = stand_in;
+    return text;
+}
+
+void restore_word_slashes(rt::TextArray<1>& texts, char stand_in) {
+    for (std::string& text : texts)
+        std::replace(text.begin(), text.end(), stand_in, '/');
+}
+template <class T> void restore_word_slashes(rt::Array1<T>&, char) {}
+
 // A line is read in one free-form read, as it was counted. A number left out by a null value or a
 // slash is a value missing (-1); a text left out is blank, as the renewed array holds it.
 template <class A>
@@ -99,10 +127,15 @@ take_column_line(rt::Io& io, Columns& columns, std::span<const ColumnKeyword<Col
     if (match == own.end())
         return std::nullopt;
     // The blanks that pad the line to its length are passed over once, not by every scan below.
-    const std::string_view work =
-        rt::trimmed(line.substr(0, std::min(line.size(), kColumnWorkLength)));
+    std::string_view work = rt::trimmed(line.substr(0, std::min(line.size(), kColumnWorkLength)));
     if (gives_no_entry(work))
         return -1;
+    const char stand_in = match->slash_in_word ? slash_stand_in(work) : 0;
+    std::string kept_slashes;
+    if (stand_in != 0) {
+        kept_slashes = with_word_slashes(work, stand_in);
+        work = kept_slashes;
+    }
     const std::optional<std::int32_t> entries = line_entries(work, holds_numbers(*match));
     if (!entries)
         return -1;
@@ -111,7 +144,10 @@ take_column_line(rt::Io& io, Columns& columns, std::span<const ColumnKeyword<Col
         [&](auto member) {
             auto& array = columns.*member;
             renew(io, array, match->array_name, *entries, match->unread);
-            return read_entries(io, match->keyword, work, array);
+            const std::int32_t taken = read_entries(io, match->keyword, work, array);
+            if (stand_in != 0)
+                restore_word_slashes(array, stand_in);
+            return taken;
         },
         match->array);
 }
@@ -125,7 +161,7 @@ const ColumnKeyword<Tb0> kTableColumnKeywords[] = {
     {":columnname", "colname", &Tb0::COLNAME},
     // Spelled without the n of column, as the table files write it.
     {":columclasscount", "coltype", &Tb0::COLTYPE},
-    {":columnunits", "colunits", &Tb0::COLUNITS},
+    {":columnunits", "colunits", &Tb0::COLUNITS, 0.0f, true},
     {":elevation", "elevation", &Tb0::ELEVATION, kUnknownElevation},
 };
 

@@ -561,6 +561,14 @@ TEST(ExampleNames, NamesWrittenWithCommasOrQuotesGiveTheExamplesOutputs) {
                         "Glenrock");
     }));
     expect_same_names_and_outputs("joined", "table");
+    // A unit holds a slash inside its word: seven units written mm/h are seven entries.
+    expect_normal_ending(run_example("units", [&] {
+        replace_on_line(kFirstTable, 25,
+                        ":ColumnUnits                  mm        mm        mm        mm        "
+                        "mm        mm        mm",
+                        ":ColumnUnits mm/h mm/h mm/h mm/h mm/h mm/h mm/h");
+    }));
+    expect_same_names_and_outputs("units", "table");
 }
 
 // ---- values written NaN or Inf ----

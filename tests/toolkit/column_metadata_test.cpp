@@ -173,6 +173,10 @@ TEST_F(ColumnMetadataFixture, ALineOfTextsHoldsItsEntriesAsAFreeFormReadSeesThem
          {"Bow River", "x,y", "O'Hara", "a/b", ""}},
         {":columnname", quoted70.c_str(), {std::string(64, 'q')}},
         {":columnunits", "mm, 'mm/h' mm", {"mm", "mm/h", "mm"}},
+        // A unit may hold a slash inside its word; a slash after a blank or comma ends the list.
+        {":columnunits", "mm/h mm/h,mm/h", {"mm/h", "mm/h", "mm/h"}},
+        {":columnunits", "mm mm / per hour", {"mm", "mm"}},
+        {":columnunits", "mm,/h", {"mm"}},
         {":columclasscount", ",float f", {"", "float", "f"}},
     };
     for (const Case& c : cases) {
