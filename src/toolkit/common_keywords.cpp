@@ -23,15 +23,18 @@ struct EnSimKeyword {
     std::string_view keyword;
     EnSimValue kind;
     std::string EnSimParam::*text = nullptr;
+    // The texts that only describe the file (the program that wrote it, when) may be paths such
+    // as /opt/tools/writer: a slash they begin with is part of them, not a value left out.
+    SlashInValue slash = SlashInValue::EndsIt;
 };
 
 const EnSimKeyword kEnSimKeywords[] = {
     {":filetype", EnSimValue::FileType, &EnSimParam::fileType},
-    {":application", EnSimValue::Text, &EnSimParam::application},
-    {":writtenby", EnSimValue::Text, &EnSimParam::writtenBy},
-    {":creationdate", EnSimValue::Text, &EnSimParam::creationDate},
-    {":datatype", EnSimValue::Text, &EnSimParam::dataType},
-    {":version", EnSimValue::Text, &EnSimParam::version},
+    {":application", EnSimValue::Text, &EnSimParam::application, SlashInValue::PartOfIt},
+    {":writtenby", EnSimValue::Text, &EnSimParam::writtenBy, SlashInValue::PartOfIt},
+    {":creationdate", EnSimValue::Text, &EnSimParam::creationDate, SlashInValue::PartOfIt},
+    {":datatype", EnSimValue::Text, &EnSimParam::dataType, SlashInValue::PartOfIt},
+    {":version", EnSimValue::Text, &EnSimParam::version, SlashInValue::PartOfIt},
     {":name", EnSimValue::Text, &EnSimParam::name},
     {":attributename", EnSimValue::AttributeName},
 };
@@ -107,7 +110,7 @@ std::int32_t parse_ensim(rt::Io& io, EnSimParam& header, std::string_view keywor
         case EnSimValue::AttributeName:
             return parse_attribute_name(io, header, line);
         case EnSimValue::Text:
-            return read_first_word(io, entry.keyword, line, &(header.*entry.text));
+            return read_first_word(io, entry.keyword, line, &(header.*entry.text), entry.slash);
         }
     }
     return 0;

@@ -179,5 +179,16 @@ TEST_F(HeaderRun, TextsGivenAreReadAsBefore) {
     }
 }
 
+// The texts that only describe a file may be paths: one that begins with a slash is no value left
+// out, in a table and in a grid header alike.
+TEST_F(HeaderRun, ADescriptiveTextMayBeginWithASlash) {
+    for (const char* line : {":WrittenBy /opt/pluvex/bin/make_basin", ":Application /usr/bin/x y",
+                             ":CreationDate /2023-09-01"})
+        for (const bool grid : {false, true}) {
+            SCOPED_TRACE(line);
+            EXPECT_EQ(walk("h", std::string(line) + "\n:EndHeader\n", grid), "");
+        }
+}
+
 } // namespace
 } // namespace toolkit
