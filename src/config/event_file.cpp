@@ -87,6 +87,16 @@ bool open_event_file(rt::Io& io, const toolkit::AreaTalveros& at) {
     io.stop("Program abortedin rdevt @ 460");
 }
 
+// A further event's name from its line: the line's first 30 characters, as event files have
+// always been read, when the name ends within them, so that a note written after column 30 stays
+// out of it; the whole line when the name runs on through column 30.
+std::string_view listed_name(std::string_view line) {
+    const bool ends_within = line.size() <= kListedNameLength ||
+                             rt::is_blank_char(line[kListedNameLength - 1]) ||
+                             rt::is_blank_char(line[kListedNameLength]);
+    return ends_within ? line.substr(0, kListedNameLength) : line;
+}
+
 // The list of further event files after a ":noeventstofollow" line. Only the first event file
 // lists events; later files have theirs skipped by the line loop.
 void read_list_of_events(rt::Io& io, toolkit::AreaTalveros& at, const EventParam& event,
@@ -120,12 +130,13 @@ void read_list_of_events(rt::Io& io, toolkit::AreaTalveros& at, const EventParam
         for (std::int32_t j = 2; j <= at.ni; ++j) {
             if (io.read_record(kEventUnit, name) != rt::kReadOk)
                 stop_on_short_list(io, j, at.nch);
-            // The whole line is the name: one cut at the line's limit names a file that is not.
+            // A name may fill the whole line: one cut at the line's limit names a file that is not.
             if (rt::holds_text_beyond(io.record_read_last(kEventUnit), kEventLineLength))
                 io.stop_on_long_line(kEventUnit, kEventLineLength, kListedNameKind);
-            rt::assign_whole(at.EVENT_FLN(j), name, at.EVENT_FLN.text_length());
+            const std::string_view listed = listed_name(name);
+            rt::assign_whole(at.EVENT_FLN(j), listed, at.EVENT_FLN.text_length());
             if (at.numa < 1)
-                io.write_line(toolkit::kInfoLog, rt::fixed_whole(name, kListedNameLength));
+                io.write_line(toolkit::kInfoLog, rt::fixed_whole(listed, kListedNameLength));
         }
     }
     if (at.iopt > 0)

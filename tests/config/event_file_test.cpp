@@ -167,14 +167,20 @@ TEST(EventFileReader, ACountBeyondTheFileIsAShortList) {
 
 // A listed name is its whole line as it stands, indentation included; the information log shows
 // it in 30 characters, or whole when longer.
-TEST(EventFileReader, ListedNamesAreTheirWholeLinesAsTheyStand) {
+// A name that runs on through column 30 is its whole line; one that ends within the first 30
+// characters is those characters as they stand, and a note written after column 30 is no part of
+// it.
+TEST(EventFileReader, ListedNamesAreWholeAndNotesAfterColumnThirtyStayOut) {
     EventRun run;
     const std::string long_name = "/data/" + std::string(300, 'l') + "/event 2.evt";
-    run.read_text("event.evt", ":noeventstofollow 2\n#\n" + long_name + "   \n  event/Two.evt\n");
+    const std::string noted = rt::fixed("event/e3.evt", 34) + "# the July storm";
+    run.read_text("event.evt",
+                  ":noeventstofollow 3\n#\n" + long_name + "   \n  event/Two.evt\n" + noted + "\n");
     EXPECT_EQ(run.at.EVENT_FLN(2), long_name);
     EXPECT_EQ(run.at.EVENT_FLN(3), rt::fixed("  event/Two.evt", 256));
-    EXPECT_TRUE(
-        run.info_log().starts_with(long_name + "\n" + rt::fixed("  event/Two.evt", 30) + "\n"))
+    EXPECT_EQ(run.at.EVENT_FLN(4), rt::fixed("event/e3.evt", 256));
+    EXPECT_TRUE(run.info_log().starts_with(long_name + "\n" + rt::fixed("  event/Two.evt", 30) +
+                                           "\n" + rt::fixed("event/e3.evt", 30) + "\n"))
         << run.info_log();
 }
 
