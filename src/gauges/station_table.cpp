@@ -218,6 +218,20 @@ void check_column_lists(rt::Io& io, const std::string& fln,
                                       : fmt::format("{}, line {},", rt::trimmed(fln), line->second);
         io.put(rt::kConsole, "ERROR: in ", std::string_view(place), " the list ", list.keyword,
                " holds", static_cast<std::int32_t>(list.entries), " entries for", ng, " stations");
+        // The count of stations is the last column line's. When no other list agrees with it,
+        // that line is likely the one at fault, and the stop names it too.
+        const auto last =
+            std::max_element(lines.begin(), lines.end(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; });
+        const bool agreed =
+            std::any_of(std::begin(lists), std::end(lists), [&](const ColumnList& l) {
+                return l.entries == static_cast<std::size_t>(ng) &&
+                       (last == lines.end() || l.keyword != last->first);
+            });
+        if (last != lines.end() && !agreed)
+            io.put(rt::kConsole, "the count of stations is that of the last column line, ",
+                   std::string_view(last->first), ", on line",
+                   static_cast<std::int32_t>(last->second));
         io.stop(kHeaderStop);
     }
 }

@@ -867,6 +867,8 @@ const GaugeFault kFaults[] = {
      },
      {testing_support::free_form("ERROR: in ", "raing\\20230612_rag.tb0, line 27,", " the list ",
                                  ":columnname", " holds", 7, " entries for", 32768, " stations"),
+      testing_support::free_form("the count of stations is that of the last column line, ",
+                                 ":elevation", ", on line", 30),
       " Stopped in read_rag_ef\n"}},
     // Padded in front so that the line's 32768 columns end inside its last value.
     {"station_table_data_line_cut_in_its_last_value",

@@ -249,6 +249,9 @@ TEST_F(GaugeRun, ARepeatCountBeyondTheListsStopsOnTheListsBeforeTheData) {
     EXPECT_TRUE(console.str().ends_with(free_form("ERROR: in ", "elevations.tb0, line 5,",
                                                   " the list ", ":columnname", " holds", 3,
                                                   " entries for", 32768, " stations") +
+                                        free_form("the count of stations is that of the last "
+                                                  "column line, ",
+                                                  ":elevation", ", on line", 8) +
                                         " Stopped in read_rag_ef\n"))
         << console.str();
     EXPECT_FALSE(at.XSTA.allocated());
@@ -440,6 +443,17 @@ std::vector<StopCase> stop_cases() {
         column_list_case("more names than stations", "more.tb0",
                          ":ColumnName A B C\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n",
                          ":columnname", 3, 5),
+        // Written last, the names line gives the count of stations, which no other list holds:
+        // the stop names it too.
+        {"names written last, with a null value before the first", "last.tb0",
+         ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n"
+         ":ColumnLocationX 1 2\n:ColumnLocationY 1 2\n:ColumnName , A B\n"
+         ":EndColumnMetaData\n:EndHeader\n1 2\n",
+         " Stopped in read_rag_ef",
+         free_form("ERROR: in ", "last.tb0, line 5,", " the list ", ":columnlocationx", " holds", 2,
+                   " entries for", 3, " stations") +
+             free_form("the count of stations is that of the last column line, ", ":columnname",
+                       ", on line", 7)},
         column_list_case("null value before the first name", "lead.tb0",
                          ":ColumnName , A B\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n",
                          ":columnname", 3, 5),
