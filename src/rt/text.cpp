@@ -19,6 +19,18 @@ void assign(std::string& dst, std::string_view src) {
     std::fill(dst.begin() + static_cast<std::ptrdiff_t>(n), dst.end(), ' ');
 }
 
+std::string fixed_whole(std::string_view s, std::size_t len) {
+    return fixed(s, std::max(len, trim_len(s)));
+}
+
+void assign_whole(std::string& dst, std::string_view src, std::size_t len) {
+    const std::size_t whole = std::max(len, trim_len(src));
+    if (dst.size() == whole)
+        assign(dst, src);
+    else
+        dst = fixed(src, whole);
+}
+
 namespace {
 
 constexpr std::size_t kBlankBlock = 256;
@@ -88,22 +100,6 @@ void adjust_left(std::string& s) {
     const std::size_t first = s.find_first_not_of(' ');
     s.erase(0, first);
     s.append(first, ' ');
-}
-
-} // namespace rt
-
-namespace rt {
-
-std::string fixed_whole(std::string_view s, std::size_t len) {
-    return fixed(s, std::max(len, trim_len(s)));
-}
-
-void assign_whole(std::string& dst, std::string_view src, std::size_t len) {
-    const std::size_t whole = std::max(len, trim_len(src));
-    if (dst.size() == whole)
-        assign(dst, src);
-    else
-        dst = fixed(src, whole);
 }
 
 } // namespace rt

@@ -18,6 +18,14 @@ inline std::string unassigned(std::size_t len) {
 // Assigns `src` to the fixed-length text `dst`: cut or blank-padded to dst's own length.
 void assign(std::string& dst, std::string_view src);
 
+// A fixed-length text of `len` characters that a longer value widens instead of cutting: `s`
+// without its trailing blanks, blank-padded to `len` when shorter. A file name keeps every
+// character so, while one that fits is the same text `fixed` gives.
+std::string fixed_whole(std::string_view s, std::size_t len);
+
+// Assigns `src` to `dst` as `fixed_whole(src, len)` does, in place when dst has that length.
+void assign_whole(std::string& dst, std::string_view src, std::size_t len);
+
 // A blank or a tab: what separates words in a line read from a file.
 inline bool is_blank_char(char c) {
     return c == ' ' || c == '\t';
@@ -53,17 +61,5 @@ bool eq_padded(std::string_view a, std::string_view b);
 
 // Removes leading blanks and moves the text to position 1, keeping its length.
 void adjust_left(std::string& s);
-
-} // namespace rt
-
-namespace rt {
-
-// A fixed-length text of `len` characters that a longer value widens instead of cutting: `s`
-// without its trailing blanks, blank-padded to `len` when shorter. A file name keeps every
-// character so, while one that fits is the same text `fixed` gives.
-std::string fixed_whole(std::string_view s, std::size_t len);
-
-// Assigns `src` to `dst` as `fixed_whole(src, len)` does, in place when dst has that length.
-void assign_whole(std::string& dst, std::string_view src, std::size_t len);
 
 } // namespace rt

@@ -65,9 +65,7 @@ namespace {
 constexpr char kUnreadMark = '\x01';
 
 std::size_t skip_blanks(std::string_view text, std::size_t at) {
-    while (at < text.size() && rt::is_blank_char(text[at]))
-        ++at;
-    return at;
+    return at + rt::first_text(text.substr(at));
 }
 
 // What follows a line's first free-form item and the separator after it: the value's own text.
