@@ -23,6 +23,16 @@ using Lines = std::vector<std::string>;
 
 class GridDescriptionTest : public GridRun {};
 
+// The new-format description with its line `file_line` made `replacement`.
+std::string new_utm_with_line(int file_line, const std::string& replacement) {
+    Lines lines = interp_testing::split_lines(interp_data("new_utm.pdl"));
+    lines[static_cast<std::size_t>(file_line - 1)] = replacement;
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
 TEST_F(GridDescriptionTest, NewFormatReplacesTheGeometryAndEchoesEveryLine) {
     at.iopt = 1;
     at.al = 1000.0f;
@@ -246,12 +256,7 @@ TEST_F(GridDescriptionTest, ADecimalCommaInANumberStopsNamingTheLine) {
         {2, "Name  basin1,2", ""},
     };
     for (const Case& c : cases) {
-        Lines lines = interp_testing::split_lines(interp_data("new_utm.pdl"));
-        lines[c.file_line - 1] = c.replacement;
-        std::string text;
-        for (const std::string& line : lines)
-            text += line + "\n";
-        description(text);
+        description(new_utm_with_line(c.file_line, c.replacement));
         const std::string stop = stop_of(2);
         if (*c.stop == '\0') {
             EXPECT_EQ(stop, "") << c.replacement;
@@ -295,12 +300,7 @@ TEST_F(GridDescriptionTest, ATextLeftOutStopsNamingTheLine) {
         SCOPED_TRACE(c.replacement);
         console.str("");
         rt::assign(at.COORDSYS1, "UTM");
-        Lines lines = interp_testing::split_lines(interp_data("new_utm.pdl"));
-        lines[c.file_line - 1] = c.replacement;
-        std::string text;
-        for (const std::string& line : lines)
-            text += line + "\n";
-        description(text);
+        description(new_utm_with_line(c.file_line, c.replacement));
         if (*c.stop != '\0') {
             EXPECT_EQ(stop_of(2), "Error reading " + kPdlName + ", " + c.stop);
             continue;
@@ -317,12 +317,7 @@ TEST_F(GridDescriptionTest, ATextLeftOutStopsNamingTheLine) {
         SCOPED_TRACE(line);
         console.str("");
         rt::assign(at.COORDSYS1, "LATLONG");
-        Lines lines = interp_testing::split_lines(interp_data("new_utm.pdl"));
-        lines[2] = line;
-        std::string text;
-        for (const std::string& l : lines)
-            text += l + "\n";
-        description(text);
+        description(new_utm_with_line(3, line));
         EXPECT_EQ(stop_of(2), "");
         EXPECT_EQ(at.COORDSYS1, rt::fixed("UTM", 10));
         EXPECT_EQ(at.zone1, 17);

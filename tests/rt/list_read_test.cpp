@@ -627,18 +627,32 @@ const std::string kLongBlankRuns[] = {std::string(7, ' '), std::string(8, ' '), 
                                       std::string(300, ' '),
                                       std::string(20, ' ') + '\t' + std::string(270, ' ')};
 
-TEST(ReadExtent, IsWhatTheReadTakes) {
-    std::vector<std::string> pieces = {"1", "2.5", "-3e2", "4*7", "2*",    ",",       ", ",
-                                       " ", "  ",  "/",    "x",   "'a b'", "1,000.5", "1.5,0"};
+// `pieces` followed by the long blank runs, the pieces of a random text.
+std::vector<std::string> with_long_blank_runs(std::vector<std::string> pieces) {
     pieces.insert(pieces.end(), std::begin(kLongBlankRuns), std::end(kLongBlankRuns));
+    return pieces;
+}
+
+// Between `least` and `most` of `pieces` at random, each followed by a blank, or, when
+// `blank_odds` is above 0, by a blank but one time in `blank_odds` + 1.
+std::string random_text(const std::vector<std::string>& pieces, std::mt19937& random, int least,
+                        int most, int blank_odds = 0) {
+    std::string text;
+    for (int k = std::uniform_int_distribution<int>(least, most)(random); k > 0; --k) {
+        text += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+        if (blank_odds == 0 || std::uniform_int_distribution<int>(0, blank_odds)(random) > 0)
+            text += ' ';
+    }
+    return text;
+}
+
+TEST(ReadExtent, IsWhatTheReadTakes) {
+    const std::vector<std::string> pieces =
+        with_long_blank_runs({"1", "2.5", "-3e2", "4*7", "2*", ",", ", ", " ", "  ", "/", "x",
+                              "'a b'", "1,000.5", "1.5,0"});
     std::mt19937 random(52);
     for (int trial = 0; trial < 20000; ++trial) {
-        std::string text;
-        for (int k = std::uniform_int_distribution<int>(0, 8)(random); k > 0; --k) {
-            text += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) -
-                                                                             1)(random)];
-            text += ' ';
-        }
+        const std::string text = random_text(pieces, random, 0, 8);
         const std::size_t n = std::uniform_int_distribution<std::size_t>(0, 6)(random);
         const std::size_t extent = rt::read_extent(text, n);
         ASSERT_LE(extent, text.size());
@@ -667,16 +681,12 @@ TEST(ReadExtent, IsWhatTheReadTakes) {
 // such words it reads as the plain read does, value for value, over records and long runs of
 // blanks alike.
 TEST(ListRead, TheReadOfNonFiniteWordsIsThePlainReadWhereThereAreNone) {
-    std::vector<std::string> pieces = {"1", "2.5", "-3e2", "4*7", "2*",    ",",    ", ", " ",
-                                       "/", "x",   "1,5",  "\n",  "'a b'", "1e39", "0*5"};
-    pieces.insert(pieces.end(), std::begin(kLongBlankRuns), std::end(kLongBlankRuns));
+    const std::vector<std::string> pieces =
+        with_long_blank_runs({"1", "2.5", "-3e2", "4*7", "2*", ",", ", ", " ", "/", "x", "1,5",
+                              "\n", "'a b'", "1e39", "0*5"});
     std::mt19937 random(61);
     for (int trial = 0; trial < 5000; ++trial) {
-        std::string text;
-        for (int k = std::uniform_int_distribution<int>(0, 12)(random); k > 0; --k)
-            text += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) -
-                                                                             1)(random)] +
-                    ' ';
+        const std::string text = random_text(pieces, random, 0, 12);
         const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 6)(random);
         std::vector<float> plain(n, -7.0f), nonfinite = plain;
         std::vector<rt::ReadTarget> plain_targets, nonfinite_targets;
@@ -712,19 +722,12 @@ TEST(ListRead, TheReadOfNonFiniteWordsIsThePlainReadWhereThereAreNone) {
 // values the line holds gives what the two separate walks give, on texts of every kind of item,
 // including the blanks, tabs, slashes and open quotes that end or stretch them.
 TEST(LineReach, IsTheReadExtentAndTheValueCountInOnePass) {
-    std::vector<std::string> pieces = {"1",       "2.5",   "-3e2", "4*7", "2*",  ",",      ", ",
-                                       " ",       "\t",    "/",    "x",   "0*5", "'a b'",  "'a",
-                                       "1,000.5", "1.5,0", "3*'c", "\"",  "''",  "7 / 8 9"};
-    pieces.insert(pieces.end(), std::begin(kLongBlankRuns), std::end(kLongBlankRuns));
+    const std::vector<std::string> pieces = with_long_blank_runs(
+        {"1", "2.5", "-3e2",  "4*7", "2*",      ",",     ", ",   " ",  "\t", "/",
+         "x", "0*5", "'a b'", "'a",  "1,000.5", "1.5,0", "3*'c", "\"", "''", "7 / 8 9"});
     std::mt19937 random(97);
     for (int trial = 0; trial < 20000; ++trial) {
-        std::string text;
-        for (int k = std::uniform_int_distribution<int>(0, 10)(random); k > 0; --k) {
-            text += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) -
-                                                                             1)(random)];
-            if (std::uniform_int_distribution<int>(0, 3)(random) > 0)
-                text += ' ';
-        }
+        const std::string text = random_text(pieces, random, 0, 10, 3);
         const std::uint64_t some = std::uniform_int_distribution<std::uint64_t>(1, 8)(random);
         for (const std::uint64_t n : {std::uint64_t{0}, some, kEvery}) {
             const rt::LineReach reach = rt::line_reach(text, n);
@@ -747,18 +750,12 @@ TEST(LineReach, IsTheReadExtentAndTheValueCountInOnePass) {
 // Whether a cut loses what reads see gives what the walks over the whole line give, wherever the
 // cut falls: in an item, in a quoted text, in blanks before a value, a comma or a slash.
 TEST(CutLosesValues, IsWhatTheWalksOverTheWholeLineTell) {
-    std::vector<std::string> pieces = {"1", "2.5", "-3e2", "4*7",   "2*", ",",   ", ", " ", "\t",
-                                       "/", "x",   "0*5",  "'a b'", "'a", "1,5", "''", "\""};
-    pieces.insert(pieces.end(), std::begin(kLongBlankRuns), std::end(kLongBlankRuns));
+    const std::vector<std::string> pieces =
+        with_long_blank_runs({"1", "2.5", "-3e2", "4*7", "2*", ",", ", ", " ", "\t", "/", "x",
+                              "0*5", "'a b'", "'a", "1,5", "''", "\""});
     std::mt19937 random(73);
     for (int trial = 0; trial < 20000; ++trial) {
-        std::string line;
-        for (int k = std::uniform_int_distribution<int>(1, 12)(random); k > 0; --k) {
-            line += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) -
-                                                                             1)(random)];
-            if (std::uniform_int_distribution<int>(0, 2)(random) > 0)
-                line += ' ';
-        }
+        const std::string line = random_text(pieces, random, 1, 12, 2);
         const std::size_t limit =
             std::uniform_int_distribution<std::size_t>(0, line.size())(random);
         const std::uint64_t values = std::uniform_int_distribution<std::uint64_t>(0, 8)(random);
