@@ -156,7 +156,7 @@ bool run_section(ParReader& rd, const Section& section) {
         section.before_lines(rd);
     report(rd, section.report_before);
     for (std::int32_t i = start + 1; i <= end - 1; ++i) {
-        const KeywordRow* row = match_keyword(rd.line(i), section.keywords);
+        const KeywordRow* row = match_keyword(rd.filled_line(i), section.keywords);
         if (row == nullptr)
             continue;
         read_keyword_line(rd, i, *row);

@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Program aborted in read_par_parser @ 610", 0, 0, 0, 0},
                       SwitchCase{"failed_numa_then_nper", ":numa\n:nper,5\n",
                                  "Program aborted in read_par_parser @ 610", 0, 5, 0, 0},
-                      SwitchCase{"longer_token", ":kcxx 3\n:KC,4\n :kc,5\n", "", 0, 0, 3, 0},
+                      SwitchCase{"longer_token_is_another_keyword", ":kcxx 3\n:KC,4\n :kc,5\n", "",
+                                 0, 0, 0, 0},
                       SwitchCase{"all", ":numa,1\n:nper,2\n:kc,3\n:maxn,4\n:ddsflg,1\n:errflg,6\n",
                                  "", 1, 2, 3, 1}),
     [](const auto& info) { return std::string(info.param.name); });
