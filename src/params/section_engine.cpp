@@ -56,13 +56,10 @@ void refuse_value_left_out_before_value(ParReader& rd, std::int32_t line_number,
     const rt::LeftOutBeforeValue found = rt::left_out_before_value(whole, values);
     if (found.value == 0)
         return;
-    std::string_view keyword = row.keyword;
-    if (keyword.ends_with(','))
-        keyword.remove_suffix(1);
     rd.io.stop(fmt::format("Error reading {}: value {} of {} is left out by \"{}\" before \"{}\", "
                            "a value beyond the {} it takes",
-                           line_place(rd, line_number), found.value - 1, keyword, found.left_out_by,
-                           found.further, values - 1));
+                           line_place(rd, line_number), found.value - 1, row.keyword,
+                           found.left_out_by, found.further, values - 1));
 }
 
 } // namespace
@@ -79,9 +76,15 @@ std::int32_t value_count(const ParReader& rd, Extent extent) {
     return 1;
 }
 
+// A keyword is a whole word, so that one never takes the line of a longer one that begins with
+// it: `:a1` and `:a10`, `:ak` and `:akfs`, `:rlapse` and a misplaced `:rlapsedlt`, or a keyword
+// of another program that reads the same file. A blank or a tab after the keyword reads as its
+// comma does. The word is the item the read takes into JUNK, found by the read's own scanner; a
+// line that begins with a blank has a first item that begins there too, and matches nothing.
 const KeywordRow* match_keyword(std::string_view line, std::span<const KeywordRow> rows) {
+    const std::string_view word = line.substr(0, rt::read_extent(line, 1));
     for (const KeywordRow& row : rows)
-        if (line.starts_with(row.keyword))
+        if (word == row.keyword)
             return &row;
     return nullptr;
 }
@@ -153,7 +156,7 @@ bool run_section(ParReader& rd, const Section& section) {
         section.before_lines(rd);
     report(rd, section.report_before);
     for (std::int32_t i = start + 1; i <= end - 1; ++i) {
-        const KeywordRow* row = match_keyword(rd.line(i), section.keywords);
+        const KeywordRow* row = match_keyword(rd.filled_line(i), section.keywords);
         if (row == nullptr)
             continue;
         read_keyword_line(rd, i, *row);

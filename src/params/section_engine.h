@@ -22,7 +22,7 @@ enum class ReadMode { WithStatus, WithoutStatus };
 using TargetAccessor = rt::ReadTarget (*)(ParReader& rd, std::int32_t k);
 
 struct KeywordRow {
-    std::string_view keyword; // compared from column 1 over its length, trailing comma included
+    std::string_view keyword; // the whole first word of the lines it takes
     TargetAccessor target;
     Extent extent = Extent::One;
     ReadMode mode = ReadMode::WithStatus;
@@ -60,7 +60,8 @@ struct Section {
 // Returns false, having done nothing, for a section that its missing start marker makes absent.
 bool run_section(ParReader& rd, const Section& section);
 
-// The first row whose keyword the line begins with, or nullptr.
+// The first row whose keyword is the line's first word, from column 1 up to the first blank, tab,
+// comma or slash, as the read takes its keyword token; nullptr when none is.
 const KeywordRow* match_keyword(std::string_view line, std::span<const KeywordRow> rows);
 
 // Reads line `line_number` free-form as one record: the keyword token into JUNK, then the

@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "examples/example_support.h"
-#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -18,23 +16,12 @@ namespace {
 namespace fs = std::filesystem;
 
 using examples_testing::replace_on_line;
+using examples_testing::run_example;
 
 const char* const kPar = "basin/example_par.csv";
 const std::string kRadiusLine = ":radiusinflce,            7.0,"; // line 28
 const std::string kFratioLine = ":fratio,                1.000,"; // line 81, of five values
 const std::string kRiverNamesLine = ":RiverClassName,       upland,    lowland,"; // line 45
-
-// The example, with `change` made to its parameter file, run in a folder of its own.
-testing_support::ChildResult run_example(const fs::path& folder,
-                                         const std::function<void()>& change) {
-    fs::create_directory(folder);
-    examples_testing::copy_example_here(folder);
-    const fs::path here = fs::current_path();
-    fs::current_path(folder);
-    change();
-    fs::current_path(here);
-    return testing_support::run_child(folder, PLUVEX_BINARY, {});
-}
 
 // An output of the run, but for the minute the run wrote it.
 std::string output(const fs::path& file) {
@@ -84,6 +71,26 @@ TEST(ExampleParameterFile, EmptyCellsWithoutAValueBeyondRunAsTheExample) {
          {"radcl/20230612_met.r2c", "radcl/20230704_met.r2c", "radcl/20230822_met.r2c",
           "debug/pluvex_sum.r2c", "model/climate_pcp.r2c"})
         EXPECT_EQ(output(fs::path("cells") / file), output(fs::path("plain") / file)) << file;
+}
+
+// A keyword followed by a blank or a tab in place of its comma, or a line with blanks for every
+// comma, reads as the line with its commas: the keywords that a longer one begins with too.
+TEST(ExampleParameterFile, KeywordsFollowedByABlankOrATabRunAsTheExample) {
+    testing_support::TempDir dir;
+    const auto plain = run_example("plain");
+    const auto edited = run_example("edited", [] {
+        replace_on_line(kPar, 8, ":a1,", ":a1\t");
+        replace_on_line(kPar, 14, ":a7,                    0.900,", ":a7 0.900");
+        replace_on_line(kPar, 64, ":ds,", ":ds ");
+        replace_on_line(kPar, 67,
+                        ":ak,                    5.000,      8.000,      6.000,     -1.000,      "
+                        "0.500,",
+                        ":ak 5.000 8.000 6.000 -1.000 0.500");
+        replace_on_line(kPar, 85, ":fm,", ":fm\t");
+    });
+    EXPECT_EQ(edited.status, 0) << edited.console;
+    EXPECT_EQ(edited.console, plain.console);
+    examples_testing::expect_same_outputs("edited", "plain");
 }
 
 } // namespace

@@ -48,18 +48,18 @@ TEST(GlobalSection, EchoesEveryValueWithOrWithoutItsLabel) {
                               ":chnl(1),2.0\n:chnl(2),3.0\n:chnl(5),4.0\n:a12,2.0,5.0\n"
                               ":latitude,49.5\n:rlapsedlt,0.001\n:radiusinfluence,9.0\n"));
     run.read_sections();
-    EXPECT_EQ(
-        section_output(run),
-        (std::vector<std::string>{
-            free_form("EndGlobalParLine - line", 14), free_form("iopt=", 1), free_form(25.0f),
-            free_form("a1=", 0.45f), free_form("a1=", 0.45f), free_form("chnl(1)=", 2.0f),
-            free_form(3.0f), free_form("chnl(5)=", 4.0f), free_form("a12=", 2.0f), free_form(49.5f),
-            free_form(0.001f), free_form("no of lines read in the par file =", 14)}));
+    EXPECT_EQ(section_output(run),
+              (std::vector<std::string>{
+                  free_form("EndGlobalParLine - line", 14), free_form("iopt=", 1), free_form(25.0f),
+                  free_form("a1=", 0.45f), free_form("a1=", 0.45f), free_form("a1=", 0.45f),
+                  free_form("chnl(1)=", 2.0f), free_form(3.0f), free_form("chnl(5)=", 4.0f),
+                  free_form("a12=", 2.0f), free_form("no of lines read in the par file =", 14)}));
     EXPECT_EQ(run.at.radinfl, 25.0f);
     EXPECT_EQ(run.at.CHNL(2), 3.0f);
     EXPECT_EQ(run.at.a12, 2.0f);
-    EXPECT_EQ(run.at.lat, 49.5f);
-    EXPECT_EQ(run.at.rlapse, 0.001f);
+    // A longer word that begins with a keyword is another keyword.
+    EXPECT_EQ(run.at.lat, 0.0f);
+    EXPECT_EQ(run.at.rlapse, 0.0f);
 }
 
 TEST(GlobalSection, NoLineCountWithoutEchoLevel) {

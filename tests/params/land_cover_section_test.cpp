@@ -56,7 +56,7 @@ TEST(LandCoverSection, NamesAreEchoedCutAndPadded) {
     EXPECT_EQ(at.SPORE(2), 2.0f);
     EXPECT_EQ(at.SPORE(3), 0.0f);
     EXPECT_EQ(at.DS(1), 1.0f);
-    EXPECT_EQ(at.R4(3), 6.0f);
+    EXPECT_EQ(at.R4(3), 0.0f) << "a longer word is another keyword";
     EXPECT_EQ(at.FCAP(1), 2.0f);
     EXPECT_EQ(at.REC(1), 0.0f);
     EXPECT_EQ(section_output(run),

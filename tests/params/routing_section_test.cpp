@@ -43,7 +43,7 @@ TEST(RoutingSection, ReadsTheTablesWithTheWatershedCount) {
     EXPECT_EQ(at.FLZ_O(2), 0.2f);
     EXPECT_EQ(at.RIVTYPE(1), "two words ");
     EXPECT_EQ(at.RIVTYPE(2), "next      ");
-    EXPECT_EQ(at.PWR_O(2), 2.5f);
+    EXPECT_EQ(at.PWR_O(2), 0.0f) << "a longer word is another keyword";
     EXPECT_EQ(at.THETA_O(1), 0.0f) << "capitals are not a keyword";
     EXPECT_EQ(at.KCOND_O(1), 0.0f) << "a blank before the colon is not a keyword";
     EXPECT_EQ(at.RLAKE_O(1), 1.0f);

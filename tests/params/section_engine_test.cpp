@@ -24,10 +24,10 @@ using params_testing::ParRun;
 using AT = toolkit::AreaTalveros;
 
 constexpr KeywordRow kRows[] = {
-    {":a1,", params::scalar<&AT::a1>},
+    {":a1", params::scalar<&AT::a1>},
     {":a10", params::scalar<&AT::a10>},
     {":iopt", params::scalar<&AT::iopt>},
-    {":ds,", params::element<&AT::DS>, Extent::Classes},
+    {":ds", params::element<&AT::DS>, Extent::Classes},
     {":name", params::element<&AT::RIVTYPE>, Extent::Rivers},
     {":h2", params::row_element<&AT::H, 2>, Extent::Classes},
     {":evap3", params::column_element<&AT::EVAP, 3>, Extent::Classes},
@@ -115,8 +115,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RuleCase{"comma_then_value", {":a1,0.45"}, 0.45f, -1.0f, -1, kDsKept, 0},
         RuleCase{"comma_blank_value", {":a1, 0.45"}, 0.45f, -1.0f, -1, kDsKept, 0},
-        RuleCase{"blank_instead_of_comma", {":a1 0.45"}, -1.0f, -1.0f, -1, kDsKept, 0},
+        RuleCase{"blank_in_place_of_comma", {":a1 0.45"}, 0.45f, -1.0f, -1, kDsKept, 0},
+        RuleCase{"tab_in_place_of_comma", {":a1\t0.45"}, 0.45f, -1.0f, -1, kDsKept, 0},
+        RuleCase{"blank_then_comma", {":a1 ,0.45"}, 0.45f, -1.0f, -1, kDsKept, 0},
         RuleCase{"a10_is_not_a1", {":a10,3.0"}, -1.0f, 3.0f, -1, kDsKept, 0},
+        RuleCase{"a10_with_a_blank_is_not_a1", {":a10 3.0"}, -1.0f, 3.0f, -1, kDsKept, 0},
+        RuleCase{"a10_with_a_tab_is_not_a1", {":a10\t3.0"}, -1.0f, 3.0f, -1, kDsKept, 0},
+        RuleCase{"class_values_after_blanks", {":ds 1.0 2.0 3.0"}, -1.0f, -1.0f, -1, {1, 2, 3}, 0},
+        RuleCase{"keyword_glued_to_a_value", {":ds1,2,3,4"}, -1.0f, -1.0f, -1, kDsKept, 0},
+        RuleCase{"slash_right_after_keyword", {":iopt/ 3"}, -1.0f, -1.0f, -1, kDsKept, 0},
+        RuleCase{"keyword_alone_has_no_value", {":a1"}, -1.0f, -1.0f, -1, kDsKept, -1},
         RuleCase{"null_item", {":a1,,"}, -1.0f, -1.0f, -1, kDsKept, 0},
         RuleCase{"slash", {":a1,/ 0.45"}, -1.0f, -1.0f, -1, kDsKept, 0},
         RuleCase{"null_then_slash_then_value", {":a1,, / 0.45"}, -1.0f, -1.0f, -1, kDsKept, 0},
@@ -135,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"unreadable_value", {":ds,1.0,x,3.0"}, -1.0f, -1.0f, -1, {1.0f, -1.0f, -1.0f}, 1},
         RuleCase{"extra_values_ignored", {":ds,1,2,3,4"}, -1.0f, -1.0f, -1, {1.0f, 2.0f, 3.0f}, 0},
         RuleCase{"slash_after_two", {":ds,1,2,/"}, -1.0f, -1.0f, -1, {1.0f, 2.0f, -1.0f}, 0},
-        RuleCase{"trailing_letters", {":ioptx 3"}, -1.0f, -1.0f, 3, kDsKept, 0},
+        RuleCase{"longer_word_is_another_keyword", {":ioptx 3"}, -1.0f, -1.0f, -1, kDsKept, 0},
         RuleCase{"capitals", {":IOPT,3"}, -1.0f, -1.0f, -1, kDsKept, 0},
         RuleCase{"leading_blank", {" :iopt,3"}, -1.0f, -1.0f, -1, kDsKept, 0},
         RuleCase{"integer_with_point", {":iopt,1.5"}, -1.0f, -1.0f, -1, kDsKept, 1},
@@ -257,7 +265,7 @@ TEST(SectionEngine, ReportsAndHooksRunInTheirOrder) {
     e.rd.status = 7; // left by an earlier section
     e.run(kFull);
     EXPECT_EQ(g_calls,
-              (std::vector<std::string>{"before", ":iopt 0", ":a1, 0", "after", "status tested"}));
+              (std::vector<std::string>{"before", ":iopt 0", ":a1 0", "after", "status tested"}));
     EXPECT_EQ(e.console_lines(), (std::vector<std::string>{free_form("Before - line", 1),
                                                            free_form("After - line ", 5)}));
 }
@@ -359,6 +367,8 @@ INSTANTIATE_TEST_SUITE_P(
         one_value("quoted_value", ":a1,,'0.45'", ",", "'0.45'"),
         one_value("word_after_the_cells", ":a1,,,,# note", ",", "#"),
         one_value("repeat_value", ":a1,,2*0.45", ",", "2*0.45"),
+        one_value("blank_after_keyword", ":a1 ,,0.45", ",", "0.45"),
+        one_value("tab_after_keyword", ":a1\t1*\t0.45", "1*", "0.45"),
         LeftOutCase{"blank_separated", ":a10 1* 3",
                     "value 1 of :a10 is left out by \"1*\" before \"3\", a value beyond the 1 it "
                     "takes"},

@@ -36,9 +36,9 @@ TEST(SnowSection, FillsEveryTargetWithItsType) {
     run.read_sections();
     const toolkit::AreaTalveros& at = run.at;
     EXPECT_EQ(at.FMN(3), 3.0f);
-    EXPECT_EQ(at.FM(1), 0.1f) << "\":fm\" and a blank is no keyword";
+    EXPECT_EQ(at.FM(1), 0.1f) << "the later line overwrites \":fm\" and a blank";
     EXPECT_EQ(at.FM(5), 0.5f);
-    EXPECT_EQ(at.ALB(2), 0.2f);
+    EXPECT_EQ(at.ALB(2), 0.0f) << "a longer word is another keyword";
     EXPECT_EQ(at.IDUMP(4), 4);
     EXPECT_EQ(at.NSDC(1), 2);
     EXPECT_EQ(at.SNOCAP(5), 100.0f);
