@@ -294,8 +294,9 @@ bool begins_with_letter(std::string_view flag) {
                         io.last_read_place(), rt::trimmed(word), keyword));
 }
 
-// Reads a number value; one that a null value or a slash leaves out stops the run as one that
-// cannot be read does: kept, it would be the previous event's value, or 0 in the first event.
+// Reads a number value; one that a null value or a slash leaves out before the line's next value
+// stops the run as one that cannot be read does: kept, it would be the previous event's value, or
+// 0 in the first event.
 // A decimal comma or a thousands separator would make the read take the first part alone.
 void read_number(rt::Io& io, std::string_view keyword, std::string_view word,
                  rt::ReadTarget target) {
@@ -348,17 +349,22 @@ std::int32_t PARSEEVENTPARAM(rt::Io& io, EventParam& record, std::string_view ke
     if (toolkit::SPLITLINE(line, word, rest) == 0)
         return -1;
 
-    if (e->kind != ValueKind::Real && e->kind != ValueKind::Integer) {
-        // In a file name a slash separates folders.
-        const toolkit::LeadingValue value =
-            toolkit::leading_value(word, rest,
-                                   e->kind == ValueKind::Flag ? toolkit::SlashInValue::EndsIt
-                                                              : toolkit::SlashInValue::PartOfIt);
-        // A dropped value loses nothing by being left out.
-        if (value.left_out && !value.further.empty() && e->kind != ValueKind::Dropped)
+    const bool number = e->kind == ValueKind::Real || e->kind == ValueKind::Integer;
+    // A slash ends a number or a flag; in a file name it separates folders.
+    const toolkit::LeadingValue value = toolkit::leading_value(
+        word, rest,
+        number || e->kind == ValueKind::Flag ? toolkit::SlashInValue::EndsIt
+                                             : toolkit::SlashInValue::PartOfIt);
+    // A value left out with nothing after it (a spreadsheet's empty cells, ",,,") is no value,
+    // for every keyword alike: the line reads as its keyword alone.
+    if (value.left_out && value.further.empty())
+        return -1;
+    // Before a value, a number left out stops below as an unreadable one does; a dropped value
+    // loses nothing by being left out.
+    if (value.left_out && !number) {
+        if (e->kind != ValueKind::Dropped)
             toolkit::stop_on_left_out_value(io, e->keyword, value);
-        if (value.left_out)
-            return -1;
+        return -1;
     }
 
     switch (e->kind) {

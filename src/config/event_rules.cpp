@@ -13,6 +13,7 @@
 #include "rt/io.h"
 #include "rt/text.h"
 #include "toolkit/file_kinds.h"
+#include "toolkit/parse_utilities.h"
 
 namespace config {
 
@@ -71,41 +72,6 @@ constexpr std::array kKeptAfterReportRule = {
     PLUVEX_KEPT(xmlflg),    PLUVEX_KEPT(netcdfoutflg),
 };
 #undef PLUVEX_KEPT
-
-// Case folding: the upper-case letters made lower case in the first pass of each flag.
-constexpr std::string_view kYes = "Y";
-
-struct FoldedModuleFlag {
-    ModuleFlag module;
-    std::string_view first_pass = kYes;
-};
-
-constexpr std::array<FoldedModuleFlag, 26> kFoldedModuleFlags = {{
-    {&Module::snwflg},   {&Module::vapflg},         {&Module::smrflg, "YTD"},
-    {&Module::resinflg}, {&Module::resumflg, "YS"}, {&Module::tbcflg},
-    {&Module::contflg},  {&Module::crseflg},        {&Module::ensimflg},
-    {&Module::picflg},   {&Module::shdflg},         {&Module::grdflg},
-    {&Module::ntrlflg},  {&Module::nudgeflg},       {&Module::flowresetflg},
-    {&Module::pafflg},   {&Module::fliflg},         {&Module::lakeflg},
-    {&Module::iceflg},   {&Module::icerivflg},      {&Module::icelakeflg},
-    {&Module::tb0flg},   {&Module::xmlflg},         {&Module::nbsflg},
-    {&Module::fewsflg},  {&Module::netcdfoutflg},
-}};
-
-struct FoldedCopyFlag {
-    CopyFlag copy;
-    std::string_view first_pass = kYes;
-};
-
-constexpr std::array<FoldedCopyFlag, 7> kFoldedCopyFlags = {{
-    {&FirstEventCopies::snwflg},
-    {&FirstEventCopies::sedflg},
-    {&FirstEventCopies::routeflg},
-    {&FirstEventCopies::wetflg},
-    {&FirstEventCopies::trcflg},
-    {&FirstEventCopies::frcflg},
-    {&FirstEventCopies::modelflg, "RID"},
-}};
 
 // ---- echo tables ----
 
@@ -180,18 +146,11 @@ constexpr int kDailyDifferencesSlot = 60;
 constexpr float kNoOffset = 0.01f;
 constexpr float kSmallestScale = 0.00001f;
 
-bool is_a(const std::string& f) {
-    return f == "a" || f == "A";
-}
-
-void fold_flag(std::string& f, std::string_view first_pass) {
-    char& c = f[0];
-    if (first_pass.find(c) != std::string_view::npos)
-        c = static_cast<char>(c + 32);
-    if (c == 'N')
-        c = 'n';
-    if (c == ' ')
-        c = 'n';
+// A flag's letter counts in any case. Folded as it leaves the record, before any rule tests it or
+// keeps it for later events; the record keeps the letters as written, for its echo.
+std::string folded_flag(std::string flag) {
+    toolkit::TOLOWERCASE(flag);
+    return flag;
 }
 
 // ---- the steps ----
@@ -277,10 +236,10 @@ void keep_or_restore_first_event_flags(rt::Io& io, toolkit::AreaTalveros& at, Ev
 // "a" in the first event file means "y" for every event.
 void apply_always_on_flags(toolkit::AreaTalveros& at, EventState& state) {
     if (at.id == 1) {
-        state.ensimflg_always = is_a(at.ensimflg);
-        state.grdflg_always = is_a(at.grdflg);
-        state.smrflg_always = is_a(at.smrflg);
-        if (is_a(at.ntrlflg))
+        state.ensimflg_always = at.ensimflg == "a";
+        state.grdflg_always = at.grdflg == "a";
+        state.smrflg_always = at.smrflg == "a";
+        if (at.ntrlflg == "a")
             state.first.ntrlflg = "a";
     }
     if (state.ensimflg_always)
@@ -291,13 +250,6 @@ void apply_always_on_flags(toolkit::AreaTalveros& at, EventState& state) {
         at.smrflg = "y";
     if (state.first.ntrlflg == "a")
         at.ntrlflg = "y";
-}
-
-void fold_flags(toolkit::AreaTalveros& at, FirstEventCopies& first) {
-    for (const FoldedModuleFlag& f : kFoldedModuleFlags)
-        fold_flag(at.*(f.module), f.first_pass);
-    for (const FoldedCopyFlag& f : kFoldedCopyFlags)
-        fold_flag(first.*(f.copy), f.first_pass);
 }
 
 void refuse_flag_conflicts(rt::Io& io, const toolkit::AreaTalveros& at,
@@ -478,7 +430,7 @@ void hand_over_event(rt::Io& io, toolkit::AreaTalveros& at, EventState& state, f
     at.nch = ev.noeventstofollow;
 
     for (const SameFlag& f : kModuleFlags)
-        at.*(f.module) = ev.*(f.event);
+        at.*(f.module) = folded_flag(ev.*(f.event));
 
     if (at.iopt > 0)
         echo_file_names(io, ev);
@@ -501,7 +453,6 @@ void hand_over_event(rt::Io& io, toolkit::AreaTalveros& at, EventState& state, f
 
     keep_or_restore_first_event_flags(io, at, state);
     apply_always_on_flags(at, state);
-    fold_flags(at, state.first);
     if (at.iopt == 2)
         io.put(rt::kConsole, "flags assigned in read_evt");
     refuse_flag_conflicts(io, at, state.first);

@@ -585,13 +585,6 @@ void Io::stop_on_text_read(std::string_view text, int status, const ListReadErro
                  error.item, error.text);
 }
 
-void Io::read_source_or_stop(RecordSource& source, std::span<const ReadTarget> targets) {
-    ListReadError err;
-    const int st = list_read(source, targets, &err);
-    if (st != kReadOk)
-        stop_on_read(st, source.source_name(), err.item, err.text);
-}
-
 void Io::stop_on_read(int status, std::string_view source, int item, std::string_view item_text) {
     stop(read_failure_line(status, source, item, item_text));
 }

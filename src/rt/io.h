@@ -194,9 +194,6 @@ class Io {
     // came from, and the item.
     [[noreturn]] void stop_on_text_read(std::string_view text, int status,
                                         const ListReadError& error);
-    // Free-form read from any record source without a status: a failed read ends the run with
-    // a message naming the source (its source_name()).
-    void read_source_or_stop(RecordSource& source, std::span<const ReadTarget> targets);
 
     template <class... T> int list(int unit, T&... t) { return read_list(unit, targets(t...)); }
     template <class... T> void list_or_stop(int unit, T&... t) {

@@ -336,6 +336,31 @@ TEST(EventFileReader, AValueOfCommasAloneIsNoValue) {
     EXPECT_TRUE(contains(required.console.str(), "   in line: :netcdfoutflg,,,\n"));
 }
 
+// The same holds for a number: passed over as its keyword alone is, or stopping where a value is
+// needed. Kept, a value left out would be another event's.
+TEST(EventFileReader, ANumberOfCommasAloneIsNoValue) {
+    EventRun run;
+    run.read_text("event.evt", ":year 2023\n:deltat_report 6\n:hoursraindata 48\n"
+                               ":deltat_report,,,\n:deltat_report,\n:deltat_report ,\n"
+                               ":hoursraindata, , ,\n:spinupevents,,,\n");
+    EXPECT_EQ(run.state.event.deltat_report, 6);
+    EXPECT_EQ(run.at.deltat_report, 6);
+    EXPECT_EQ(run.nhr, 48);
+    EXPECT_EQ(run.state.event.spinupevents, 0);
+    EXPECT_EQ(run.console.str(), "");
+
+    for (const char* line :
+         {":year,,,", ":day ,", ":hour /", ":intsoilmoisture,,,", ":noeventstofollow,,,"}) {
+        SCOPED_TRACE(line);
+        EventRun required;
+        testing_support::write_file("event.evt", ":year 2023\n" + std::string(line) + "\n");
+        EXPECT_EQ(required.read_until_stop("event.evt"), " Stopped in read_evt @ 577");
+        EXPECT_TRUE(contains(required.console.str(),
+                             "ERROR parsing event.evt\n   in line: " + std::string(line) + "\n"))
+            << required.console.str();
+    }
+}
+
 // The start of an event has no value to keep: its four keywords without a value stop the run as
 // the keywords that require one do, and a number a null value leaves out stops as anywhere.
 TEST(EventFileReader, AStartKeywordWithoutAValueStops) {
@@ -449,10 +474,11 @@ TEST(EventFileReader, AFlagThatIsNoLetterStopsNamingTheLine) {
               "letter; a flag is a letter, such as y or n");
 }
 
-// A number left out stops naming the line it stands on; a flag left out keeps its value.
+// A number left out before a value stops naming the line it stands on; a flag left out with
+// nothing after it keeps its value.
 TEST(EventFileReader, ANumberLeftOutStopsNamingItsLine) {
     EventRun run;
-    testing_support::write_file("event.evt", ":snwflg y\n:snwflg ,\n:year 2021\n:hour /\n");
+    testing_support::write_file("event.evt", ":snwflg y\n:snwflg ,\n:year 2021\n:hour / 6\n");
     EXPECT_EQ(run.read_until_stop("event.evt"),
               "Error reading the text \"/\" (line 4 of event.evt): item 1 is left out by \"/\"");
     EXPECT_EQ(run.state.event.snwflg, "y");

@@ -324,24 +324,45 @@ TEST_F(ParserFixture, AnUnreadableValueEndsTheRun) {
     EXPECT_NE(parse_until_stop(":rainconvfactor", "one"), "");
 }
 
-// A number that a null value or a slash leaves out ends the run as an unreadable one does: kept,
-// it would be the previous event's value, or 0 in the first event file.
-TEST_F(ParserFixture, ANumberLeftOutEndsTheRun) {
+// A number that a null value or a slash leaves out before a value ends the run as an unreadable
+// one does: kept, it would be the previous event's value, or 0 in the first event file.
+TEST_F(ParserFixture, ANumberLeftOutBeforeAValueEndsTheRun) {
     struct Case {
         const char* keyword;
         const char* value;
         const char* left_out_by;
     };
     const Case cases[] = {
-        {":deltat_report", ",", ","},    {":year", "/2022", "/"},
-        {":rainconvfactor", "3*", "3*"}, {":noeventstofollow", ",2", ","},
-        {":intsoilmoisture", "/", "/"},
+        {":deltat_report", ",6", ","},    {":deltat_report", ", 6", ","},
+        {":year", "/2022", "/"},          {":rainconvfactor", "3* 1.0", "3*"},
+        {":noeventstofollow", ",2", ","}, {":intsoilmoisture", "/ 0.25", "/"},
+        {":hoursraindata", ",,,48", ","},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.keyword);
-        EXPECT_EQ(parse_until_stop(c.keyword, c.value),
-                  "Error reading the text \"" + std::string(rt::trimmed(c.value)) +
-                      "\": item 1 is left out by \"" + c.left_out_by + "\"");
+        SCOPED_TRACE(std::string(c.keyword) + " " + c.value);
+        std::string word(c.value);
+        word = word.substr(0, word.find(' '));
+        EXPECT_EQ(parse_until_stop(c.keyword, c.value), "Error reading the text \"" + word +
+                                                            "\": item 1 is left out by \"" +
+                                                            c.left_out_by + "\"");
+    }
+}
+
+// A value left out with nothing after it (a spreadsheet's empty cells) is no value, for a number
+// as for a flag or a file name: the line reads as its keyword alone, and the field keeps its value.
+TEST_F(ParserFixture, ANumberLeftOutWithNothingAfterItIsNoValue) {
+    for (const char* nothing : {",", ",,,", " , , ", "/", ",/", "/ ,", "3*", "2*,"}) {
+        SCOPED_TRACE(nothing);
+        for (const RealCase& c : kReals) {
+            rec.*(c.field) = 2.5f;
+            EXPECT_EQ(parse(c.keyword, nothing), -1) << c.keyword;
+            EXPECT_EQ(rec.*(c.field), 2.5f) << c.keyword;
+        }
+        for (const IntegerCase& c : kIntegers) {
+            rec.*(c.field) = 6;
+            EXPECT_EQ(parse(c.keyword, nothing), -1) << c.keyword;
+            EXPECT_EQ(rec.*(c.field), 6) << c.keyword;
+        }
     }
 }
 

@@ -160,9 +160,8 @@ TEST(EventRules, LaterEventsTakeTheFirstEventsFlags) {
     run.copy_fixture("three_events");
     run.read("event/event.evt", 1);
     toolkit::AreaTalveros& at = run.at;
-    // Event 1 keeps these letters as read.
-    EXPECT_EQ(at.sedflg, "Y");
-    EXPECT_EQ(at.wetflg, "Y");
+    EXPECT_EQ(at.sedflg, "y");
+    EXPECT_EQ(at.wetflg, "y");
     EXPECT_EQ(at.ensimflg, "y");
     EXPECT_EQ(at.ntrlflg, "y");
     EXPECT_EQ(at.deltat_report, 3);
@@ -195,7 +194,7 @@ TEST(EventRules, TheValueAInALaterFileMeansNothingSpecial) {
     TwoEvents run;
     run.read_both(":grdflg n\n:ntrlflg n\n", ":grdflg a\n:ntrlflg A\n");
     EXPECT_EQ(run.at.grdflg, "a");
-    EXPECT_EQ(run.at.ntrlflg, "A");
+    EXPECT_EQ(run.at.ntrlflg, "a");
 }
 
 TEST(EventRules, TheValueAInTheFirstFileMeansYesForEveryEvent) {
@@ -218,14 +217,28 @@ TEST(EventRules, AnOptimisationSwitchClearsTracerFlagsOnlyUntilTheRestore) {
 }
 
 TEST(EventRules, ANonNoFlagForcesTheReportingIntervalForTheRun) {
-    TwoEvents run;
-    run.read_both(":nbsflg N\n:deltat_report 6\n", ":deltat_report 2\n");
-    EXPECT_EQ(run.at.deltat_report, 24);
-    EXPECT_EQ(run.at.nbsflg, "n");
     const std::string warning = " Warning: deltat_report set to 24\n"
                                 " Warning: because nbsflg = y\n";
-    EXPECT_TRUE(contains(run.console.str(), warning));
-    EXPECT_TRUE(contains(run.warnings_log(), warning));
+    for (const char* flag : {"y", "Y", "YES", "x"}) {
+        SCOPED_TRACE(flag);
+        TwoEvents run;
+        run.read_both(std::string(":nbsflg ") + flag + "\n:deltat_report 6\n",
+                      ":deltat_report 2\n");
+        EXPECT_EQ(run.at.deltat_report, 24);
+        EXPECT_TRUE(contains(run.console.str(), warning));
+        EXPECT_TRUE(contains(run.warnings_log(), warning));
+    }
+    // "N" is "n" as any flag's letter is in either case: the interval stays as written.
+    for (const char* flag : {"n", "N", "No"}) {
+        SCOPED_TRACE(flag);
+        TwoEvents run;
+        run.read_both(std::string(":nbsflg ") + flag + "\n:deltat_report 6\n",
+                      ":deltat_report 2\n");
+        EXPECT_EQ(run.at.nbsflg, "n");
+        EXPECT_EQ(run.at.deltat_report, 6);
+        EXPECT_FALSE(contains(run.console.str(), "nbsflg"));
+        EXPECT_FALSE(contains(run.warnings_log(), "nbsflg"));
+    }
 }
 
 TEST(EventRules, ResumeIsDroppedAfterTheFirstEvent) {
@@ -245,36 +258,76 @@ TEST(EventRules, ResumeIsDroppedAfterTheFirstEvent) {
     EXPECT_TRUE(contains(run.warnings_log(), lines));
 }
 
-// ---- case folding ----
+// ---- flags in any case ----
 
-struct FoldCase {
-    const char* line;
-    std::string toolkit::AreaTalveros::*flag;
-    const char* folded;
+using AT = toolkit::AreaTalveros;
+
+struct NamedFlag {
+    NamedFlag(const char* n, std::string AT::*f) : name(n), flag(f) {}
+    const char* name;
+    std::string AT::*flag;
 };
 
-TEST(EventRules, FlagCaseFolding) {
-    using AT = toolkit::AreaTalveros;
-    const FoldCase cases[] = {
-        {":vapflg Y", &AT::vapflg, "y"},
-        {":vapflg N", &AT::vapflg, "n"},
-        {":vapflg T", &AT::vapflg, "T"},
-        {":smrflg T", &AT::smrflg, "t"},
-        {":smrflg D", &AT::smrflg, "d"},
-        {":resumflg S", &AT::resumflg, "s"},
-        {":resumflg D", &AT::resumflg, "D"},
-        {":fewsflg Y", &AT::fewsflg, "y"},
-        {":initflg Y", &AT::initflg, "Y"},
-        {":divertflg N", &AT::divertflg, "N"},
-        {":netcdfoutflg Y", &AT::netcdfoutflg, "y"},
-        // Kept from event 1 and not folded there.
-        {":sedflg Y", &AT::sedflg, "Y"},
-        {":routeflg N", &AT::routeflg, "N"},
+#define NAMED(name) NamedFlag(#name, &AT::name)
+// Every flag the run keeps, in the order of the event record.
+const NamedFlag kEveryFlag[] = {
+    NAMED(snwflg),   NAMED(sedflg),       NAMED(vapflg),    NAMED(smrflg),       NAMED(resinflg),
+    NAMED(tbcflg),   NAMED(resumflg),     NAMED(contflg),   NAMED(routeflg),     NAMED(crseflg),
+    NAMED(ensimflg), NAMED(picflg),       NAMED(wetflg),    NAMED(modelflg),     NAMED(shdflg),
+    NAMED(trcflg),   NAMED(frcflg),       NAMED(initflg),   NAMED(grdflg),       NAMED(ntrlflg),
+    NAMED(nudgeflg), NAMED(flowresetflg), NAMED(divertflg), NAMED(pafflg),       NAMED(fliflg),
+    NAMED(lakeflg),  NAMED(iceflg),       NAMED(icerivflg), NAMED(icelakeflg),   NAMED(tb0flg),
+    NAMED(xmlflg),   NAMED(nbsflg),       NAMED(fewsflg),   NAMED(netcdfoutflg),
+};
+#undef NAMED
+
+// A flag's letter counts in either case, and a word by its first letter, for every flag: in the
+// first event, where some flags bind the whole run, and in a later one.
+TEST(EventRules, EveryFlagCountsItsLetterInEitherCaseInEveryEvent) {
+    const std::pair<const char*, const char*> values[] = {
+        {"Y", "y"}, {"YES", "y"}, {"Yes", "y"}, {"y", "y"},
+        {"N", "n"}, {"No", "n"},  {"NO", "n"},  {"n", "n"},
     };
-    for (const FoldCase& c : cases) {
+    for (const NamedFlag& f : kEveryFlag) {
+        for (const auto& [value, letter] : values) {
+            SCOPED_TRACE(std::string(f.name) + " " + value);
+            const std::string line = std::string(":") + f.name + " " + value + "\n";
+            TwoEvents run;
+            run.read_text("event.evt", ":modelflg n\n" + line, 1);
+            EXPECT_EQ(run.at.*(f.flag), letter);
+            run.read_text("e2.evt", ":modelflg n\n" + line, 2);
+            // Resume files belong to the start of a run: any other letter drops them.
+            EXPECT_EQ(run.at.*(f.flag), f.flag == &AT::resumflg ? "n" : letter);
+        }
+    }
+}
+
+// A later event file's own letter in capitals counts as the lower-case one, where the later file
+// decides.
+TEST(EventRules, ALaterFilesCapitalLetterCountsAsItsLowerCaseOne) {
+    TwoEvents run;
+    run.read_both(":modelflg n\n:smrflg n\n:vapflg y\n:initflg n\n",
+                  ":modelflg n\n:smrflg Y\n:vapflg N\n:initflg N\n");
+    EXPECT_EQ(run.at.smrflg, "y");
+    EXPECT_EQ(run.at.vapflg, "n");
+    EXPECT_EQ(run.at.initflg, "n");
+}
+
+TEST(EventRules, EveryLetterOfAFlagCountsInEitherCase) {
+    const struct {
+        const char* line;
+        std::string AT::*flag;
+        const char* letter;
+    } cases[] = {
+        {":vapflg T", &AT::vapflg, "t"},       {":smrflg T", &AT::smrflg, "t"},
+        {":smrflg D", &AT::smrflg, "d"},       {":resumflg S", &AT::resumflg, "s"},
+        {":resumflg D", &AT::resumflg, "d"},   {":initflg Y", &AT::initflg, "y"},
+        {":divertflg N", &AT::divertflg, "n"}, {":modelflg R", &AT::modelflg, "r"},
+    };
+    for (const auto& c : cases) {
         EventRun run;
         run.read_text("event.evt", std::string(":modelflg n\n") + c.line + "\n", 1);
-        EXPECT_EQ(run.at.*(c.flag), c.folded) << c.line;
+        EXPECT_EQ(run.at.*(c.flag), c.letter) << c.line;
     }
     // A quoted blank is no letter: it stops the run rather than read as "n".
     EventRun run;
@@ -284,14 +337,14 @@ TEST(EventRules, FlagCaseFolding) {
               "letter; a flag is a letter, such as y or n");
 }
 
-TEST(EventRules, TheFirstEventsModelFlagCopyFoldsItsOwnLetters) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"R", "r"}, {"I", "i"}, {"D", "d"}, {"N", "n"}, {"Y", "Y"}};
+TEST(EventRules, TheFirstEventsModelFlagIsKeptInLowerCase) {
+    const std::pair<const char*, const char*> cases[] = {{"R", "r"}, {"I", "i"}, {"D", "d"},
+                                                         {"N", "n"}, {"Y", "y"}, {"L", "l"}};
     for (const auto& [letter, folded] : cases) {
         EventRun run;
         run.read_text("event.evt", std::string(":modelflg ") + letter + "\n", 1);
         EXPECT_EQ(run.state.first.modelflg, folded) << letter;
-        EXPECT_EQ(run.at.modelflg, letter);
+        EXPECT_EQ(run.at.modelflg, folded) << letter;
     }
 }
 
@@ -318,9 +371,10 @@ TEST(EventRules, InitialisingStatesConflictsWithAModelFlag) {
         EXPECT_EQ(run.read_until_stop("e2.evt", 2), "Program aborted in rdevt @ 257");
     }
     {
+        // Either letter in either case.
         EventRun run;
-        run.read_text("event.evt", ":modelflg r\n:initflg Y\n", 1);
-        EXPECT_EQ(run.at.initflg, "Y");
+        write_file("event.evt", ":modelflg R\n:initflg Y\n");
+        EXPECT_EQ(run.read_until_stop("event.evt"), "Program aborted in rdevt @ 257");
     }
     {
         EventRun run;
@@ -339,15 +393,18 @@ TEST(EventRules, RoutingConflictsWithAModelFlagInTheFirstEvent) {
                               "\n"
                               " Program aborted in rdevt @ 198\n";
     for (const char* file :
-         {":routeflg y\n", ":routeflg y\n:modelflg N\n", ":routeflg y\n:modelflg r\n"}) {
+         {":routeflg y\n", ":routeflg Y\n:modelflg R\n", ":routeflg y\n:modelflg r\n"}) {
         EventRun run;
         write_file("event.evt", file);
         EXPECT_EQ(run.read_until_stop("event.evt"), " Program aborted in rdevt @ 198") << file;
         EXPECT_TRUE(contains(run.console.str(), lines)) << file;
     }
-    EventRun run;
-    run.read_text("event.evt", ":routeflg y\n:modelflg n\n", 1);
-    EXPECT_EQ(run.at.routeflg, "y");
+    for (const char* file : {":routeflg y\n:modelflg n\n", ":routeflg Y\n:modelflg N\n"}) {
+        EventRun run;
+        run.read_text("event.evt", file, 1);
+        EXPECT_EQ(run.at.routeflg, "y") << file;
+        EXPECT_EQ(run.at.modelflg, "n") << file;
+    }
 }
 
 TEST(EventRules, IceFlags) {
@@ -486,12 +543,19 @@ TEST(EventRules, TheRecordEchoLabelsEveryFlagInOrder) {
     EXPECT_TRUE(contains(info, " flags as read from the event file:\n" + labels)) << info;
 }
 
-TEST(EventRules, TheEchoShowsTheFoldedFirstEventCopy) {
+// The record's echo shows the letters as the file writes them; the flags in force are in lower
+// case.
+TEST(EventRules, TheEchoShowsTheFlagsInForceInLowerCase) {
     EventRun run;
     run.at.iopt = 1; // as if the parameter file had been read already
-    run.read_text("event.evt", ":sedflg Y\n", 1);
-    EXPECT_EQ(run.at.sedflg, "Y");
-    EXPECT_TRUE(contains(run.info_log(), " " + rt::fixed(":sedflg", 24) + "y\n"));
+    run.read_text("event.evt", ":modelflg n\n:sedflg Y\n:initflg Y\n:divertflg N\n", 1);
+    EXPECT_EQ(run.at.sedflg, "y");
+    const std::string info = run.info_log();
+    EXPECT_TRUE(contains(info, " event%sedflg   Y\n"));
+    EXPECT_TRUE(contains(info, " event%initflg  Y\n"));
+    EXPECT_TRUE(contains(info, " " + rt::fixed(":sedflg", 24) + "y\n"));
+    EXPECT_TRUE(contains(info, " " + rt::fixed(":initflg", 24) + "y\n"));
+    EXPECT_TRUE(contains(info, " " + rt::fixed(":divertflg", 24) + "n\n"));
 }
 
 // Slots that no event file named show as blanks in the echo of the file names, as in the file

@@ -1,13 +1,16 @@
 // Whole runs of the built program on copies of the example basin whose event files give their
 // values in ways a new user writes them: a parameter file of the kind CSV in capitals is read and
-// one of another kind is named on the console, file names of any length are used whole, and a
-// start day or a flag the file does not give as the run needs it stops the run, naming the file.
+// one of another kind is named on the console, file names of any length are used whole, flags
+// count in either case, and a start day or a flag the file does not give as the run needs it stops
+// the run, naming the file.
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,8 +49,12 @@ void name_parameter_file(const std::string& name) {
 // A run of the example as it stands, to compare with: in "plain" of the current folder.
 class ExampleEventValues : public testing::Test {
   protected:
-    void SetUp() override { expect_normal_ending(run_example("plain")); }
+    void SetUp() override {
+        plain_ = run_example("plain");
+        expect_normal_ending(plain_);
+    }
     testing_support::TempDir dir_;
+    testing_support::ChildResult plain_;
 };
 
 TEST_F(ExampleEventValues, AParameterFileOfTheKindCsvInCapitalsIsRead) {
@@ -113,6 +120,62 @@ TEST_F(ExampleEventValues, AFurtherEventNamedByANameOfMoreThanThirtyCharactersRu
     expect_normal_ending(run);
     EXPECT_NE(run.console.find(" event # 2 of 3\n"), std::string::npos);
     expect_same_outputs("listed", "plain");
+}
+
+// ---- flags in either case ----
+
+// Writes every flag of an event file as `spell` writes its letter.
+void spell_flags(const fs::path& file, const std::function<std::string(char)>& spell) {
+    std::istringstream in(testing_support::read_file(file));
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t end = line.find(' ');
+        if (line.starts_with(":") && end != std::string::npos &&
+            line.substr(0, end).ends_with("flg"))
+            line = line.substr(0, end) + " " + spell(line.back());
+        out += line + "\n";
+    }
+    testing_support::write_file(file, out);
+}
+
+std::string capital(char letter) {
+    return std::string(1, static_cast<char>(std::toupper(letter)));
+}
+
+std::string word(char letter) {
+    return letter == 'y' ? "YES" : "No";
+}
+
+// Every flag of every event in capitals or as a word runs as the example does: `:nbsflg N` keeps
+// the reporting interval, and no flag is switched off or on by its case.
+TEST_F(ExampleEventValues, FlagsInCapitalsOrAsWordsRunAsTheExample) {
+    const testing_support::ChildResult run = run_example("capitals", [] {
+        spell_flags(event_file(kDates[0]), capital);
+        spell_flags(event_file(kDates[1]), word);
+        spell_flags(event_file(kDates[2]), capital);
+    });
+    expect_normal_ending(run);
+    ASSERT_NE(testing_support::read_file("capitals/event/event.evt").find(":nbsflg N\n"),
+              std::string::npos);
+    EXPECT_EQ(run.console.find("nbsflg"), std::string::npos) << run.console;
+    EXPECT_EQ(run.console, plain_.console);
+    expect_same_outputs("capitals", "plain");
+}
+
+// The first event's wetland flag switches the wetland rules on in either case: the example has no
+// wetland class, so both stop on its check.
+TEST_F(ExampleEventValues, AWetlandFlagInCapitalsSwitchesTheWetlandRulesOn) {
+    const auto wetland = [](const std::string& letter) {
+        return [letter] {
+            replace_on_line("event/event.evt", 22, ":wetflg                  n",
+                            ":wetflg                  " + letter);
+        };
+    };
+    const testing_support::ChildResult lower = run_example("lower", wetland("y"));
+    const testing_support::ChildResult upper = run_example("upper", wetland("Y"));
+    EXPECT_EQ(lower.status, 1) << lower.console;
+    EXPECT_EQ(upper.status, 1);
+    EXPECT_EQ(upper.console, lower.console);
 }
 
 // ---- start days and flags the event file does not give as the run needs them ----

@@ -885,7 +885,7 @@ const GaugeFault kFaults[] = {
     {"event_file_reporting_step_left_out_by_a_null_value",
      [] {
          replace_on_line("event/event.evt", 58, ":deltat_report           1",
-                         ":deltat_report           ,");
+                         ":deltat_report           , 1");
      },
      {"Error reading the text \",\" (line 58 of event/event.evt): item 1 is left out by "
       "\",\"\n"}},
