@@ -21,6 +21,7 @@
 #include <fmt/format.h>
 
 #include "examples/example_support.h"
+#include "gauges/label_list_stop.h"
 #include "rt/text.h"
 #include "support/child_process.h"
 #include "support/free_form.h"
@@ -701,6 +702,12 @@ void pad_to_cut(const fs::path& file, int line, const std::string& value) {
     testing_support::write_file(file, out);
 }
 
+// The console line of a list of the first event's label-form gauge file that does not hold one
+// entry per gauge.
+std::string label_list_line(const std::string& place, const std::string& list, int entries) {
+    return legacy_testing::label_list_stop("raing\\20230612.rag", place, list, entries, 7) + "\n";
+}
+
 const std::string kNamesLine = ":ColumnName             Ashgrove";
 const std::string kNamesStop = " Stopped in read_rag_ef\n";
 
@@ -729,33 +736,27 @@ const GaugeFault kFaults[] = {
       kNamesStop}},
     {"label_form_names_null_value_before_the_first",
      legacy_fault(Form::Label, 15, "Ashgrove", ", Ashgrove"),
-     {"Error reading raing\\20230612.rag, line 15: the list of names holds 8 entries for 7 gauges; "
-      "each gauge takes exactly one name\n"}},
+     {label_list_line("line 15", "names", 8)}},
     {"label_form_names_eight",
      legacy_fault(Form::Label, 15, "Glenrock", "Glenrock Hillside"),
-     {"Error reading raing\\20230612.rag, line 15: the list of names holds 8 entries for 7 gauges; "
-      "each gauge takes exactly one name\n"}},
+     {label_list_line("line 15", "names", 8)}},
     // Six names would take the first x coordinate for the seventh: the x line, which holds a
     // value for every gauge by itself, is no part of the names.
     {"label_form_names_six",
      legacy_fault(Form::Label, 15, " Glenrock", ""),
-     {"Error reading raing\\20230612.rag, line 15: the list of names holds 6 entries for 7 "
-      "gauges; each gauge takes exactly one name\n"}},
+     {label_list_line("line 15", "names", 6)}},
     // The x and y lists are held to one entry per gauge as the names are: a value more in front
     // would place every gauge at its neighbour's x, one more at the end would be dropped.
     {"label_form_x_eight_one_in_front",
      legacy_fault(Form::Label, 16, "506000.0", "499000.0 506000.0"),
-     {"Error reading raing\\20230612.rag, line 16: the list of x coordinates holds 8 entries for "
-      "7 gauges; each gauge takes exactly one x coordinate\n"}},
+     {label_list_line("line 16", "x coordinates", 8)}},
     {"label_form_y_eight_one_at_the_end",
      legacy_fault(Form::Label, 17, "4808400.0", "4808400.0 4809000.0"),
-     {"Error reading raing\\20230612.rag, line 17: the list of y coordinates holds 8 entries for "
-      "7 gauges; each gauge takes exactly one y coordinate\n"}},
+     {label_list_line("line 17", "y coordinates", 8)}},
     // Six y coordinates would take the label line after them for the seventh.
     {"label_form_y_six",
      legacy_fault(Form::Label, 17, " 4808400.0", ""),
-     {"Error reading raing\\20230612.rag, line 17: the list of y coordinates holds 6 entries for "
-      "7 gauges; each gauge takes exactly one y coordinate\n"}},
+     {label_list_line("line 17", "y coordinates", 6)}},
     // A units line written last gives the count of stations: eight units disagree with the
     // seven names and locations, and the stop names the units line.
     {"station_table_units_eight_written_last",

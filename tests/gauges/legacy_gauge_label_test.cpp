@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gauges/label_list_stop.h"
 #include "gauges/legacy_gauge_run.h"
 #include "rt/text.h"
 
@@ -440,15 +441,6 @@ TEST_F(LegacyRun, NamesEndingEarlyStopAtTheGaugeWhereTheReadStopped) {
     EXPECT_EQ(console[console.size() - 2], "The read stopped at the end of names.rag");
 }
 
-// The stop of a list of the label form that does not hold one entry per gauge.
-std::string list_count_stop(const std::string& file, const std::string& place,
-                            const std::string& list, int entries, int gauges) {
-    const std::string entry = list == "names" ? "name" : list.substr(0, list.size() - 1);
-    return "Error reading " + file + ", " + place + ": the list of " + list + " holds " +
-           std::to_string(entries) + " entries for " + std::to_string(gauges) +
-           " gauges; each gauge takes exactly one " + entry;
-}
-
 // Every list of the label form, names, x and y alike, holds one entry per gauge, as a station
 // table's do: blanks and commas separate them, a quoted name is one, a null value is one, r*c is
 // r, and a slash ends them. A list runs on over lines as the read takes them, the end of a line
@@ -502,7 +494,8 @@ TEST_F(LegacyRun, ListsHoldOneEntryPerGauge) {
         fresh_logs();
         gauge_file("lists.rag", two_gauge_file_with(c.from, c.to));
         if (c.names.empty()) {
-            EXPECT_EQ(stop_of(), list_count_stop("lists.rag", c.place, c.list, c.entries, 2));
+            EXPECT_EQ(stop_of(),
+                      legacy_testing::label_list_stop("lists.rag", c.place, c.list, c.entries, 2));
             continue;
         }
         EXPECT_EQ(stop_of(), "");
@@ -547,7 +540,8 @@ TEST_F(LegacyRun, SevenGaugeListsReadOrStopAsTheyAreWritten) {
         SCOPED_TRACE(c.to);
         fresh_logs();
         gauge_file("seven.rag", with(c.from, c.to));
-        EXPECT_EQ(stop_of(), list_count_stop("seven.rag", c.place, c.list, c.entries, 7));
+        EXPECT_EQ(stop_of(),
+                  legacy_testing::label_list_stop("seven.rag", c.place, c.list, c.entries, 7));
     }
 }
 
