@@ -154,24 +154,27 @@ int read_list(rt::Io& io, std::span<const rt::ReadTarget> targets, rt::ListReadE
     return read_list(io, *io.reader(kUnit), targets, read, left_out, non_finite);
 }
 
-// The unit's lines as a free-form read takes them, each counted on the way: the entries it holds
-// as such a read sees them (a null value between two commas is one, r*c is r, a slash ends
-// them), so that a list can be held to one entry per gauge whatever lines it runs on over.
-class CountedLines final : public rt::RecordSource {
+// The unit's lines as a free-form read takes them, each kept, so that the entries of a list can
+// be counted as that read saw them, whatever lines it ran on over.
+class KeptLines final : public rt::RecordSource {
   public:
-    explicit CountedLines(rt::RecordSource& lines) : lines_(lines) {}
+    explicit KeptLines(rt::RecordSource& lines) : lines_(lines) {}
     int next_record(std::string_view& record) override {
         const int status = lines_.next_record(record);
         if (status == rt::kReadOk)
-            entries_ += rt::count_line_values(record).values;
+            kept_.emplace_back(record);
         return status;
     }
     std::string_view source_name() const override { return lines_.source_name(); }
-    std::int64_t entries() const { return entries_; }
+    // The values each line gave, as the read took them.
+    std::vector<std::int64_t> values() const {
+        const std::vector<std::string_view> lines(kept_.begin(), kept_.end());
+        return rt::run_on_values(lines);
+    }
 
   private:
     rt::RecordSource& lines_;
-    std::int64_t entries_ = 0;
+    std::vector<std::string> kept_;
 };
 
 template <class A> std::vector<rt::ReadTarget> targets_of(A& array, std::int32_t ng) {
@@ -202,27 +205,60 @@ template <class A> void put_list(rt::Io& io, int unit, const A& array, std::int3
 
 // A label-form list of the gauges and what its failure says.
 struct GaugeList {
-    std::string_view name;    // as the message of a decimal comma or thousands separator names it
+    std::string_view entries; // what the list holds: "names", "x coordinates"
+    std::string_view entry;   // one of them
     std::string_view failure; // the console line before the gauge's number
     std::string_view stop_text;
 };
 
-// The names of the label form are one entry per gauge, as a list of a station table is: one more
-// (a null value before the first name) would give every gauge its neighbour's name, one fewer
-// (a slash) would leave a gauge without, and the read would pass over either in silence. The
-// stop names the file, the lines of the list and both counts.
-void refuse_names_not_one_each(rt::Io& io, std::int64_t entries, std::int32_t ng,
-                               std::size_t before) {
-    if (entries == ng)
-        return;
-    const std::size_t first = before + 1;
-    const std::size_t last = io.line_number(kUnit);
-    io.stop(fmt::format("Error reading {}, {}: the list of names holds {} entries for {} gauges; "
-                        "each gauge takes exactly one name",
+// Where a list of the label form ends and how many entries it holds. Nothing in the form marks
+// the end of a list: its read runs on over lines until it has a value for every gauge, and its
+// last line ends it. A line the read runs on into begins what follows instead when it cannot
+// continue a list that already has an entry: it holds a value for every gauge by itself (the
+// next list, after a list one short), or the read cannot take its first word as a number (the
+// label line after the y coordinates).
+struct ListExtent {
+    // The lines that give the list its entries, counted from the first line of its read (0 for
+    // a list of none).
+    std::size_t first = 0;
+    std::size_t last = 0;
+    std::int64_t entries = 0;
+    bool cut_short = false; // a line the read took begins what follows the list
+};
+
+// `values` holds what each line the read took gave it; `failed_item` the item at which a read
+// stopped on a word it could not take, 0 when it did not.
+ListExtent list_extent(std::span<const std::int64_t> values, std::int32_t ng, int failed_item) {
+    ListExtent list;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const bool word_begins_line = k + 1 == values.size() && failed_item == list.entries + 1;
+        if (list.entries > 0 && (values[k] >= ng || word_begins_line)) {
+            list.cut_short = true;
+            return list;
+        }
+        if (values[k] == 0)
+            continue;
+        list.first = list.entries == 0 ? k + 1 : list.first;
+        list.last = k + 1;
+        list.entries += values[k];
+    }
+    return list;
+}
+
+// Every list of the label form holds one entry per gauge, as a list of a station table does: one
+// more (a null value before the first name, an x before the first) would give every gauge its
+// neighbour's name or place, one fewer (a slash) would leave a gauge without, and the read would
+// pass over either in silence. The stop names the file, the lines of the list and both counts.
+[[noreturn]] void stop_on_list_count(rt::Io& io, const GaugeList& list, const ListExtent& extent,
+                                     std::int32_t ng, std::size_t before) {
+    const std::size_t first = before + std::max<std::size_t>(extent.first, 1);
+    const std::size_t last = before + std::max<std::size_t>(extent.last, 1);
+    io.stop(fmt::format("Error reading {}, {}: the list of {} holds {} entries for {} gauges; "
+                        "each gauge takes exactly one {}",
                         io.unit_name(kUnit),
                         first == last ? fmt::format("line {}", last)
                                       : fmt::format("lines {} to {}", first, last),
-                        entries, ng));
+                        list.entries, extent.entries, ng, list.entry));
 }
 
 // Reads the label form's list of `ng` names or coordinates, logs it, and stops on a failure
@@ -238,20 +274,22 @@ void read_gauge_list(rt::Io& io, A& array, std::int32_t ng, const GaugeList& lis
     if constexpr (names)
         for (std::int32_t n = 1; n <= ng; ++n)
             rt::assign(array(n), "");
-    CountedLines lines(*io.reader(kUnit));
+    KeptLines lines(*io.reader(kUnit));
     rt::ListReadError read;
     const int status = read_list(io, lines, targets_of(array, ng), read, rt::LeftOut::Refused);
     put_list(io, kInfoLog, array, ng);
-    if (status == rt::kReadOk) {
-        if constexpr (names)
-            refuse_names_not_one_each(io, lines.entries(), ng, before);
-        else
-            io.refuse_ambiguous_comma(kUnit, before, read, list.name);
-        return;
+    if constexpr (!names)
+        if (status == rt::kReadOk)
+            io.refuse_ambiguous_comma(kUnit, before, read, fmt::format("the {}", list.entries));
+    const ListExtent extent =
+        list_extent(lines.values(), ng, status == rt::kReadBad ? read.item : 0);
+    if (status != rt::kReadOk && !extent.cut_short) {
+        io.put(rt::kConsole, list.failure, read.item);
+        io.write_line(rt::kConsole, io.failed_read_line(kUnit, status));
+        io.stop(list.stop_text);
     }
-    io.put(rt::kConsole, list.failure, read.item);
-    io.write_line(rt::kConsole, io.failed_read_line(kUnit, status));
-    io.stop(list.stop_text);
+    if (extent.cut_short || extent.entries != ng)
+        stop_on_list_count(io, list, extent, ng, before);
 }
 
 // Writes "met_station_coordinates.xyz": x, y and name of every gauge.
@@ -389,14 +427,14 @@ void read_label_form(rt::Io& io, Call& call) {
                            gauge_count(call.ng), gauge_count(call.nhours));
     size_station_elevations(io, at, call.ng);
 
-    read_gauge_list(
-        io, at.GNAME, call.ng,
-        {"the names", " error reading precip station name n=", " program aborted in pluvex @ 166"});
+    read_gauge_list(io, at.GNAME, call.ng,
+                    {"names", "name",
+                     " error reading precip station name n=", " program aborted in pluvex @ 166"});
     read_gauge_list(io, at.XSTA, call.ng,
-                    {"the x coordinates",
+                    {"x coordinates", "x coordinate",
                      " error reading x coordinate n=", " program aborted in pluvex @ 178"});
     read_gauge_list(io, at.YSTA, call.ng,
-                    {"the y coordinates",
+                    {"y coordinates", "y coordinate",
                      " error reading y coordinate n=", " program aborted in pluvex @ 172"});
     for (int k = 0; k < 2; ++k) {
         io.list(kUnit, label);

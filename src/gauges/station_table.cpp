@@ -50,8 +50,13 @@ void open_table(rt::Io& io, const std::string& fln, std::int32_t unit) {
     }
 }
 
-// The file's line of the column line that gave each list last, by its keyword.
-using ColumnLines = std::map<std::string, std::size_t, std::less<>>;
+// The column line that gave a list last: its line in the file and its count of entries.
+struct ColumnLine {
+    std::size_t line = 0;
+    std::int32_t entries = 0;
+};
+// By keyword.
+using ColumnLines = std::map<std::string, ColumnLine, std::less<>>;
 
 ColumnLines read_table_header(rt::Io& io, const std::string& fln, StationTableState& state,
                               std::int32_t unit) {
@@ -69,8 +74,9 @@ ColumnLines read_table_header(rt::Io& io, const std::string& fln, StationTableSt
         const std::int32_t taken =
             toolkit::PARSERAGCOLUMNMETADATA(io, state.columns, keyword, keyLen, line);
         if (taken == toolkit::kKeywordTaken)
-            lines.insert_or_assign(std::string(keyword.substr(0, static_cast<std::size_t>(keyLen))),
-                                   io.line_number(unit));
+            lines.insert_or_assign(
+                std::string(keyword.substr(0, static_cast<std::size_t>(keyLen))),
+                ColumnLine{io.line_number(unit), state.columns.columns.columnCount});
         return taken;
     };
     toolkit::read_keyword_header(io, unit, walk);
@@ -186,53 +192,93 @@ void fit_station_descriptors(rt::Io& io, toolkit::AreaTalveros& at, StationTable
     state.descriptor_stations = ng;
 }
 
-// A list of the column metadata and the count of its entries.
+// A list of the column metadata: the keyword of the line that gave it, and that line (a line of
+// no entries when the table gives none).
 struct ColumnList {
     std::string_view keyword;
-    std::size_t entries;
+    ColumnLine given;
     bool required; // every station needs it: its name and location
 };
+
+ColumnList column_list(const ColumnLines& lines, std::string_view keyword, bool required) {
+    const auto found = lines.find(keyword);
+    return {keyword, found == lines.end() ? ColumnLine{} : found->second, required};
+}
+
+// The elevations are those of the later of an elevation line and a units line, which sets every
+// elevation to unknown, one per entry of its own.
+ColumnList elevation_list(const ColumnLines& lines) {
+    const ColumnList elevations = column_list(lines, ":elevation", false);
+    const ColumnList units = column_list(lines, ":columnunits", false);
+    return units.given.line > elevations.given.line ? units : elevations;
+}
+
+// Whether the list is held to the count of stations: a name and a location every station needs;
+// the elevations only when the table gives them.
+bool held_to_count(const ColumnList& list) {
+    return list.required || list.given.entries > 0;
+}
+
+[[noreturn]] void stop_on_column_count(rt::Io& io, const std::string& fln, const ColumnList& list,
+                                       std::int32_t stations, const ColumnList* count_line) {
+    const std::string place = list.given.line == 0
+                                  ? std::string(rt::trimmed(fln))
+                                  : fmt::format("{}, line {},", rt::trimmed(fln), list.given.line);
+    io.put(rt::kConsole, "ERROR: in ", std::string_view(place), " the list ", list.keyword,
+           " holds", list.given.entries, " entries for", stations, " stations");
+    if (count_line != nullptr)
+        io.put(rt::kConsole, "the count of stations is that of the last column line, ",
+               count_line->keyword, ", on line", static_cast<std::int32_t>(count_line->given.line));
+    io.stop(kHeaderStop);
+}
 
 // Every list the reader takes holds exactly one entry per station, as the read sees them: a list
 // of more would pair its entries with the wrong stations (a null value before the first name
 // gives every station its neighbour's), one of fewer leaves stations without. The lists of the
 // previous table are gone once copied, so each table gives its own names and locations. The
-// lists nothing reads (units, class counts) are held to nothing.
-void check_column_lists(rt::Io& io, const std::string& fln,
-                        const toolkit::TB0ColumnMetaData& columns, std::int32_t ng,
+// lists nothing reads (units, class counts) are held to nothing, but for the elevations a units
+// line sets.
+//
+// The count of stations is that of the last column line, whatever list it gives. When the lists
+// the reader takes agree on another count, that line is the one that disagrees, and the stop names
+// it; otherwise it names the first list that holds another count, and the last line too when no
+// other list holds its count.
+void check_column_lists(rt::Io& io, const std::string& fln, std::int32_t ng,
                         const ColumnLines& lines) {
     if (ng < 1)
         return;
     const ColumnList lists[] = {
-        {":columnname", columns.COLNAME.size(), true},
-        {":columnlocationx", columns.COLLOCX.size(), true},
-        {":columnlocationy", columns.COLLOCY.size(), true},
-        {":elevation", columns.ELEVATION.size(), false},
+        column_list(lines, ":columnname", true),
+        column_list(lines, ":columnlocationx", true),
+        column_list(lines, ":columnlocationy", true),
+        elevation_list(lines),
     };
+    // A table without column lines keeps an earlier table's count, and none of its lists.
+    const auto last_line =
+        std::max_element(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
+            return a.second.line < b.second.line;
+        });
+    const ColumnList last = last_line == lines.end()
+                                ? ColumnList{}
+                                : ColumnList{last_line->first, last_line->second, false};
+    std::int32_t others = -1; // the count the other lists agree on, -1 before the first
+    bool others_agree = true;
     for (const ColumnList& list : lists) {
-        if (list.entries == static_cast<std::size_t>(ng) || (list.entries == 0 && !list.required))
+        if (list.keyword == last.keyword || !held_to_count(list))
             continue;
-        const auto line = lines.find(list.keyword);
-        const std::string place = line == lines.end()
-                                      ? std::string(rt::trimmed(fln))
-                                      : fmt::format("{}, line {},", rt::trimmed(fln), line->second);
-        io.put(rt::kConsole, "ERROR: in ", std::string_view(place), " the list ", list.keyword,
-               " holds", static_cast<std::int32_t>(list.entries), " entries for", ng, " stations");
-        // The count of stations is the last column line's. When no other list agrees with it,
-        // that line is likely the one at fault, and the stop names it too.
-        const auto last =
-            std::max_element(lines.begin(), lines.end(),
-                             [](const auto& a, const auto& b) { return a.second < b.second; });
+        others_agree = others_agree && (others == -1 || others == list.given.entries);
+        others = list.given.entries;
+    }
+    if (last.given.line > 0 && others_agree && others > 0 && others != ng)
+        stop_on_column_count(io, fln, last, others, nullptr);
+    for (const ColumnList& list : lists) {
+        if (list.given.entries == ng || !held_to_count(list))
+            continue;
         const bool agreed =
             std::any_of(std::begin(lists), std::end(lists), [&](const ColumnList& l) {
-                return l.entries == static_cast<std::size_t>(ng) &&
-                       (last == lines.end() || l.keyword != last->first);
+                return l.given.entries == ng && l.keyword != last.keyword;
             });
-        if (last != lines.end() && !agreed)
-            io.put(rt::kConsole, "the count of stations is that of the last column line, ",
-                   std::string_view(last->first), ", on line",
-                   static_cast<std::int32_t>(last->second));
-        io.stop(kHeaderStop);
+        stop_on_column_count(io, fln, list, ng, agreed || last.given.line == 0 ? nullptr : &last);
     }
 }
 
@@ -409,7 +455,7 @@ void READ_RAG_EF(rt::Io& io, toolkit::AreaTalveros& at, StationTableState& state
     // Before anything is sized for the stations, and before the data are measured against their
     // count: a repeat count on the last column line may announce many more than the other lists
     // hold, and then the lists that disagree are what the stop must name.
-    check_column_lists(io, fln, state.columns.columns, ng, column_lines);
+    check_column_lists(io, fln, ng, column_lines);
     check_values_fit(io, unit, ng, nhours / at.deltat);
 
     fit_value_table(io, at, state, ng, nhours);

@@ -317,6 +317,9 @@ template <BlankRuns kBlankRuns> class ItemScanner {
     // Whether a quoted text ran on to the end of its record without its closing quote.
     bool quote_left_open() const { return quote_left_open_; }
 
+    // The records taken so far, the one of the item scanned last among them.
+    std::size_t records() const { return records_; }
+
     // What the current record holds after the items scanned so far.
     std::string_view rest_of_record() const {
         return have_record_ ? chars(pos_, record_.size()) : std::string_view();
@@ -770,6 +773,40 @@ LineValues count_line_values(std::string_view line) {
     counted.ended_by_slash = walk.ended_by_slash;
     counted.open_quote = walk.open_quote;
     return counted;
+}
+
+namespace {
+
+// Records held in memory, read one after the other.
+class RecordList final : public RecordSource {
+  public:
+    explicit RecordList(std::span<const std::string_view> records) : records_(records) {}
+    int next_record(std::string_view& record) override {
+        if (next_ == records_.size())
+            return kReadEnd;
+        record = records_[next_++];
+        return kReadOk;
+    }
+    std::string_view source_name() const override { return "records"; }
+
+  private:
+    std::span<const std::string_view> records_;
+    std::size_t next_ = 0;
+};
+
+} // namespace
+
+std::vector<std::int64_t> run_on_values(std::span<const std::string_view> records) {
+    RecordList source(records);
+    WalkScanner scanner(source, nullptr);
+    std::vector<std::int64_t> values(records.size(), 0);
+    Item item;
+    for (;;) {
+        scanner.next(item);
+        if (item.kind == Item::Kind::End || item.kind == Item::Kind::Slash)
+            return values;
+        values[scanner.records() - 1] += item.repeat;
+    }
 }
 
 std::size_t read_extent(std::string_view text, std::uint64_t values) {

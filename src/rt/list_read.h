@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rt/records.h"
 
@@ -65,6 +66,12 @@ struct LineValues {
     bool open_quote = false;     // the line ends inside a quoted text, which a longer one continues
 };
 LineValues count_line_values(std::string_view line);
+
+// The values each of `records` gives to one free-form read that runs on over them all, as that
+// read sees them: the end of a record separates as a blank does, so that a comma beginning the
+// next one only separates (where count_line_values, which starts each line afresh, takes it for a
+// null value); a slash ends the values, and the records after it give none.
+std::vector<std::int64_t> run_on_values(std::span<const std::string_view> records);
 
 // How much of `text` a free-form read of `values` values takes from its start: up to the end of
 // the item that gives the last of them (an item r*c or r* gives r, a null value one), of the

@@ -54,10 +54,6 @@ template <class Columns> TB0ColumnMetaData& common_part(Columns& columns) {
     return columns.columns;
 }
 
-template <class Columns> bool holds_numbers(const ColumnKeyword<Columns>& k) {
-    return !std::holds_alternative<rt::TextArray<1> Columns::*>(k.array);
-}
-
 // A value of nothing but blanks and commas, or one that a slash begins, gives no entry: the line
 // is refused as a blank one is, whatever the keyword's list holds.
 bool gives_no_entry(std::string_view work) {
@@ -67,15 +63,13 @@ bool gives_no_entry(std::string_view work) {
 
 // The entries of a column line, as a free-form read sees them: blanks and commas separate, a
 // quoted text is one entry, an item r*c or r* counts r, a null value between two commas counts
-// one, and a slash ends the list, so that a table can tell a line that does not hold one entry
-// per column. A line of numbers gives none when a slash leaves the numbers after it out. Repeat
-// counts can announce any number of entries: the cap bounds the array sized for them, and a
-// table, which needs a name for every column, holds no more names than half its line length.
-std::optional<std::int32_t> line_entries(std::string_view work, bool numbers) {
-    const rt::LineValues seen = rt::count_line_values(work);
-    if (seen.ended_by_slash && numbers)
-        return std::nullopt;
-    return static_cast<std::int32_t>(std::min<std::int64_t>(seen.values, kMostColumns));
+// one, and a slash ends the list, on a line of numbers as on one of texts, so that a note may
+// follow it and a table can tell a line that does not hold one entry per column. Repeat counts
+// can announce any number of entries: the cap bounds the array sized for them, and a table, which
+// needs a name for every column, holds no more names than half its line length.
+std::int32_t line_entries(std::string_view work) {
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(rt::count_line_values(work).values, kMostColumns));
 }
 
 // The stand-in for a slash inside a word while a free-form read, which ends at every slash, counts
@@ -136,14 +130,12 @@ take_column_line(rt::Io& io, Columns& columns, std::span<const ColumnKeyword<Col
         kept_slashes = with_word_slashes(work, stand_in);
         work = kept_slashes;
     }
-    const std::optional<std::int32_t> entries = line_entries(work, holds_numbers(*match));
-    if (!entries)
-        return -1;
-    common_part(columns).columnCount = *entries;
+    const std::int32_t entries = line_entries(work);
+    common_part(columns).columnCount = entries;
     return std::visit(
         [&](auto member) {
             auto& array = columns.*member;
-            renew(io, array, match->array_name, *entries, match->unread);
+            renew(io, array, match->array_name, entries, match->unread);
             const std::int32_t taken = read_entries(io, match->keyword, work, array);
             if (stand_in != 0)
                 restore_word_slashes(array, stand_in);

@@ -176,12 +176,15 @@ const GridFault kTableFaults[] = {
      {"Error reading raing\\20230612_rag.tb0, line 28: the value \"506000,0\" of "
       ":columnlocationx" +
       kAmbiguousComma}},
+    // A slash ends a line of locations as one of names: the three values before it are the
+    // line's, which leaves four stations without a location.
     {"table_location_left_out_by_a_slash",
      [](const fs::path& basin) {
          replace_on_line(basin / kTable, 29, "4801200.0 ", "4801200.0 / ");
      },
-     {"ERROR parsing raing\\20230612_rag.tb0\n",
-      "   in line: " + example_line(kTable, 29, "4801200.0 ", "4801200.0 / ").substr(3) + "\n",
+     {" ERROR: in raing\\20230612_rag.tb0, line 29, the list :columnlocationy holds 3 entries for "
+      "7 "
+      "stations\n",
       " Stopped in read_rag_ef\n"}},
 };
 

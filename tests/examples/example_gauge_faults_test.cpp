@@ -21,6 +21,7 @@
 #include <fmt/format.h>
 
 #include "examples/example_support.h"
+#include "gauges/label_list_stop.h"
 #include "rt/text.h"
 #include "support/child_process.h"
 #include "support/free_form.h"
@@ -571,6 +572,27 @@ TEST(ExampleNames, NamesWrittenWithCommasOrQuotesGiveTheExamplesOutputs) {
     expect_same_names_and_outputs("units", "table");
 }
 
+// A list runs on over lines as the read takes it, and a slash ends every column line alike:
+// names over two lines with a comma at the start of the second, coordinates over two lines, and a
+// note after the locations and elevations give the example's outputs.
+TEST(ExampleNames, ListsOverLinesOrFollowedByANoteGiveTheExamplesOutputs) {
+    testing_support::TempDir dir;
+    expect_normal_ending(run_example("table"));
+    expect_normal_ending(run_example("label", [] { use_legacy_gauge_files(Form::Label); }));
+    expect_normal_ending(run_example("names_label", [] {
+        use_legacy_gauge_files(Form::Label);
+        replace_on_line(kFirstGaugeFile, 15, " Elmbrook", "\n, Elmbrook");
+        replace_on_line(kFirstGaugeFile, 17, " 507620.0", ",\n507620.0");
+    }));
+    expect_same_names_and_outputs("names_label", "label");
+    expect_normal_ending(run_example("notes_table", [] {
+        replace_on_line(kFirstTable, 28, "510860.0", "510860.0 / UTM metres");
+        replace_on_line(kFirstTable, 29, "4808400.0", "4808400.0,/ 1,5");
+        replace_on_line(kFirstTable, 30, "250.0", "250.0/m");
+    }));
+    expect_same_names_and_outputs("notes_table", "table");
+}
+
 // ---- values written NaN or Inf ----
 
 // The first event's gauge file in the label form with value `index` (0 for the first) of every
@@ -680,6 +702,12 @@ void pad_to_cut(const fs::path& file, int line, const std::string& value) {
     testing_support::write_file(file, out);
 }
 
+// The console line of a list of the first event's label-form gauge file that does not hold one
+// entry per gauge.
+std::string label_list_line(const std::string& place, const std::string& list, int entries) {
+    return legacy_testing::label_list_stop("raing\\20230612.rag", place, list, entries, 7) + "\n";
+}
+
 const std::string kNamesLine = ":ColumnName             Ashgrove";
 const std::string kNamesStop = " Stopped in read_rag_ef\n";
 
@@ -708,18 +736,43 @@ const GaugeFault kFaults[] = {
       kNamesStop}},
     {"label_form_names_null_value_before_the_first",
      legacy_fault(Form::Label, 15, "Ashgrove", ", Ashgrove"),
-     {"Error reading raing\\20230612.rag, line 15: the list of names holds 8 entries for 7 gauges; "
-      "each gauge takes exactly one name\n"}},
+     {label_list_line("line 15", "names", 8)}},
     {"label_form_names_eight",
      legacy_fault(Form::Label, 15, "Glenrock", "Glenrock Hillside"),
-     {"Error reading raing\\20230612.rag, line 15: the list of names holds 8 entries for 7 gauges; "
-      "each gauge takes exactly one name\n"}},
-    // Six names take the first x coordinate for the seventh, and the read would go on one list
-    // further down.
+     {label_list_line("line 15", "names", 8)}},
+    // Six names would take the first x coordinate for the seventh: the x line, which holds a
+    // value for every gauge by itself, is no part of the names.
     {"label_form_names_six",
      legacy_fault(Form::Label, 15, " Glenrock", ""),
-     {"Error reading raing\\20230612.rag, lines 15 to 16: the list of names holds 13 entries for 7 "
-      "gauges; each gauge takes exactly one name\n"}},
+     {label_list_line("line 15", "names", 6)}},
+    // The x and y lists are held to one entry per gauge as the names are: a value more in front
+    // would place every gauge at its neighbour's x, one more at the end would be dropped.
+    {"label_form_x_eight_one_in_front",
+     legacy_fault(Form::Label, 16, "506000.0", "499000.0 506000.0"),
+     {label_list_line("line 16", "x coordinates", 8)}},
+    {"label_form_y_eight_one_at_the_end",
+     legacy_fault(Form::Label, 17, "4808400.0", "4808400.0 4809000.0"),
+     {label_list_line("line 17", "y coordinates", 8)}},
+    // Six y coordinates would take the label line after them for the seventh.
+    {"label_form_y_six",
+     legacy_fault(Form::Label, 17, " 4808400.0", ""),
+     {label_list_line("line 17", "y coordinates", 6)}},
+    // A units line written last gives the count of stations: eight units disagree with the
+    // seven names and locations, and the stop names the units line.
+    {"station_table_units_eight_written_last",
+     [] { replace_on_line(kFirstTable, 30, ":Elevation", ":ColumnUnits mm"); },
+     {" ERROR: in raing\\20230612_rag.tb0, line 30, the list :columnunits holds 8 entries for 7 "
+      "stations\n",
+      kNamesStop}},
+    // Without an elevation line, the units line gives the elevations.
+    {"station_table_units_six_without_elevations",
+     [] {
+         replace_on_line(kFirstTable, 30, ":Elevation", ":ColumnType");
+         replace_on_line(kFirstTable, 25, "mm        mm", "mm");
+     },
+     {" ERROR: in raing\\20230612_rag.tb0, line 25, the list :columnunits holds 6 entries for 7 "
+      "stations\n",
+      kNamesStop}},
     {"label_form_factor_0",
      legacy_fault(Form::Label, 13, "UnitConv 1.0", "UnitConv 0.0"),
      {"UnitConversion = 0 in raing\\20230612.rag\n", kZeroFactor, "\n", kFactorStop}},
@@ -857,7 +910,8 @@ const GaugeFault kFaults[] = {
      },
      {"Error reading raing\\20230612.rag: NoOfGauges 100000000 is above 32768, the most gauges a "
       "gauge file can hold\n"}},
-    // The repeat count makes 32768 stations, the most a table has, for lists of seven.
+    // The repeat count makes 32768 stations, the most a table has, for lists of seven: the
+    // elevation line is the one that disagrees.
     {"station_table_elevation_repeat_count_beyond_its_lists",
      [] {
          replace_on_line(kFirstTable, 30,
@@ -865,10 +919,8 @@ const GaugeFault kFaults[] = {
                          "205.0     250.0",
                          "99999999*230.0");
      },
-     {testing_support::free_form("ERROR: in ", "raing\\20230612_rag.tb0, line 27,", " the list ",
-                                 ":columnname", " holds", 7, " entries for", 32768, " stations"),
-      testing_support::free_form("the count of stations is that of the last column line, ",
-                                 ":elevation", ", on line", 30),
+     {testing_support::free_form("ERROR: in ", "raing\\20230612_rag.tb0, line 30,", " the list ",
+                                 ":elevation", " holds", 32768, " entries for", 7, " stations"),
       " Stopped in read_rag_ef\n"}},
     // Padded in front so that the line's 32768 columns end inside its last value.
     {"station_table_data_line_cut_in_its_last_value",

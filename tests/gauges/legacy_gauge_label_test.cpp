@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gauges/label_list_stop.h"
 #include "gauges/legacy_gauge_run.h"
 #include "rt/text.h"
 
@@ -440,44 +441,107 @@ TEST_F(LegacyRun, NamesEndingEarlyStopAtTheGaugeWhereTheReadStopped) {
     EXPECT_EQ(console[console.size() - 2], "The read stopped at the end of names.rag");
 }
 
-// The names are one entry per gauge, as a station table's are: blanks and commas separate them, a
-// quoted name is one, a null value is one, r*c is r, a slash ends them, and they may run on over
-// lines. A list of more or fewer stops naming the file, its lines and both counts, where the read
-// would pass over a name or take a coordinate for one, and every later list with it.
-TEST_F(LegacyRun, NamesHoldOneEntryPerGauge) {
+// Every list of the label form, names, x and y alike, holds one entry per gauge, as a station
+// table's do: blanks and commas separate them, a quoted name is one, a null value is one, r*c is
+// r, and a slash ends them. A list runs on over lines as the read takes them, the end of a line
+// separating as a blank does, so that a comma beginning the next line only separates. A list of
+// more or fewer stops naming the file, its lines and both counts, where the read would pass over
+// an entry or take one of the next list for one, and every later list with it. A list one short
+// is named as that list: the next line, which holds an entry for every gauge by itself or begins
+// with a word that is no coordinate, is not counted in.
+TEST_F(LegacyRun, ListsHoldOneEntryPerGauge) {
     struct Case {
-        std::string names;
-        std::vector<std::string> read; // empty: the stop's place and count
-        std::string stop;
+        std::string from, to;
+        std::vector<std::string> names; // as read, when the file reads
+        std::string place{};            // of the stop, when it stops
+        std::string list{};
+        int entries = 0;
     };
+    const std::string names = "G1 G2 \n", xs = "1 2 \n", ys = "10 20 \n";
+    const std::vector<std::string> plain = {"G1", "G2"};
     const std::vector<Case> cases = {
-        {"G1, G2\n", {"G1", "G2"}, ""},
-        {"\"G1\", \"G2\",\n", {"G1", "G2"}, ""},
-        {"'Bow River',G2\n", {"Bow River", "G2"}, ""},
-        {"G1\nG2\n", {"G1", "G2"}, ""},
-        {"2*G\n", {"G", "G"}, ""},
-        {"G1 G2 / two gauges\n", {"G1", "G2"}, ""},
-        {", G1 G2\n", {}, "line 15: the list of names holds 3 entries for 2 gauges"},
-        {"G1,,G2\n", {}, "line 15: the list of names holds 3 entries for 2 gauges"},
-        {"G1 G2 G3\n", {}, "line 15: the list of names holds 3 entries for 2 gauges"},
-        {"3*G\n", {}, "line 15: the list of names holds 3 entries for 2 gauges"},
-        {"G1 / G2\n", {}, "line 15: the list of names holds 1 entries for 2 gauges"},
-        {"G1\n", {}, "lines 15 to 16: the list of names holds 3 entries for 2 gauges"},
+        {names, "G1, G2\n", plain},
+        {names, "\"G1\", \"G2\",\n", plain},
+        {names, "'Bow River',G2\n", {"Bow River", "G2"}},
+        {names, "G1\nG2\n", plain},
+        {names, "G1\n, G2\n", plain},
+        {names, "G1,\nG2\n", plain},
+        {names, "'G1'\n,'G2',\n", plain},
+        {names, "2*G\n", {"G", "G"}},
+        {names, "G1 G2 / two gauges\n", plain},
+        {xs, "1\n2\n", plain},
+        {xs, "1 2 / km 1,5\n", plain},
+        {ys, "10\n, 20\n", plain},
+        {ys, "10 20 / m\n", plain},
+        {names, ", G1 G2\n", {}, "line 15", "names", 3},
+        {names, "G1,,G2\n", {}, "line 15", "names", 3},
+        {names, "G1 G2 G3\n", {}, "line 15", "names", 3},
+        {names, "3*G\n", {}, "line 15", "names", 3},
+        {names, "G1 / G2\n", {}, "line 15", "names", 1},
+        {names, "G1 G2 ! two gauges\n", {}, "line 15", "names", 5},
+        {names, "G1\n", {}, "line 15", "names", 1},
+        {names, "G1\n\n", {}, "line 15", "names", 1},
+        {names, "\nG1\n", {}, "line 16", "names", 1},
+        {xs, "0 1 2\n", {}, "line 16", "x coordinates", 3},
+        {xs, "1 2 ! km\n", {}, "line 16", "x coordinates", 4},
+        {xs, "1\n", {}, "line 16", "x coordinates", 1},
+        {xs, "1 2 3*0\n", {}, "line 16", "x coordinates", 5},
+        {ys, "10 20 30\n", {}, "line 17", "y coordinates", 3},
+        {ys, "10\n", {}, "line 17", "y coordinates", 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.names);
+        SCOPED_TRACE(c.to);
         fresh_logs();
-        gauge_file("names.rag", two_gauge_file_with("G1 G2 \n", c.names));
-        if (!c.stop.empty()) {
+        gauge_file("lists.rag", two_gauge_file_with(c.from, c.to));
+        if (c.names.empty()) {
             EXPECT_EQ(stop_of(),
-                      "Error reading names.rag, " + c.stop + "; each gauge takes exactly one name");
+                      legacy_testing::label_list_stop("lists.rag", c.place, c.list, c.entries, 2));
             continue;
         }
         EXPECT_EQ(stop_of(), "");
         for (std::int32_t n = 1; n <= 2; ++n)
-            EXPECT_EQ(at.GNAME(n), rt::fixed(c.read[static_cast<std::size_t>(n - 1)], 12)) << n;
+            EXPECT_EQ(at.GNAME(n), rt::fixed(c.names[static_cast<std::size_t>(n - 1)], 12)) << n;
         EXPECT_EQ(at.XSTA(2), 2.0f);
+        EXPECT_EQ(at.YSTA(2), 20.0f);
         EXPECT_EQ(hour_values(2), (Values{3.0f, 4.0f}));
+    }
+}
+
+// Seven gauges, as the example's first station table written in the label form: names run on
+// over two lines with a comma at the start of the second, an x line with a value more in front,
+// a y line with an eighth value at its end, and a names line one name short.
+TEST_F(LegacyRun, SevenGaugeListsReadOrStopAsTheyAreWritten) {
+    const std::string file = label_file(7, "DeltaT 1", "1 2 3 4 5 6 7\n8 9 10 11 12 13 14\n");
+    const auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = file;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    gauge_file("seven.rag", with("G1 G2 G3 G4 G5 G6 G7 \n", "G1 G2 G3 G4\n, G5 G6 G7\n"));
+    EXPECT_EQ(stop_of(), "");
+    EXPECT_EQ(at.GNAME(5), rt::fixed("G5", 12));
+    EXPECT_EQ(at.GNAME(7), rt::fixed("G7", 12));
+    EXPECT_EQ(at.XSTA(7), 7.0f);
+    EXPECT_EQ(at.YSTA(7), 70.0f);
+    struct Case {
+        std::string from, to, place, list;
+        int entries;
+    };
+    const std::vector<Case> cases = {
+        {"1 2 3 4 5 6 7 \n", "0 1 2 3 4 5 6 7 \n", "line 16", "x coordinates", 8},
+        {"10 20 30 40 50 60 70 \n", "10 20 30 40 50 60 70 80\n", "line 17", "y coordinates", 8},
+        {"G1 G2 G3 G4 G5 G6 G7 \n", "G1 G2 G3 G4 G5 G6\n", "line 15", "names", 6},
+        {"G1 G2 G3 G4 G5 G6 G7 \n", "G1 G2 G3\nG4 G5 G6\n", "lines 15 to 16", "names", 6},
+        {"G1 G2 G3 G4 G5 G6 G7 \n", "G1 G2 G3 G4,\n, G5 G6 G7\n", "lines 15 to 16", "names", 8},
+        {"1 2 3 4 5 6 7 \n", "1 2 3 4 5 6\n", "line 16", "x coordinates", 6},
+        {"10 20 30 40 50 60 70 \n", "10 20 30\n40 50 60\n", "lines 17 to 18", "y coordinates", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        fresh_logs();
+        gauge_file("seven.rag", with(c.from, c.to));
+        EXPECT_EQ(stop_of(),
+                  legacy_testing::label_list_stop("seven.rag", c.place, c.list, c.entries, 7));
     }
 }
 
@@ -620,7 +684,7 @@ TEST_F(LegacyRun, ADecimalCommaStopsNamingTheLineAndTheNumber) {
         {"3.0 4.0\n", "3.0,4.0\n", ""},
         // What a read passes over, after its values or after a slash, is no value of it.
         {"NoOfGauges 2\n", "NoOfGauges 2 ! two gauges, 1,2\n", ""},
-        {"1 2 \n", "1 2 ! km 1,5\n", ""},
+        {"1 2 \n", "1 2 / km 1,5\n", ""},
         {"3.0 4.0\n", "3.0 4.0 / 2,5\n", ""},
     };
     for (const Case& c : cases) {

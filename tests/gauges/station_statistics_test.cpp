@@ -91,10 +91,16 @@ TEST_F(GaugeRun, TableWithoutItsOwnColumnListsIsRefused) {
     EXPECT_THROW(gauges::READ_RAG_EF(io, at, state, gauge_testing::kUnit, gauge_testing::kSlot,
                                      nhours, conv, ng),
                  rt::Stop);
+    // The units line, the last column line, gives the count of stations, and the elevations
+    // it sets are its own: no other list holds that count.
     EXPECT_NE(console.str().find(free_form("ERROR: in ", "e2.tb0", " the list ", ":columnname",
                                            " holds", 0, " entries for", 2, " stations") +
+                                 free_form("the count of stations is that of the last column "
+                                           "line, ",
+                                           ":columnunits", ", on line", 5) +
                                  " Stopped in read_rag_ef\n"),
-              std::string::npos);
+              std::string::npos)
+        << console.str();
 }
 
 // A station with values at 1000, 359 and 360 of 1000 hours: an event of exactly 1000 hours is

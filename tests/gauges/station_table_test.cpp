@@ -228,17 +228,17 @@ TEST_F(GaugeRun, ARepeatCountOnTheLastColumnLineCountsItsCopies) {
         read_text("many.tb0",
                   head + ":ColumnLocationY 32768*4.5\n:EndColumnMetaData\n:EndHeader\n" + data, 2),
         rt::Stop);
-    EXPECT_NE(
-        console.str().find(free_form("ERROR: in ", "many.tb0, line 5,", " the list ", ":columnname",
-                                     " holds", 3, " entries for", 32768, " stations")),
-        std::string::npos)
+    EXPECT_NE(console.str().find(free_form("ERROR: in ", "many.tb0, line 7,", " the list ",
+                                           ":columnlocationy", " holds", 32768, " entries for", 3,
+                                           " stations")),
+              std::string::npos)
         << console.str();
     EXPECT_FALSE(at.RRAIN.allocated());
 }
 
 // A repeat count beyond any table's lists counts the most columns a table can have, whose values
-// the data lines cannot hold either: the stop names the lists that disagree with that count, as
-// they are compared first, and nothing is sized for the stations.
+// the data lines cannot hold either: the stop names the line of that count, as the other lists
+// agree on another, before the data lines are looked at, and nothing is sized for the stations.
 TEST_F(GaugeRun, ARepeatCountBeyondTheListsStopsOnTheListsBeforeTheData) {
     EXPECT_THROW(read_text("elevations.tb0",
                            ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n"
@@ -246,17 +246,30 @@ TEST_F(GaugeRun, ARepeatCountBeyondTheListsStopsOnTheListsBeforeTheData) {
                            ":Elevation 99999999*230.0\n:EndColumnMetaData\n:EndHeader\n1 2 3\n"
                            "4 5 6\n"),
                  rt::Stop);
-    EXPECT_TRUE(console.str().ends_with(free_form("ERROR: in ", "elevations.tb0, line 5,",
-                                                  " the list ", ":columnname", " holds", 3,
-                                                  " entries for", 32768, " stations") +
-                                        free_form("the count of stations is that of the last "
-                                                  "column line, ",
-                                                  ":elevation", ", on line", 8) +
+    EXPECT_TRUE(console.str().ends_with(free_form("ERROR: in ", "elevations.tb0, line 8,",
+                                                  " the list ", ":elevation", " holds", 32768,
+                                                  " entries for", 3, " stations") +
                                         " Stopped in read_rag_ef\n"))
         << console.str();
     EXPECT_FALSE(at.XSTA.allocated());
     EXPECT_FALSE(at.STA_ELV.allocated());
     EXPECT_FALSE(at.RRAIN.allocated());
+}
+
+// A slash ends every column line alike, names, units, coordinates and elevations: what follows it
+// is a note, and the entries before it are the line's, held to one per station as ever.
+TEST_F(GaugeRun, ASlashEndsEveryColumnLineAlike) {
+    read_text("notes.tb0", ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n"
+                           ":ColumnName A B / two gauges\n:ColumnUnits mm mm / per hour\n"
+                           ":ColumnLocationX 506000.0 502760.0 / UTM metres\n"
+                           ":ColumnLocationY 4804800.0,4810200.0,/ 1,5\n"
+                           ":Elevation 2*230.0 / m\n:EndColumnMetaData\n:EndHeader\n1 2\n");
+    EXPECT_EQ(ng, 2);
+    EXPECT_EQ(at.GNAME(2), rt::fixed("B", 12));
+    EXPECT_EQ(at.XSTA(2), 502760.0f);
+    EXPECT_EQ(at.YSTA(2), 4810200.0f);
+    EXPECT_EQ(at.STA_ELV(2), 230.0f);
+    EXPECT_EQ(at.RRAIN(2, 1), 2.0f);
 }
 
 struct StopCase {
@@ -427,11 +440,18 @@ std::vector<StopCase> stop_cases() {
                          ":Elevation 100 200 300\n:ColumnName A B\n:ColumnLocationX 1 2\n"
                          ":ColumnLocationY 1 2\n",
                          ":elevation", 3, 5),
-        {"location left out by a slash", "yslash.tb0",
-         ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n:ColumnName A B\n"
-         ":ColumnLocationX 1 2\n:ColumnLocationY 1 / 2\n:EndColumnMetaData\n:EndHeader\n1 2\n",
-         " Stopped in read_rag_ef",
-         "ERROR parsing yslash.tb0\n   in line: :ColumnLocationY 1 / 2\n"},
+        // A slash ends a line of numbers as it ends one of names: one before every station has
+        // its value leaves the list short. Written last, the line is the one that disagrees.
+        column_list_case("location left out by a slash", "yslash.tb0",
+                         ":ColumnName A B\n:ColumnLocationX 1 2\n:ColumnLocationY 1 / 2\n",
+                         ":columnlocationy", 1, 7),
+        column_list_case("location left out by a slash, not last", "xslash.tb0",
+                         ":ColumnName A B\n:ColumnLocationX 1 / 2\n:ColumnLocationY 1 2\n",
+                         ":columnlocationx", 1, 6),
+        column_list_case("elevation left out by a slash", "eslash.tb0",
+                         ":ColumnName A B\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n"
+                         ":Elevation 100 / 200\n",
+                         ":elevation", 1, 8),
         column_list_case("short name list", "short.tb0",
                          ":ColumnName A\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n",
                          ":columnname", 1, 5),
@@ -443,15 +463,32 @@ std::vector<StopCase> stop_cases() {
         column_list_case("more names than stations", "more.tb0",
                          ":ColumnName A B C\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n",
                          ":columnname", 3, 5),
-        // Written last, the names line gives the count of stations, which no other list holds:
-        // the stop names it too.
-        {"names written last, with a null value before the first", "last.tb0",
+        // Written last, a line gives the count of stations. When the other lists agree on another
+        // count, it is the list that disagrees, whatever its keyword; when they do not, the stop
+        // names the first list that disagrees with it, and the last line too.
+        column_list_case("names written last, with a null value before the first", "last.tb0",
+                         ":ColumnLocationX 1 2\n:ColumnLocationY 1 2\n:ColumnName , A B\n",
+                         ":columnname", 3, 7),
+        column_list_case("units written last", "units.tb0",
+                         ":ColumnName A B\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n"
+                         ":ColumnUnits mm mm mm\n",
+                         ":columnunits", 3, 8),
+        column_list_case("class counts written last", "classes.tb0",
+                         ":ColumnName A B\n:ColumnLocationX 1 2\n:ColumnLocationY 1 2\n"
+                         ":ColumClassCount 1 1 1\n",
+                         ":columclasscount", 3, 8),
+        // The units line gives the elevations when no elevation line follows it.
+        column_list_case("short units without an elevation line", "nolevel.tb0",
+                         ":ColumnUnits mm\n:ColumnName A B\n:ColumnLocationX 1 2\n"
+                         ":ColumnLocationY 1 2\n",
+                         ":columnunits", 1, 5),
+        {"lists of three counts, names written last", "three.tb0",
          ":FileType tb0 ASCII\n:DeltaT 1\n:UnitConversion 1\n:ColumnMetaData\n"
-         ":ColumnLocationX 1 2\n:ColumnLocationY 1 2\n:ColumnName , A B\n"
+         ":ColumnLocationX 1 2\n:ColumnLocationY 1\n:ColumnName A B C\n"
          ":EndColumnMetaData\n:EndHeader\n1 2\n",
          " Stopped in read_rag_ef",
-         free_form("ERROR: in ", "last.tb0, line 5,", " the list ", ":columnlocationx", " holds", 2,
-                   " entries for", 3, " stations") +
+         free_form("ERROR: in ", "three.tb0, line 5,", " the list ", ":columnlocationx", " holds",
+                   2, " entries for", 3, " stations") +
              free_form("the count of stations is that of the last column line, ", ":columnname",
                        ", on line", 7)},
         column_list_case("null value before the first name", "lead.tb0",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -673,6 +674,82 @@ TEST(ReadExtent, IsWhatTheReadTakes) {
             EXPECT_EQ(whole_read.rest.data() - text.data() + (slash ? 1 : 0),
                       static_cast<std::ptrdiff_t>(extent))
                 << text << " " << n;
+        }
+    }
+}
+
+// A read that runs on over records takes the end of a record for a blank: a comma that begins the
+// next record after a value only separates, one after a comma stands for a value left out.
+TEST(RunOnValues, CountsEachRecordAsOneReadRunningOnOverThemSees) {
+    struct Case {
+        std::vector<std::string_view> records;
+        std::vector<std::int64_t> values;
+    };
+    const Case cases[] = {
+        {{"A B C D", ", E F G"}, {4, 3}},     {{"A B C D,", "E F G"}, {4, 3}},
+        {{"A B C D,", ", E F G"}, {4, 4}},    {{", A", "B"}, {2, 1}},
+        {{"A", "", "  ", "B"}, {1, 0, 0, 1}}, {{"7*0.0", "2*"}, {7, 2}},
+        {{"'a b', 'c,d'", "'e/f'"}, {2, 1}},  {{"1 2 / 3", "4"}, {2, 0}},
+        {{"1", "/ 2", "3"}, {1, 0, 0}},       {{}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rt::run_on_values(c.records), c.values) << ::testing::PrintToString(c.records);
+}
+
+// Records handed out by a source that counts how many it handed out.
+class CountingSource : public LineSource {
+  public:
+    using LineSource::LineSource;
+    int next_record(std::string_view& record) override {
+        const int status = LineSource::next_record(record);
+        used += status == rt::kReadOk ? 1 : 0;
+        return status;
+    }
+    std::size_t used = 0;
+};
+
+// The count is the read's own: a read of the values of the first records up to one that gives a
+// value ends on that record, and a read of one value more than all of them meets the end of the
+// data, or a slash.
+TEST(RunOnValues, IsWhatTheReadTakes) {
+    const std::vector<std::string> pieces = {"A",  "2*B", "2*",    ",", ", ", " ",
+                                             "\n", "\n",  "'a b'", "/", "3*"};
+    std::mt19937 random(62);
+    for (int trial = 0; trial < 5000; ++trial) {
+        std::vector<std::string> lines(1);
+        for (const char c : random_text(pieces, random, 0, 12))
+            if (c == '\n')
+                lines.emplace_back();
+            else
+                lines.back().push_back(c);
+        const std::vector<std::string_view> records(lines.begin(), lines.end());
+        const std::vector<std::int64_t> values = rt::run_on_values(records);
+        ASSERT_EQ(values.size(), lines.size());
+        std::int64_t taken = 0;
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            taken += values[k];
+            if (values[k] == 0)
+                continue;
+            std::vector<std::string> texts(static_cast<std::size_t>(taken), "?");
+            std::vector<rt::ReadTarget> targets;
+            for (std::string& text : texts)
+                targets.emplace_back(&text);
+            CountingSource source(lines);
+            ASSERT_EQ(rt::list_read(source, targets), rt::kReadOk) << lines[0];
+            EXPECT_EQ(source.used, k + 1) << lines[0] << " record " << k;
+        }
+        std::vector<std::string> texts(static_cast<std::size_t>(taken) + 1, "?");
+        std::vector<rt::ReadTarget> targets;
+        for (std::string& text : texts)
+            targets.emplace_back(&text);
+        LineSource source(lines);
+        const int status = rt::list_read(source, targets);
+        const bool slash = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find('/') != std::string::npos;
+        });
+        EXPECT_EQ(status, slash ? rt::kReadOk : rt::kReadEnd) << lines[0];
+        if (slash) {
+            EXPECT_EQ(texts.back(), "?") << lines[0];
         }
     }
 }

@@ -126,12 +126,32 @@ TEST_F(ColumnMetadataFixture, UnitsLineStartsElevationsAfresh) {
     EXPECT_EQ(third.columns.columnCount, 3);
 }
 
-// A number left out by a slash or a null value is a value missing: the line is refused, as a
-// blank one is.
+// A number left out by a null value is a value missing: the line is refused, as a blank one is,
+// and so is one that a slash begins.
 TEST_F(ColumnMetadataFixture, NumbersALineLeavesOutAreMissing) {
-    for (const char* left_out : {"1.5 / 3.5", "100, ,300", "100,,300", "/ 8 9", "2* 5", ","}) {
+    for (const char* left_out : {"100, ,300", "100,,300", "/ 8 9", "2* 5", ","}) {
         EXPECT_EQ(rag_line(":columnlocationx", left_out), -1) << left_out;
         EXPECT_EQ(rag_line(":elevation", left_out), -1) << left_out;
+    }
+}
+
+// A slash ends a line of numbers as it ends one of texts: the entries are those before it, and
+// what follows is no entry, a note or values alike. The table holds the count to its stations.
+TEST_F(ColumnMetadataFixture, ASlashEndsALineOfNumbersAsItEndsOneOfTexts) {
+    struct Case {
+        const char* line;
+        std::vector<float> entries;
+    };
+    const Case cases[] = {
+        {"1.5 / 3.5", {1.5f}},
+        {"1 2 3 / UTM metres", {1.0f, 2.0f, 3.0f}},
+        {"1, 2,/ 1,5", {1.0f, 2.0f}},
+        {"2*230.0/m", {230.0f, 230.0f}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rag_line(":columnlocationx", c.line), 1) << c.line;
+        EXPECT_EQ(values(rag.columns.COLLOCX), c.entries) << c.line;
+        EXPECT_EQ(rag.columns.columnCount, static_cast<std::int32_t>(c.entries.size())) << c.line;
     }
 }
 
@@ -300,7 +320,8 @@ TEST_F(ColumnMetadataFixture, ReservoirCoefficientsOneToFiveAreDoubles) {
     EXPECT_EQ(feed(PARSERESVCOLUMNMETADATA, resv, ":coeff7", "7 8 9"), 1);
     EXPECT_EQ(values(resv.COLCOEFF7), (std::vector<float>{7.0f, 8.0f, 9.0f}));
     EXPECT_EQ(resv.columns.columnCount, 3);
-    EXPECT_EQ(feed(PARSERESVCOLUMNMETADATA, resv, ":coeff1", "7 / 9"), -1);
+    EXPECT_EQ(feed(PARSERESVCOLUMNMETADATA, resv, ":coeff1", "7 / 9"), 1);
+    EXPECT_EQ(values(resv.COLCOEFF1), (std::vector<double>{7.0}));
     EXPECT_EQ(feed(PARSERESVCOLUMNMETADATA, resv, ":value1", "1"), 0);
     EXPECT_EQ(feed(PARSERESVCOLUMNMETADATA, resv, ":elevation", "12"), 1);
     EXPECT_EQ(values(resv.columns.ELEVATION), (std::vector<float>{12.0f}));
