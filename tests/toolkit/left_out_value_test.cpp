@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "rt/text.h"
 #include "support/temp_dir.h"
@@ -150,15 +151,27 @@ TEST_F(HeaderRun, ATextLeftOutWithNothingAfterItIsNoValue) {
     }
 }
 
+// A header line, and the text it leaves in a field of the table or the grid.
+struct StoredText {
+    const char* line;
+    bool grid;
+    std::function<std::string(const HeaderRun&)> stored;
+    const char* expected;
+};
+
+// Walks each line, then `after`, through its chain, which must read them through.
+void expect_stored(HeaderRun& run, const std::vector<StoredText>& cases, const std::string& after) {
+    for (const StoredText& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(run.walk("h", std::string(c.line) + "\n" + after, c.grid), "");
+        EXPECT_EQ(rt::trimmed(c.stored(run)), c.expected);
+    }
+}
+
 // Values given plainly, after a comma that joins them to the keyword, quoted, or followed by more
 // text, read as before, and the end of the header may carry commas.
 TEST_F(HeaderRun, TextsGivenAreReadAsBefore) {
-    const struct {
-        const char* line;
-        bool grid;
-        std::function<std::string(const HeaderRun&)> stored;
-        const char* expected;
-    } cases[] = {
+    const std::vector<StoredText> cases = {
         {":Name CMC_glb_rain", false, [](const HeaderRun& r) { return r.table.tb0.name; },
          "CMC_glb_rain"},
         {":Name,CMC_glb_rain", false, [](const HeaderRun& r) { return r.table.tb0.name; },
@@ -172,11 +185,7 @@ TEST_F(HeaderRun, TextsGivenAreReadAsBefore) {
         {":Projection,UTM", true, [](const HeaderRun& r) { return r.shed.r2c.coordsys.projection; },
          "UTM"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(walk("h", std::string(c.line) + "\n:EndHeader,,,\n", c.grid), "");
-        EXPECT_EQ(rt::trimmed(c.stored(*this)), c.expected);
-    }
+    expect_stored(*this, cases, ":EndHeader,,,\n");
 }
 
 // A text in quotes, of either kind, is the whole text between them, blanks, commas and slashes
@@ -185,12 +194,7 @@ TEST_F(HeaderRun, TextsGivenAreReadAsBefore) {
 TEST_F(HeaderRun, ATextInQuotesIsTheWholeTextBetweenThem) {
     const auto table_name = [](const HeaderRun& r) { return r.table.tb0.name; };
     const auto projection = [](const HeaderRun& r) { return r.shed.r2c.coordsys.projection; };
-    const struct {
-        const char* line;
-        bool grid;
-        std::function<std::string(const HeaderRun&)> stored;
-        const char* expected;
-    } cases[] = {
+    const std::vector<StoredText> cases = {
         {":Name \"/CMC_glb_rain\"", false, table_name, "/CMC_glb_rain"},
         {":Name \",CMC_glb_rain\"", false, table_name, ",CMC_glb_rain"},
         {":Name '/CMC_glb_rain'", false, table_name, "/CMC_glb_rain"},
@@ -215,11 +219,7 @@ TEST_F(HeaderRun, ATextInQuotesIsTheWholeTextBetweenThem) {
         {":xCount \"12\"", true,
          [](const HeaderRun& r) { return std::to_string(r.shed.r2c.xCount); }, "12"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(walk("h", std::string(c.line) + "\n", c.grid), "");
-        EXPECT_EQ(rt::trimmed(c.stored(*this)), c.expected);
-    }
+    expect_stored(*this, cases, "");
 }
 
 // Nothing but blanks between the quotes is no value, as a blank value is. A quote left open before
