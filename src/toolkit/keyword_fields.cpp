@@ -34,7 +34,8 @@ QuotedValue quoted_value(rt::Io& io, std::string_view line, std::string_view wha
         return {};
     const char quote = word[0];
     // The quoted text as the read takes it, without what a comma or a slash may join to it.
-    std::string_view body = word.substr(1, rt::read_extent(word, 1) - 1);
+    const std::string_view item = word.substr(0, rt::read_extent(word, 1));
+    std::string_view body = item.substr(1);
     if (rt::count_line_values(word).open_quote) {
         if (body.find_first_of(" \t") != std::string_view::npos)
             io.stop(fmt::format("Error reading {}: {} opens a quote ({}) that the line does not "
@@ -44,7 +45,19 @@ QuotedValue quoted_value(rt::Io& io, std::string_view line, std::string_view wha
     } else if (body.ends_with(quote)) {
         body.remove_suffix(1);
     }
-    return {word, rt::is_blank(body)};
+    return {word, rt::is_blank(body), item, line.substr(item.data() + item.size() - line.data())};
+}
+
+QuotedValue quoted_keyword_value(rt::Io& io, std::string_view keyword, std::string_view line,
+                                 SlashInValue slash) {
+    const QuotedValue quoted = quoted_value(io, line, fmt::format("the value of {}", keyword));
+    if (quoted.holds_nothing) {
+        LeadingValue value = leading_value(",", quoted.after, slash);
+        value.left_out_by = quoted.item;
+        if (!value.further.empty())
+            stop_on_left_out_value(io, keyword, value);
+    }
+    return quoted;
 }
 
 bool refuse_left_out_text(rt::Io& io, std::string_view keyword, std::string_view line,
@@ -76,7 +89,7 @@ std::int32_t read_first_word(rt::Io& io, std::string_view keyword, std::string_v
     const std::span<const rt::ReadTarget> targets(&target, 1);
     const bool text = std::holds_alternative<std::string*>(target);
     if (text) {
-        const QuotedValue quoted = quoted_value(io, line, fmt::format("the value of {}", keyword));
+        const QuotedValue quoted = quoted_keyword_value(io, keyword, line, slash);
         if (!quoted.word.empty())
             return quoted.holds_nothing
                        ? -1

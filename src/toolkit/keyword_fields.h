@@ -38,12 +38,20 @@ struct QuotedValue {
     std::string_view word;
     // Nothing but blanks between the quotes: no value, as a blank value part is.
     bool holds_nothing = false;
+    // The quoted text up to its closing quote, and what the line holds after it.
+    std::string_view item;
+    std::string_view after;
 };
 
 // The value part's first value when it begins with a quote (see next_value_word). A quote the
 // line leaves open before a blank stops the run naming the line and `what` ("the value of :name"):
 // whether the words after the blank belong to the value, no one can tell.
 QuotedValue quoted_value(rt::Io& io, std::string_view line, std::string_view what);
+
+// quoted_value for the value of `keyword`. Nothing but blanks in quotes is an empty cell, as a
+// null value is: before the line's next value it stops the run naming the line and the keyword.
+QuotedValue quoted_keyword_value(rt::Io& io, std::string_view keyword, std::string_view line,
+                                 SlashInValue slash);
 
 // Splits the value part and reads its first word free-form into the target, as read_value_text
 // does; a text in quotes is read whole (see quoted_value). Returns 1, or -1 for a blank value part,

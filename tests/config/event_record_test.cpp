@@ -454,7 +454,7 @@ TEST_F(ParserFixture, SlashesInFileNamesSeparateFolders) {
 TEST_F(ParserFixture, AnEmptyQuotedNameHasNoValue) {
     for (const FileCase& c : kFiles) {
         SCOPED_TRACE(c.keyword);
-        for (const char* empty : {"\"\"", "''", "\"   \" note", "'',x"}) {
+        for (const char* empty : {"\"\"", "''", "\"   \"", "'',,,"}) {
             EXPECT_EQ(parse(c.keyword, empty), -1) << empty;
             EXPECT_EQ(rec.INFLN(c.slot), std::string(60, ' ')) << empty;
         }
@@ -499,13 +499,23 @@ TEST_F(ParserFixture, AQuotedValueIsTheWholeTextBetweenItsQuotes) {
             EXPECT_EQ(rec.*(c.field), stored);
         }
     }
+    // A value that is dropped needs only to be there.
     for (const char* dropped : kDropped)
-        EXPECT_EQ(parse(dropped, "\", x\""), 1) << dropped;
+        for (const char* value : {"\"\",x", "\"a b"})
+            EXPECT_EQ(parse(dropped, value), 1) << dropped << " " << value;
 }
 
 // A quote left open before a blank leaves the name's end unknown, and text glued to the closing
-// quote cannot be read: both stop the run.
-TEST_F(ParserFixture, AnOpenOrGluedQuoteEndsTheRun) {
+// quote cannot be read: both stop the run. An empty text in quotes before the line's value is an
+// empty cell before it, as a null value is.
+TEST_F(ParserFixture, AnOpenGluedOrEmptyQuoteBeforeAValueEndsTheRun) {
+    EXPECT_EQ(parse_until_stop(":pointprecip", "\"\",raing\\a.tb0"),
+              "Error reading unit -1: the value of :pointprecip is left out by the \"\"\"\" before "
+              "\"raing\\a.tb0\"; write the value after the keyword and a blank: :pointprecip "
+              "raing\\a.tb0");
+    EXPECT_NE(
+        parse_until_stop(":smrflg", "'  ' y").find("is left out by the \"'  '\" before \"y\""),
+        std::string::npos);
     EXPECT_EQ(parse_until_stop(":pointprecip", "\"gauge files\\20230612_rag.tb0"),
               "Error reading unit -1: the value of :pointprecip opens a quote (\") that the line "
               "does not "

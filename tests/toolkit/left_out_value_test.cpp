@@ -129,6 +129,9 @@ TEST_F(HeaderRun, ATextLeftOutBeforeTheLinesValueStops) {
         {":SourceFileName ,bow.map", true, ":sourcefilename", ",", "bow.map"},
         {":SourceFileName ,/data/bow.map", true, ":sourcefilename", ",", "/data/bow.map"},
         {":AttributeName 1 ,rank", true, ":attributename 1", ",", "rank"},
+        // Nothing in quotes is an empty cell, as a null value is.
+        {":Name '' CMC_glb_rain", false, ":name", "''", "CMC_glb_rain"},
+        {":Projection,\"\",UTM", true, ":projection", "\"\"", "UTM"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -225,7 +228,7 @@ TEST_F(HeaderRun, ATextInQuotesIsTheWholeTextBetweenThem) {
 // Nothing but blanks between the quotes is no value, as a blank value is. A quote left open before
 // a blank, or text glued to the closing quote, leaves the value's end unknown: the run stops.
 TEST_F(HeaderRun, AnEmptyOpenOrGluedQuotedTextStops) {
-    for (const char* line : {":Name \"\"", ":Name '   '", ":Name,'',x", ":AttributeName 1 \"\""}) {
+    for (const char* line : {":Name \"\"", ":Name '   '", ":Name,'',,,", ":AttributeName 1 \"\""}) {
         SCOPED_TRACE(line);
         console.str("");
         EXPECT_EQ(walk("rag.tb0", std::string(line) + "\n", false), kStopText);
