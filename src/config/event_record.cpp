@@ -384,14 +384,12 @@ std::int32_t PARSEEVENTPARAM(rt::Io& io, EventParam& record, std::string_view ke
     if (e == nullptr)
         stop_on_unknown_keyword(io, keyword, keyLen);
 
-    // In a file name a slash separates folders.
-    const toolkit::SlashInValue slash = e->kind == ValueKind::Flag
-                                            ? toolkit::SlashInValue::EndsIt
-                                            : toolkit::SlashInValue::PartOfIt;
     // A value that is dropped needs only to be there.
     if (fills_a_slot(*e) || e->kind == ValueKind::Flag) {
-        const toolkit::QuotedValue quoted =
-            toolkit::quoted_keyword_value(io, e->keyword, line, slash);
+        // In a file name a slash separates folders.
+        const toolkit::QuotedValue quoted = toolkit::quoted_keyword_value(
+            io, e->keyword, line,
+            fills_a_slot(*e) ? toolkit::SlashInValue::PartOfIt : toolkit::SlashInValue::EndsIt);
         // A flag must begin with a letter, which an empty one does not.
         if (quoted.holds_nothing && e->kind != ValueKind::Flag)
             return -1;
@@ -408,7 +406,11 @@ std::int32_t PARSEEVENTPARAM(rt::Io& io, EventParam& record, std::string_view ke
         return -1;
 
     if (e->kind != ValueKind::Real && e->kind != ValueKind::Integer) {
-        const toolkit::LeadingValue value = toolkit::leading_value(word, rest, slash);
+        // In a file name a slash separates folders.
+        const toolkit::LeadingValue value =
+            toolkit::leading_value(word, rest,
+                                   e->kind == ValueKind::Flag ? toolkit::SlashInValue::EndsIt
+                                                              : toolkit::SlashInValue::PartOfIt);
         // A dropped value loses nothing by being left out.
         if (value.left_out && !value.further.empty() && e->kind != ValueKind::Dropped)
             toolkit::stop_on_left_out_value(io, e->keyword, value);
