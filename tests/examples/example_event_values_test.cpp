@@ -103,18 +103,6 @@ TEST_F(ExampleEventValues, NamesLongerThanSixtyCharactersAreUsedWhole) {
     expect_same_outputs(kLongFolder, "plain");
 }
 
-// A further event's name is its whole line, however long.
-TEST_F(ExampleEventValues, AFurtherEventNamedByANameOfMoreThanThirtyCharactersRuns) {
-    const std::string listed = "event\\the_second_event_of_the_example_20230704.evt";
-    const testing_support::ChildResult run = run_example("listed", [&] {
-        fs::rename("event/20230704.evt", "event/the_second_event_of_the_example_20230704.evt");
-        replace_on_line("event/event.evt", 69, "event\\20230704.evt", listed);
-    });
-    expect_normal_ending(run);
-    EXPECT_NE(run.console.find(" event # 2 of 3\n"), std::string::npos);
-    expect_same_outputs("listed", "plain");
-}
-
 // Names with blanks, written in quotes of either kind, name their files whole: the parameter file
 // of a folder "old basin" (the one of "basin" would give every grid another radius), the station
 // tables of a folder "gauge files", a further event file, and table names that begin with a slash
@@ -143,6 +131,18 @@ TEST_F(ExampleEventValues, NamesInQuotesAreTheWholeTextBetweenThem) {
     EXPECT_NE(run.console.find(" Using input file   gauge files\\20230704_rag.tb0"),
               std::string::npos);
     expect_same_outputs("quoted", "plain");
+}
+
+// A further event's name is its whole line, however long.
+TEST_F(ExampleEventValues, AFurtherEventNamedByANameOfMoreThanThirtyCharactersRuns) {
+    const std::string listed = "event\\the_second_event_of_the_example_20230704.evt";
+    const testing_support::ChildResult run = run_example("listed", [&] {
+        fs::rename("event/20230704.evt", "event/the_second_event_of_the_example_20230704.evt");
+        replace_on_line("event/event.evt", 69, "event\\20230704.evt", listed);
+    });
+    expect_normal_ending(run);
+    EXPECT_NE(run.console.find(" event # 2 of 3\n"), std::string::npos);
+    expect_same_outputs("listed", "plain");
 }
 
 // ---- start days and flags the event file does not give as the run needs them ----
