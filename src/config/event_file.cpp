@@ -7,6 +7,7 @@
 #include "config/event_rules.h"
 #include "rt/io.h"
 #include "rt/text.h"
+#include "toolkit/keyword_fields.h"
 #include "toolkit/keyword_header.h"
 #include "toolkit/parse_utilities.h"
 
@@ -87,14 +88,24 @@ bool open_event_file(rt::Io& io, const toolkit::AreaTalveros& at) {
     io.stop("Program abortedin rdevt @ 460");
 }
 
-// A further event's name from its line: the line's first 30 characters, as event files have
-// always been read, when the name ends within them, so that a note written after column 30 stays
-// out of it; the whole line when the name runs on through column 30.
-std::string_view listed_name(std::string_view line) {
+// A further event's name from its line. A name in quotes, of either kind, is the text between
+// them, as a value in quotes is, so anything after the closing quote is a note. Any other name is
+// the line's first 30 characters, as event files have always been read, when it ends within them,
+// so that a note written after column 30 stays out of it; the whole line when it runs on through
+// column 30.
+std::string listed_name(rt::Io& io, std::string_view line) {
+    const toolkit::QuotedValue quoted =
+        toolkit::quoted_value(io, line, "the name of a further event file");
+    if (!quoted.word.empty()) {
+        std::string name(quoted.word.size(), ' ');
+        if (!quoted.holds_nothing)
+            io.text_or_stop(quoted.word, name);
+        return std::string(rt::trimmed(name));
+    }
     const bool ends_within = line.size() <= kListedNameLength ||
                              rt::is_blank_char(line[kListedNameLength - 1]) ||
                              rt::is_blank_char(line[kListedNameLength]);
-    return ends_within ? line.substr(0, kListedNameLength) : line;
+    return std::string(ends_within ? line.substr(0, kListedNameLength) : line);
 }
 
 // The list of further event files after a ":noeventstofollow" line. Only the first event file
@@ -133,7 +144,7 @@ void read_list_of_events(rt::Io& io, toolkit::AreaTalveros& at, const EventParam
             // A name may fill the whole line: one cut at the line's limit names a file that is not.
             if (rt::holds_text_beyond(io.record_read_last(kEventUnit), kEventLineLength))
                 io.stop_on_long_line(kEventUnit, kEventLineLength, kListedNameKind);
-            const std::string_view listed = listed_name(name);
+            const std::string listed = listed_name(io, name);
             rt::assign_whole(at.EVENT_FLN(j), listed, at.EVENT_FLN.text_length());
             if (at.numa < 1)
                 io.write_line(toolkit::kInfoLog, rt::fixed_whole(listed, kListedNameLength));
@@ -149,12 +160,13 @@ bool is_passed_over(std::string_view keyword) {
 
 // How far into its record the reader reads a keyword line: a file name is taken whole, any other
 // value word as far as its word buffer holds it (`taken`).
-std::size_t read_extent(std::string_view record, toolkit::ValueTaken taken, bool names_a_file) {
+std::size_t keyword_line_read_end(std::string_view record, toolkit::ValueTaken taken,
+                                  bool names_a_file) {
     if (!names_a_file)
         return toolkit::keyword_line_extent(record, taken);
     const std::size_t keyword_end = toolkit::keyword_line_extent(record, {});
     std::size_t end = keyword_end;
-    return toolkit::next_word(record, end).empty() ? keyword_end : end;
+    return toolkit::next_value_word(record, end).empty() ? keyword_end : end;
 }
 
 // A line longer than the event file's lines may be must hold nothing beyond them that the reader
@@ -165,7 +177,7 @@ void refuse_cut_line(rt::Io& io, const std::string& line, toolkit::ValueTaken ta
     const std::string_view record = io.record_read_last(kEventUnit);
     if (!rt::holds_text_beyond(record, kEventLineLength) || record[rt::first_text(record)] != ':')
         return;
-    if (rt::is_blank(line) || read_extent(record, taken, names_a_file) > kEventLineLength)
+    if (rt::is_blank(line) || keyword_line_read_end(record, taken, names_a_file) > kEventLineLength)
         io.stop_on_long_line(kEventUnit, kEventLineLength, kLineKind);
 }
 

@@ -9,6 +9,7 @@
 
 #include "rt/io.h"
 #include "rt/text.h"
+#include "toolkit/keyword_fields.h"
 #include "toolkit/left_out_value.h"
 #include "toolkit/parse_utilities.h"
 
@@ -22,7 +23,7 @@ enum class ValueKind {
     Integer,
     Flag,
     FileName,     // a file slot, the value word as written
-    FileNameLast, // a file slot, the last blank-separated part of the value word
+    FileNameLast, // a file slot, the last blank-separated part of an unquoted value word
     Dropped,      // the value must be there but is not kept
 };
 
@@ -304,6 +305,49 @@ void read_number(rt::Io& io, std::string_view keyword, std::string_view word,
     io.read_text_or_stop(word, std::span(&target, 1), rt::LeftOut::Refused);
 }
 
+// Stores the value word of the keyword's line in its field; 1, or -1 when a watershed or
+// parameter file name holds nothing. A value in quotes is the whole text between them, a file name
+// included: the last part of a name is taken only of a name written without quotes.
+std::int32_t store_value(rt::Io& io, EventParam& record, const VocabularyEntry& e,
+                         std::string_view word, bool quoted) {
+    switch (e.kind) {
+    case ValueKind::Dropped:
+        return 1;
+    case ValueKind::Real:
+        read_number(io, e.keyword, word, &(record.*(e.real)));
+        break;
+    case ValueKind::Integer:
+        read_number(io, e.keyword, word, &(record.*(e.integer)));
+        break;
+    case ValueKind::Flag:
+        io.text_or_stop(word, record.*(e.flag));
+        if (!begins_with_letter(record.*(e.flag))) {
+            // A value in quotes is shown as the text between them.
+            std::string text(word.size(), ' ');
+            io.text_or_stop(word, text);
+            stop_on_flag_not_a_letter(io, e.keyword, quoted ? std::string_view(text) : word);
+        }
+        if (e.also != nullptr)
+            record.*(e.also) = record.*(e.flag);
+        break;
+    case ValueKind::FileName:
+        read_file_name(io, word, record.INFLN(e.slot));
+        break;
+    case ValueKind::FileNameLast: {
+        if (quoted) {
+            read_file_name(io, word, record.INFLN(e.slot));
+            break;
+        }
+        std::string part(word.size(), ' ');
+        if (!last_part_of_name(word, part))
+            return -1;
+        read_file_name(io, part, record.INFLN(e.slot));
+        break;
+    }
+    }
+    return 1;
+}
+
 } // namespace
 
 EventKeywordInfo event_keyword_info(std::string_view keyword, std::int32_t keyLen) {
@@ -341,6 +385,19 @@ std::int32_t PARSEEVENTPARAM(rt::Io& io, EventParam& record, std::string_view ke
     if (e == nullptr)
         stop_on_unknown_keyword(io, keyword, keyLen);
 
+    // A value that is dropped needs only to be there.
+    if (fills_a_slot(*e) || e->kind == ValueKind::Flag) {
+        // In a file name a slash separates folders.
+        const toolkit::QuotedValue quoted = toolkit::quoted_keyword_value(
+            io, e->keyword, line,
+            fills_a_slot(*e) ? toolkit::SlashInValue::PartOfIt : toolkit::SlashInValue::EndsIt);
+        // A flag must begin with a letter, which an empty one does not.
+        if (quoted.holds_nothing && e->kind != ValueKind::Flag)
+            return -1;
+        if (!quoted.word.empty())
+            return store_value(io, record, *e, quoted.word, true);
+    }
+
     // A file name is taken whole, however much of the line it fills.
     std::string word(fills_a_slot(*e) ? std::max(kEventKeywordLength, rt::trim_len(line))
                                       : kEventKeywordLength,
@@ -366,35 +423,7 @@ std::int32_t PARSEEVENTPARAM(rt::Io& io, EventParam& record, std::string_view ke
             toolkit::stop_on_left_out_value(io, e->keyword, value);
         return -1;
     }
-
-    switch (e->kind) {
-    case ValueKind::Dropped:
-        return 1;
-    case ValueKind::Real:
-        read_number(io, e->keyword, word, &(record.*(e->real)));
-        break;
-    case ValueKind::Integer:
-        read_number(io, e->keyword, word, &(record.*(e->integer)));
-        break;
-    case ValueKind::Flag:
-        io.text_or_stop(word, record.*(e->flag));
-        if (!begins_with_letter(record.*(e->flag)))
-            stop_on_flag_not_a_letter(io, e->keyword, word);
-        if (e->also != nullptr)
-            record.*(e->also) = record.*(e->flag);
-        break;
-    case ValueKind::FileName:
-        read_file_name(io, word, record.INFLN(e->slot));
-        break;
-    case ValueKind::FileNameLast: {
-        std::string part(word.size(), ' ');
-        if (!last_part_of_name(word, part))
-            return -1;
-        read_file_name(io, part, record.INFLN(e->slot));
-        break;
-    }
-    }
-    return 1;
+    return store_value(io, record, *e, word, false);
 }
 
 } // namespace config

@@ -92,11 +92,8 @@ std::int32_t parse_attribute_name(rt::Io& io, EnSimParam& header, std::string& l
     Attribute& entry = header.ATTLIST(header.attCount);
     io.text_or_stop(word, entry.number);
     line = rest;
-    const std::string numbered = ":attributename " + std::string(rt::trimmed(word));
-    if (SPLITLINE(line, word, rest) == 0 || refuse_left_out_text(io, numbered, line, word))
-        return -1;
-    io.text_or_stop(word, entry.name);
-    return 1;
+    return read_first_word(io, ":attributename " + std::string(rt::trimmed(word)), line,
+                           &entry.name);
 }
 
 std::int32_t parse_ensim(rt::Io& io, EnSimParam& header, std::string_view keyword,

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <variant>
 
+#include <fmt/format.h>
+
+#include "rt/list_read.h"
 #include "rt/text.h"
 #include "toolkit/parse_utilities.h"
 
@@ -23,19 +26,46 @@ bool holds_a_number(std::span<const rt::ReadTarget> targets) {
 
 } // namespace
 
+QuotedValue quoted_value(rt::Io& io, std::string_view line, std::string_view what) {
+    line = rt::trimmed(line);
+    std::size_t end = 0;
+    const std::string_view word = next_value_word(line, end);
+    if (word.empty() || !rt::is_quote(word[0]))
+        return {};
+    const char quote = word[0];
+    // The quoted text as the read takes it, without what a comma or a slash may join to it.
+    const std::string_view item = word.substr(0, rt::read_extent(word, 1));
+    std::string_view body = item.substr(1);
+    if (rt::count_line_values(word).open_quote) {
+        if (body.find_first_of(" \t") != std::string_view::npos)
+            io.stop(fmt::format("Error reading {}: {} opens a quote ({}) that the line does not "
+                                "close; a value in quotes is the whole text up to its closing "
+                                "quote",
+                                io.last_read_place(), what, quote));
+    } else if (body.ends_with(quote)) {
+        body.remove_suffix(1);
+    }
+    return {word, rt::is_blank(body), item, line.substr(item.data() + item.size() - line.data())};
+}
+
+QuotedValue quoted_keyword_value(rt::Io& io, std::string_view keyword, std::string_view line,
+                                 SlashInValue slash) {
+    const QuotedValue quoted = quoted_value(io, line, fmt::format("the value of {}", keyword));
+    if (quoted.holds_nothing) {
+        LeadingValue value = leading_value(",", quoted.after, slash);
+        value.left_out_by = quoted.item;
+        if (!value.further.empty())
+            stop_on_left_out_value(io, keyword, value);
+    }
+    return quoted;
+}
+
 bool refuse_left_out_text(rt::Io& io, std::string_view keyword, std::string_view line,
                           std::string_view word, SlashInValue slash) {
-    LeadingValue value = leading_value(word, {}, slash);
-    if (!value.left_out)
+    if (!leading_value(word, {}, slash).left_out)
         return false;
-    // The line's next value is looked for in the line itself, where a quoted one is whole, unless
-    // the word is a quoted one that lost its quotes.
-    std::string first(kValueWordLength, ' ');
-    std::string rest(line.size(), ' ');
-    if (const LeadingValue whole = leading_value(line, {}, slash); whole.left_out)
-        value = whole;
-    else if (SPLITLINE(line, first, rest) == 2)
-        value = leading_value(word, rest, slash);
+    // The line's next value is looked for in the line itself, where a quoted one is whole.
+    const LeadingValue value = leading_value(line, {}, slash);
     if (!value.further.empty())
         stop_on_left_out_value(io, keyword, value);
     return true;
@@ -56,16 +86,23 @@ std::int32_t read_value_text(rt::Io& io, std::string_view keyword, std::string_v
 
 std::int32_t read_first_word(rt::Io& io, std::string_view keyword, std::string_view line,
                              rt::ReadTarget target, SlashInValue slash) {
+    const std::span<const rt::ReadTarget> targets(&target, 1);
+    const bool text = std::holds_alternative<std::string*>(target);
+    if (text) {
+        const QuotedValue quoted = quoted_keyword_value(io, keyword, line, slash);
+        if (!quoted.word.empty())
+            return quoted.holds_nothing
+                       ? -1
+                       : read_value_text(io, keyword, quoted.word, targets, rt::LeftOut::Refused);
+    }
     std::string word(kValueWordLength, ' ');
     std::string rest; // words after the first are not looked at, unless the first leaves it out
     if (SPLITLINE(line, word, rest) == 0)
         return -1;
-    if (std::holds_alternative<std::string*>(target) &&
-        refuse_left_out_text(io, keyword, line, word, slash))
+    if (text && refuse_left_out_text(io, keyword, line, word, slash))
         return -1;
     // A number left out by a null value or a slash is a value missing, as a blank one is.
-    return read_value_text(io, keyword, word, std::span<const rt::ReadTarget>(&target, 1),
-                           rt::LeftOut::Refused);
+    return read_value_text(io, keyword, word, targets, rt::LeftOut::Refused);
 }
 
 } // namespace toolkit

@@ -30,10 +30,34 @@ bool keyword_is(std::string_view keyword, std::int32_t keyLen, std::string_view 
 std::int32_t read_value_text(rt::Io& io, std::string_view keyword, std::string_view text,
                              std::span<const rt::ReadTarget> targets, rt::LeftOut left_out);
 
+// A value written in quotes, of either kind: the whole text between them, blanks, commas and
+// slashes included, as a free-form read takes a quoted text; never a value left out.
+struct QuotedValue {
+    // The quoted text as written, quotes included, for the free-form read; empty when the value
+    // part does not begin with a quote.
+    std::string_view word;
+    // Nothing but blanks between the quotes: no value, as a blank value part is.
+    bool holds_nothing = false;
+    // The quoted text up to its closing quote, and what the line holds after it.
+    std::string_view item;
+    std::string_view after;
+};
+
+// The value part's first value when it begins with a quote (see next_value_word). A quote the
+// line leaves open before a blank stops the run naming the line and `what` ("the value of :name"):
+// whether the words after the blank belong to the value, no one can tell.
+QuotedValue quoted_value(rt::Io& io, std::string_view line, std::string_view what);
+
+// quoted_value for the value of `keyword`. Nothing but blanks in quotes is an empty cell, as a
+// null value is: before the line's next value it stops the run naming the line and the keyword.
+QuotedValue quoted_keyword_value(rt::Io& io, std::string_view keyword, std::string_view line,
+                                 SlashInValue slash);
+
 // Splits the value part and reads its first word free-form into the target, as read_value_text
-// does. Returns 1, or -1 for a blank value part, a number that a null value or a slash leaves out,
-// or a text that one leaves out with nothing after it (nothing read). A text left out so before
-// the line's next value stops the run naming the line and the keyword (see leading_value).
+// does; a text in quotes is read whole (see quoted_value). Returns 1, or -1 for a blank value part,
+// a number that a null value or a slash leaves out, a text that one leaves out with nothing after
+// it, or nothing but blanks in quotes (nothing read). A text left out so before the line's next
+// value stops the run naming the line and the keyword (see leading_value).
 std::int32_t read_first_word(rt::Io& io, std::string_view keyword, std::string_view line,
                              rt::ReadTarget target, SlashInValue slash = SlashInValue::EndsIt);
 

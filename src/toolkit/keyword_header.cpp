@@ -40,16 +40,16 @@ std::size_t keyword_end(std::string_view text, std::size_t start) {
     return start;
 }
 
-// The end of what the parsers take of the first `words` blank-separated words of the text: each
-// word as far as their word buffer holds it.
+// The end of what the parsers take of the first `words` value words of the text: a word in quotes
+// whole, any other as far as their word buffer holds it.
 std::size_t words_end(std::string_view text, std::int32_t words) {
     std::size_t end = 0;
     std::size_t taken = 0;
     for (std::int32_t k = 0; k < words; ++k) {
-        const std::string_view word = next_word(text, end);
+        const std::string_view word = next_value_word(text, end);
         if (word.empty())
             break;
-        taken = std::min(end, end - word.size() + kValueWordLength);
+        taken = rt::is_quote(word[0]) ? end : std::min(end, end - word.size() + kValueWordLength);
     }
     return taken;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "rt/list_read.h"
 #include "rt/text.h"
 
 namespace toolkit {
@@ -122,6 +123,18 @@ std::string_view next_word(std::string_view text, std::size_t& from) {
     while (from < text.size() && is_blank_char(text[from]))
         ++from;
     const std::size_t start = from;
+    while (from < text.size() && !is_blank_char(text[from]))
+        ++from;
+    return text.substr(start, from - start);
+}
+
+std::string_view next_value_word(std::string_view text, std::size_t& from) {
+    while (from < text.size() && is_blank_char(text[from]))
+        ++from;
+    if (from == text.size() || !rt::is_quote(text[from]))
+        return next_word(text, from);
+    const std::size_t start = from;
+    from += rt::read_extent(text.substr(from), 1);
     while (from < text.size() && !is_blank_char(text[from]))
         ++from;
     return text.substr(start, from - start);

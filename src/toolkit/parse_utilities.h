@@ -27,6 +27,13 @@ std::int32_t COUNTWORDS(std::string_view line);
 // kSplitLineLength.
 std::string_view next_word(std::string_view text, std::size_t& from);
 
+// The first value word of a keyword's value part at or after `from`, with `from` moved past it;
+// empty when none is left. A word that begins with a quote, of either kind, is a quoted text as a
+// free-form read takes one: it runs on to its closing quote (a doubled quote inside stands for
+// one), blanks included, and over whatever is glued to that quote, up to the next blank; a quote
+// the text does not close runs to its end. Any other word is next_word's.
+std::string_view next_value_word(std::string_view text, std::size_t& from);
+
 // The last word of the value once forward slashes count as blanks, into the fixed-length `root`.
 // Returns 1, or 0 for a blank value (root untouched).
 std::int32_t EXTRACTFILENAMEROOT(std::string_view value, std::string& root);

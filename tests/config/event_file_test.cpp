@@ -165,11 +165,10 @@ TEST(EventFileReader, ACountBeyondTheFileIsAShortList) {
     EXPECT_FALSE(run.at.EVENT_FLN.allocated());
 }
 
-// A listed name is its whole line as it stands, indentation included; the information log shows
-// it in 30 characters, or whole when longer.
-// A name that runs on through column 30 is its whole line; one that ends within the first 30
-// characters is those characters as they stand, and a note written after column 30 is no part of
-// it.
+// A listed name that runs on through column 30 is its whole line; one that ends within the first
+// 30 characters is those characters as they stand, indentation included, and a note written after
+// column 30 is no part of it. The information log shows a name in 30 characters, or whole when
+// longer.
 TEST(EventFileReader, ListedNamesAreWholeAndNotesAfterColumnThirtyStayOut) {
     EventRun run;
     const std::string long_name = "/data/" + std::string(300, 'l') + "/event 2.evt";
@@ -182,6 +181,37 @@ TEST(EventFileReader, ListedNamesAreWholeAndNotesAfterColumnThirtyStayOut) {
     EXPECT_TRUE(run.info_log().starts_with(long_name + "\n" + rt::fixed("  event/Two.evt", 30) +
                                            "\n" + rt::fixed("event/e3.evt", 30) + "\n"))
         << run.info_log();
+}
+
+// A listed name in quotes, of either kind, is the text between them, however long, blanks
+// included; what follows the closing quote is a note. The information log shows the name.
+TEST(EventFileReader, AListedNameInQuotesIsTheTextBetweenThem) {
+    EventRun run;
+    const std::string long_name = "event/My Documents/" + std::string(40, 'l') + ".evt";
+    run.read_text("event.evt", ":noeventstofollow 4\n#\n\"event/my event.evt\"   # the July storm\n"
+                               "  '" +
+                                   long_name +
+                                   "' note\n'event/it''s.evt'\n"
+                                   "\"event/a.evt\"" +
+                                   std::string(30, ' ') + "x\n");
+    EXPECT_EQ(run.at.EVENT_FLN(2), rt::fixed("event/my event.evt", 256));
+    EXPECT_EQ(run.at.EVENT_FLN(3), rt::fixed(long_name, 256));
+    EXPECT_EQ(run.at.EVENT_FLN(4), rt::fixed("event/it's.evt", 256));
+    EXPECT_EQ(run.at.EVENT_FLN(5), rt::fixed("event/a.evt", 256));
+    EXPECT_TRUE(run.info_log().starts_with(rt::fixed("event/my event.evt", 30) + "\n" + long_name +
+                                           "\n" + rt::fixed("event/it's.evt", 30) + "\n" +
+                                           rt::fixed("event/a.evt", 30) + "\n"))
+        << run.info_log();
+}
+
+TEST(EventFileReader, AListedNameWithAnOpenQuoteBeforeABlankStops) {
+    EventRun run;
+    testing_support::write_file("event.evt",
+                                ":noeventstofollow 1\n#\n\"event/my event.evt   # note\n");
+    EXPECT_EQ(run.read_until_stop("event.evt"),
+              "Error reading event.evt, line 3: the name of a further event file opens a quote "
+              "(\") that the line does not close; a value in quotes is the whole text up to its "
+              "closing quote");
 }
 
 // Cut at the line's limit, a listed name would name a file that is not there.
@@ -418,6 +448,10 @@ TEST(EventFileReader, ALineCutWhereTheReaderTakesTextStops) {
         {"value word beyond its 128th character", ":smrflg " + std::string(4095, 'y'), false},
         {"file name beyond", ":pointprecip " + std::string(4090, 'x') + ".tb0", true},
         {"file name to the limit", ":pointprecip " + std::string(4079, 'x') + ".tb0 note", false},
+        // A name in quotes runs on to its closing quote, blanks included.
+        {"quoted name beyond", ":pointprecip \"raing\\my" + far + "x.tb0\"", true},
+        {"note after a quoted name", ":pointprecip \"raing\\my x.tb0\"" + far + "note", false},
+        {"flag in quotes beyond", ":smrflg 'y" + far + "es'", true},
         {"keyword line indented beyond", far + ":year 2021", true},
         {"passed-over keyword's value beyond", ":fileversionno" + far + "2.0", false},
         {"text after the value word", ":year 2021" + far + "note", false},

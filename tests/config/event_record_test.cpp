@@ -397,7 +397,7 @@ TEST_F(ParserFixture, FileNamesAreKeptWhole) {
     };
     const Case cases[] = {
         {":parfilename", path73, 2, path73},
-        {":basinfilename", "\"old basin/" + path73 + "\"", 1, "basin/" + path73},
+        {":basinfilename", "\"old basin/" + path73 + "\"", 1, "old basin/" + path73},
         {":pointprecip", path73 + " # the gauges", 5, path73},
         {":griddedrainfile", name60, 10, name60},
         {":griddedrainfile", name60 + "x", 10, name60 + "x"},
@@ -405,8 +405,8 @@ TEST_F(ParserFixture, FileNamesAreKeptWhole) {
         {":pointhourlyprecip", "'" + path73 + "'", 63, path73},
         // A shorter name after a longer one gives the slot back its 60 characters.
         {":parfilename", "basin\\x_par.csv", 2, rt::fixed("basin\\x_par.csv", 60)},
-        // A quoted name keeps its part before the first blank.
-        {":pointprecip", "\"raing\\my gauges.tb0\"", 5, rt::fixed("raing\\my", 60)},
+        // A quoted name is the whole text between its quotes.
+        {":pointprecip", "\"raing\\my gauges.tb0\"", 5, rt::fixed("raing\\my gauges.tb0", 60)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -426,10 +426,14 @@ TEST_F(ParserFixture, AFlagThatDoesNotBeginWithALetterEndsTheRun) {
             EXPECT_EQ(parse(c.keyword, value), 1) << value;
             EXPECT_EQ(rec.*(c.field), stored) << value;
         }
-        for (const char* other : {"1", "0", "-y", "+", "'1'", "''", ".y", "_n", "*"}) {
+        // A value in quotes is shown as the text between them.
+        const std::pair<const char*, const char*> others[] = {
+            {"1", "1"}, {"0", "0"},    {"-y", "-y"}, {"+", "+"},   {"'1'", "1"},
+            {"''", ""}, {"\" \"", ""}, {".y", ".y"}, {"_n", "_n"}, {"*", "*"}};
+        for (const auto& [other, shown] : others) {
             const std::string stop = parse_until_stop(c.keyword, other);
             EXPECT_TRUE(stop.starts_with("Error reading ")) << other << ": " << stop;
-            EXPECT_TRUE(stop.ends_with(": the value \"" + std::string(other) + "\" of " +
+            EXPECT_TRUE(stop.ends_with(": the value \"" + std::string(shown) + "\" of " +
                                        c.keyword +
                                        " does not begin with a letter; a flag is a letter, "
                                        "such as y or n"))
@@ -454,9 +458,9 @@ TEST_F(ParserFixture, SlashesInFileNamesSeparateFolders) {
         {":basinfilename", "basin/lake_shd.r2c", 1, "basin/lake_shd.r2c"},
         {":basinfilename", "basin\\lake_shd.r2c", 1, "basin\\lake_shd.r2c"},
         {":parfilename", "basin/lake_par.csv", 2, "basin/lake_par.csv"},
-        // For the watershed and parameter files only the last blank-separated part counts.
-        {":basinfilename", "\"my basin/lake_shd.r2c\"", 1, "basin/lake_shd.r2c"},
-        {":parfilename", "\"old dir\\lake_par.csv\"", 2, "dir\\lake_par.csv"},
+        // In quotes, the watershed and parameter files' names are whole too.
+        {":basinfilename", "\"my basin/lake_shd.r2c\"", 1, "my basin/lake_shd.r2c"},
+        {":parfilename", "\"old dir\\lake_par.csv\"", 2, "old dir\\lake_par.csv"},
         // The file-separator control character parts the words like a blank.
         {":basinfilename", "basin\x1clake_shd.r2c", 1, "lake_shd.r2c"},
         {":pointprecip", "raing\x1cgauges.tb0", 5, "raing\x1cgauges.tb0"},
@@ -467,12 +471,83 @@ TEST_F(ParserFixture, SlashesInFileNamesSeparateFolders) {
     }
 }
 
-TEST_F(ParserFixture, AnEmptyQuotedNameOfTheWatershedOrParameterFileHasNoValue) {
-    EXPECT_EQ(parse(":basinfilename", "\"\""), -1);
-    EXPECT_EQ(rec.INFLN(1), std::string(60, ' '));
-    EXPECT_EQ(parse(":parfilename", "\"\""), -1);
+// Nothing but blanks between quotes is no value in every slot, as a line without one.
+TEST_F(ParserFixture, AnEmptyQuotedNameHasNoValue) {
+    for (const FileCase& c : kFiles) {
+        SCOPED_TRACE(c.keyword);
+        for (const char* empty : {"\"\"", "''", "\"   \"", "'',,,"}) {
+            EXPECT_EQ(parse(c.keyword, empty), -1) << empty;
+            EXPECT_EQ(rec.INFLN(c.slot), std::string(60, ' ')) << empty;
+        }
+    }
     EXPECT_EQ(parse(":parfilename", "\x1c"), -1);
     EXPECT_EQ(rec.INFLN(2), std::string(60, ' '));
+}
+
+// A value in quotes, of either kind, is the whole text between them, blanks, commas and slashes
+// included (a doubled quote standing for one), in every slot, and it is never a value left out;
+// what follows the closing quote after a blank is passed over. Flags read their first letter.
+TEST_F(ParserFixture, AQuotedValueIsTheWholeTextBetweenItsQuotes) {
+    const std::pair<const char*, const char*> names[] = {
+        {"\"old basin\\example_par.csv\"", "old basin\\example_par.csv"},
+        {"'gauge files\\20230612_rag.tb0'  # the June storm", "gauge files\\20230612_rag.tb0"},
+        {"\"/data/My Documents/a,b.r2c\"", "/data/My Documents/a,b.r2c"},
+        {"\",radcl\\a.r2c\"", ",radcl\\a.r2c"},
+        {"\"/radcl\\a.r2c\"", "/radcl\\a.r2c"},
+        {"'1*'", "1*"},
+        {"'O''Brien Creek\\a.tb0'", "O'Brien Creek\\a.tb0"},
+        {"\"say \"\"x\"\".r2c\",y", "say \"x\".r2c"},
+        // A quote left open with no blank after it reads to the end, as before.
+        {"\"raing\\a.tb0", "raing\\a.tb0"},
+    };
+    for (const FileCase& c : kFiles) {
+        for (const auto& [value, stored] : names) {
+            SCOPED_TRACE(std::string(c.keyword) + " " + value);
+            EXPECT_EQ(parse(c.keyword, value), 1);
+            EXPECT_EQ(slot(c.slot), stored);
+        }
+    }
+    for (const FlagCase& c : kFlags) {
+        for (const auto& [value, stored] :
+             {std::pair{"\"y\"", "y"}, std::pair{"'No thanks'", "N"}, std::pair{"\",y\"", ""}}) {
+            SCOPED_TRACE(std::string(c.keyword) + " " + value);
+            if (*stored == '\0') {
+                EXPECT_NE(parse_until_stop(c.keyword, value).find("does not begin with a letter"),
+                          std::string::npos);
+                continue;
+            }
+            EXPECT_EQ(parse(c.keyword, value), 1);
+            EXPECT_EQ(rec.*(c.field), stored);
+        }
+    }
+    // A value that is dropped needs only to be there.
+    for (const char* dropped : kDropped)
+        for (const char* value : {"\"\",x", "\"a b"})
+            EXPECT_EQ(parse(dropped, value), 1) << dropped << " " << value;
+}
+
+// A quote left open before a blank leaves the name's end unknown, and text glued to the closing
+// quote cannot be read: both stop the run. An empty text in quotes before the line's value is an
+// empty cell before it, as a null value is.
+TEST_F(ParserFixture, AnOpenGluedOrEmptyQuoteBeforeAValueEndsTheRun) {
+    EXPECT_EQ(parse_until_stop(":pointprecip", "\"\",raing\\a.tb0"),
+              "Error reading unit -1: the value of :pointprecip is left out by the \"\"\"\" before "
+              "\"raing\\a.tb0\"; write the value after the keyword and a blank: :pointprecip "
+              "raing\\a.tb0");
+    EXPECT_NE(
+        parse_until_stop(":smrflg", "'  ' y").find("is left out by the \"'  '\" before \"y\""),
+        std::string::npos);
+    EXPECT_EQ(parse_until_stop(":pointprecip", "\"gauge files\\20230612_rag.tb0"),
+              "Error reading unit -1: the value of :pointprecip opens a quote (\") that the line "
+              "does not "
+              "close; a value in quotes is the whole text up to its closing quote");
+    EXPECT_EQ(
+        parse_until_stop(":smrflg", "'y es"),
+        "Error reading unit -1: the value of :smrflg opens a quote (') that the line does not "
+        "close; a value in quotes is the whole text up to its closing quote");
+    EXPECT_EQ(parse_until_stop(":parfilename", "\"old basin\"\\example_par.csv"),
+              "Error reading the text \"\"old basin\"\\example_par.csv\": item 1 \"\"old "
+              "basin\"\\example_par.csv\" cannot be read");
 }
 
 TEST_F(ParserFixture, KeywordsMatchAsWholeWords) {

@@ -110,6 +110,36 @@ TEST_F(ExampleEventValues, NamesLongerThanSixtyCharactersAreUsedWhole) {
     expect_same_outputs(kLongFolder, "plain");
 }
 
+// Names with blanks, written in quotes of either kind, name their files whole: the parameter file
+// of a folder "old basin" (the one of "basin" would give every grid another radius), the station
+// tables of a folder "gauge files", a further event file, and table names that begin with a slash
+// or a comma. The run gives the example's outputs.
+TEST_F(ExampleEventValues, NamesInQuotesAreTheWholeTextBetweenThem) {
+    const testing_support::ChildResult run = run_example("quoted", [] {
+        fs::create_directory("old basin");
+        fs::copy_file("basin/example_par.csv", "old basin/example_par.csv");
+        replace_on_line("basin/example_par.csv", 28, "7.0", "3.0");
+        name_parameter_file("\"old basin\\example_par.csv\"");
+        fs::create_directory("gauge files");
+        for (const std::string date : kDates) {
+            fs::rename("raing/" + date + "_rag.tb0", "gauge files/" + date + "_rag.tb0");
+            replace_on_line(event_file(date), 64, "raing\\" + date + "_rag.tb0",
+                            "'gauge files\\" + date + "_rag.tb0'   # the gauges");
+        }
+        replace_on_line("gauge files/20230612_rag.tb0", 13, "example_rain", "\"/CMC_glb_rain\"");
+        replace_on_line("gauge files/20230704_rag.tb0", 13, "example_rain", "\",CMC_glb_rain\"");
+        fs::rename("event/20230704.evt", "event/the July storm.evt");
+        replace_on_line("event/event.evt", 69, "event\\20230704.evt",
+                        "\"event\\the July storm.evt\"   # 4 July");
+    });
+    expect_normal_ending(run);
+    EXPECT_NE(run.console.find(" reading  old basin\\example_par.csv"), std::string::npos)
+        << run.console;
+    EXPECT_NE(run.console.find(" Using input file   gauge files\\20230704_rag.tb0"),
+              std::string::npos);
+    expect_same_outputs("quoted", "plain");
+}
+
 // A further event's name is its whole line, however long.
 TEST_F(ExampleEventValues, AFurtherEventNamedByANameOfMoreThanThirtyCharactersRuns) {
     const std::string listed = "event\\the_second_event_of_the_example_20230704.evt";
@@ -220,6 +250,25 @@ const EventFault kEventFaults[] = {
      [] { replace_on_line(event_file(kDates[2]), 10, ":snwflg                  n", ":snwflg 0"); },
      {" event # 3 of 3\n",
       "Error reading event\\20230822.evt, line 10: the value \"0\" of :snwflg " + kNoLetter}},
+    // A name in quotes is used whole, so a folder that is not there is named as any missing file.
+    {"watershed_in_quotes_in_a_missing_folder",
+     [] {
+         replace_on_line("event/event.evt", 61, "basin\\example_shd.r2c",
+                         "\"old basin\\example_shd.r2c\"");
+     },
+     {" filename =old basin\\example_shd.r2c" + std::string(25, ' ') + "\n", "\n", " Fatal error\n",
+      " basin\\******_shd.r2c file not found\n",
+      " not found. Please check the event\\event.evt file\n",
+      " for correct keyword and/or file name\n",
+      "Error opening old basin\\example_shd.r2c: No such file or directory\n", "\n",
+      "Program aborted in read_shd_ef @ 1301\n"}},
+    {"gauge_file_in_quotes_with_a_quote_left_open",
+     [] {
+         replace_on_line("event/event.evt", 64, "raing\\20230612_rag.tb0",
+                         "\"gauge files\\20230612_rag.tb0");
+     },
+     {"Error reading event/event.evt, line 64: the value of :pointprecip opens a quote (\") that "
+      "the line does not close; a value in quotes is the whole text up to its closing quote\n"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(WholeRun, ExampleEventFaults, testing::ValuesIn(kEventFaults),

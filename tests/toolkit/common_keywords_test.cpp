@@ -49,9 +49,9 @@ TEST_F(CommonKeywords, TextKeywordsTakeTheFirstWord) {
         {":DataType 2D Rect Cell", &EnSimParam::dataType, "2D"},
         {":Version 1.0.3", &EnSimParam::version, "1.0.3"},
         {":Name Bow River", &EnSimParam::name, "Bow"},
-        {":name \"Bow River\"", &EnSimParam::name, "Bow"},
+        {":name \"Bow River\"", &EnSimParam::name, "Bow River"},
         {":name 'a/b,c' d", &EnSimParam::name, "a/b,c"},
-        {":name 'Bow River'", &EnSimParam::name, "Bow"},
+        {":name 'Bow River' gauges", &EnSimParam::name, "Bow River"},
         {":name a,b", &EnSimParam::name, "a"},
         {":name a/b", &EnSimParam::name, "a"},
         {":writtenby abcdefghijklmnopqrstuvwxyz0123456789", &EnSimParam::writtenBy,
@@ -113,8 +113,12 @@ TEST_F(CommonKeywords, ZoneThatIsNotANumberEndsTheRun) {
     EXPECT_THROW(grid_common(":zone north"), rt::Stop);
 }
 
-TEST_F(CommonKeywords, EmptyQuotedValueEndsTheRun) {
-    EXPECT_THROW(grid_common(":name \"\""), rt::Stop);
+// An empty text in quotes is no value, which the reader's stop names; a number read from nothing
+// ends the run.
+TEST_F(CommonKeywords, AnEmptyQuotedValueIsNoValue) {
+    EXPECT_EQ(grid_common(":name \"\""), -1);
+    EXPECT_EQ(grid.ensim.name, rt::fixed("Unknown", 64));
+    EXPECT_THROW(grid_common(":zone \"\""), rt::Stop);
 }
 
 struct FileTypeCase {
@@ -183,7 +187,7 @@ TEST_F(CommonKeywords, AttributeNamesFillTheListInOrder) {
     EXPECT_EQ(e.ATTLIST(1).name, rt::fixed("elev", 64));
     EXPECT_EQ(e.ATTLIST(2).number, 5);
     EXPECT_EQ(e.ATTLIST(2).name, rt::fixed("slope", 64));
-    EXPECT_EQ(e.ATTLIST(3).name, rt::fixed("Land", 64));
+    EXPECT_EQ(e.ATTLIST(3).name, rt::fixed("Land Use", 64));
     EXPECT_EQ(e.ATTLIST(4).number, 7);
     EXPECT_EQ(console.str(), "");
 }

@@ -71,7 +71,7 @@ TEST_F(GridKeywords, ShedChainStoresEveryKeyword) {
          "2003/05/01"},
         {":surveytime 12:00", [](const ShedParam& s) { return txt(s.r2c.surveyTime); }, "12:00"},
         {":SourceFileName \"my basin.map\"",
-         [](const ShedParam& s) { return txt(s.sourceFileName); }, "my"},
+         [](const ShedParam& s) { return txt(s.sourceFileName); }, "my basin.map"},
         {":nominalgridsize_al 1000", [](const ShedParam& s) { return num(s.nominalGridSize_AL); },
          "1000"},
         {":contourinterval 10.5", [](const ShedParam& s) { return num(s.contourInterval); },

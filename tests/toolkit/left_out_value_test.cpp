@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "rt/text.h"
 #include "support/temp_dir.h"
@@ -128,6 +129,9 @@ TEST_F(HeaderRun, ATextLeftOutBeforeTheLinesValueStops) {
         {":SourceFileName ,bow.map", true, ":sourcefilename", ",", "bow.map"},
         {":SourceFileName ,/data/bow.map", true, ":sourcefilename", ",", "/data/bow.map"},
         {":AttributeName 1 ,rank", true, ":attributename 1", ",", "rank"},
+        // Nothing in quotes is an empty cell, as a null value is.
+        {":Name '' CMC_glb_rain", false, ":name", "''", "CMC_glb_rain"},
+        {":Projection,\"\",UTM", true, ":projection", "\"\"", "UTM"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -150,15 +154,27 @@ TEST_F(HeaderRun, ATextLeftOutWithNothingAfterItIsNoValue) {
     }
 }
 
+// A header line, and the text it leaves in a field of the table or the grid.
+struct StoredText {
+    const char* line;
+    bool grid;
+    std::function<std::string(const HeaderRun&)> stored;
+    const char* expected;
+};
+
+// Walks each line, then `after`, through its chain, which must read them through.
+void expect_stored(HeaderRun& run, const std::vector<StoredText>& cases, const std::string& after) {
+    for (const StoredText& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(run.walk("h", std::string(c.line) + "\n" + after, c.grid), "");
+        EXPECT_EQ(rt::trimmed(c.stored(run)), c.expected);
+    }
+}
+
 // Values given plainly, after a comma that joins them to the keyword, quoted, or followed by more
 // text, read as before, and the end of the header may carry commas.
 TEST_F(HeaderRun, TextsGivenAreReadAsBefore) {
-    const struct {
-        const char* line;
-        bool grid;
-        std::function<std::string(const HeaderRun&)> stored;
-        const char* expected;
-    } cases[] = {
+    const std::vector<StoredText> cases = {
         {":Name CMC_glb_rain", false, [](const HeaderRun& r) { return r.table.tb0.name; },
          "CMC_glb_rain"},
         {":Name,CMC_glb_rain", false, [](const HeaderRun& r) { return r.table.tb0.name; },
@@ -166,17 +182,69 @@ TEST_F(HeaderRun, TextsGivenAreReadAsBefore) {
         {":Name,CMC_glb_rain,,,", false, [](const HeaderRun& r) { return r.table.tb0.name; },
          "CMC_glb_rain"},
         {":Name \"CMC_glb rain\"", false, [](const HeaderRun& r) { return r.table.tb0.name; },
-         "CMC_glb"},
+         "CMC_glb rain"},
         {":Name 'a,b'", false, [](const HeaderRun& r) { return r.table.tb0.name; }, "a,b"},
         {":Name a/b", false, [](const HeaderRun& r) { return r.table.tb0.name; }, "a"},
         {":Projection,UTM", true, [](const HeaderRun& r) { return r.shed.r2c.coordsys.projection; },
          "UTM"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(walk("h", std::string(c.line) + "\n:EndHeader,,,\n", c.grid), "");
-        EXPECT_EQ(rt::trimmed(c.stored(*this)), c.expected);
+    expect_stored(*this, cases, ":EndHeader,,,\n");
+}
+
+// A text in quotes, of either kind, is the whole text between them, blanks, commas and slashes
+// included, in every text field of both chains; it is never a value left out, and what follows the
+// closing quote after a blank is passed over as the words after any value are.
+TEST_F(HeaderRun, ATextInQuotesIsTheWholeTextBetweenThem) {
+    const auto table_name = [](const HeaderRun& r) { return r.table.tb0.name; };
+    const auto projection = [](const HeaderRun& r) { return r.shed.r2c.coordsys.projection; };
+    const std::vector<StoredText> cases = {
+        {":Name \"/CMC_glb_rain\"", false, table_name, "/CMC_glb_rain"},
+        {":Name \",CMC_glb_rain\"", false, table_name, ",CMC_glb_rain"},
+        {":Name '/CMC_glb_rain'", false, table_name, "/CMC_glb_rain"},
+        {":Name 'Bow River' gauges of 2023", false, table_name, "Bow River"},
+        {":Name,\"a, b\",c", false, table_name, "a, b"},
+        {":Name \"say \"\"hi\"\"\"", false, table_name, "say \"hi\""},
+        {":Name 'it''s'", false, table_name, "it's"},
+        // A quote left open with no blank after it reads to the end of the line, as before.
+        {":Name \"CMC_glb_rain", false, table_name, "CMC_glb_rain"},
+        {":Name 'CMC,glb/rain", false, table_name, "CMC,glb/rain"},
+        {":Projection \"UTM\"", true, projection, "UTM"},
+        {":Projection \"Lat Long\"", false,
+         [](const HeaderRun& r) { return r.table.tb0.coordsys.projection; }, "Lat Long"},
+        {":Name \"Bow River\"", true, [](const HeaderRun& r) { return r.shed.r2c.ensim.name; },
+         "Bow River"},
+        {":SurveyDate \"2003/05/01\"", true,
+         [](const HeaderRun& r) { return r.shed.r2c.surveyDate; }, "2003/05/01"},
+        {":SourceFileName \"my basin/bow.map\"", true,
+         [](const HeaderRun& r) { return r.shed.sourceFileName; }, "my basin/bow.map"},
+        {":AttributeName 1 \"Land Use\"", true,
+         [](const HeaderRun& r) { return r.shed.r2c.ensim.ATTLIST(1).name; }, "Land Use"},
+        {":xCount \"12\"", true,
+         [](const HeaderRun& r) { return std::to_string(r.shed.r2c.xCount); }, "12"},
+    };
+    expect_stored(*this, cases, "");
+}
+
+// Nothing but blanks between the quotes is no value, as a blank value is. A quote left open before
+// a blank, or text glued to the closing quote, leaves the value's end unknown: the run stops.
+TEST_F(HeaderRun, AnEmptyOpenOrGluedQuotedTextStops) {
+    for (const char* line : {":Name \"\"", ":Name '   '", ":Name,'',,,", ":AttributeName 1 \"\""}) {
+        SCOPED_TRACE(line);
+        console.str("");
+        EXPECT_EQ(walk("rag.tb0", std::string(line) + "\n", false), kStopText);
+        EXPECT_EQ(console.str(), "ERROR parsing rag.tb0\n   in line: " + std::string(line) + "\n" +
+                                     std::string(kStopText) + "\n");
     }
+    EXPECT_EQ(walk("rag.tb0", "#\n:Name \"CMC glb_rain\n", false),
+              "Error reading rag.tb0, line 2: the value of :name opens a quote (\") that the line "
+              "does not close; a value in quotes is the whole text up to its closing quote");
+    EXPECT_EQ(walk("bow_shd.r2c", "#\n:AttributeName 1 'Land use\n", true),
+              "Error reading bow_shd.r2c, line 2: the value of :attributename 1 opens a quote (') "
+              "that the line does not close; a value in quotes is the whole text up to its closing "
+              "quote");
+    EXPECT_EQ(walk("rag.tb0", "#\n:Name \"CMC\"glb\n", false),
+              "Error reading the text \"\"CMC\"glb\" (line 2 of rag.tb0): item 1 \"\"CMC\"glb\" "
+              "cannot be read");
 }
 
 // The texts that only describe a file may be paths: one that begins with a slash is no value left

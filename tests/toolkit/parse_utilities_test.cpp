@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 #include "rt/text.h"
 #include "toolkit/parse_utilities.h"
 
@@ -78,6 +81,37 @@ TEST(Splitline, TheRestMayBeTheLineItself) {
     EXPECT_EQ(SPLITLINE(line, word, line), 2);
     EXPECT_EQ(rt::trimmed(word), "1");
     EXPECT_EQ(rt::trimmed(line), "2 3");
+}
+
+// A value word in quotes, of either kind, runs on to the quote that closes it, as a free-form read
+// takes a quoted text, and over what is glued to that quote; any other value word is a word.
+TEST(NextValueWord, AWordInQuotesRunsToItsClosingQuote) {
+    struct Case {
+        const char* text;
+        std::vector<const char*> words;
+    };
+    const Case cases[] = {
+        {"basin\\x.csv  # note", {"basin\\x.csv", "#", "note"}},
+        {"  \"old basin\\x.csv\"  note", {"\"old basin\\x.csv\"", "note"}},
+        {"'old basin\\x.csv' note", {"'old basin\\x.csv'", "note"}},
+        {"\"a, b / c\",d e", {"\"a, b / c\",d", "e"}},
+        {"'it''s a' b", {"'it''s a'", "b"}},
+        {"\"say \"\"hi\"\"\" b", {"\"say \"\"hi\"\"\"", "b"}},
+        {"\"it's\" 'say \"hi\"'", {"\"it's\"", "'say \"hi\"'"}},
+        {"\"old basin\"\\x.csv y", {"\"old basin\"\\x.csv", "y"}},
+        {"\"\" x", {"\"\"", "x"}},
+        {"\"open quote to the end", {"\"open quote to the end"}},
+        {"a\"b c\" d", {"a\"b", "c\"", "d"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string_view> words;
+        std::size_t at = 0;
+        for (std::string_view w = toolkit::next_value_word(c.text, at); !w.empty();
+             w = toolkit::next_value_word(c.text, at))
+            words.push_back(w);
+        EXPECT_EQ(words, std::vector<std::string_view>(c.words.begin(), c.words.end())) << c.text;
+    }
 }
 
 TEST(Countwords, CountsRunsOfNonBlanks) {

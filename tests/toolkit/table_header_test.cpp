@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The table's own name takes ":name"; the common header's name is never reached.
         TableCase{":name", "\"Bow River\" basin", 1,
                   [](const TB0Param& h) {
-                      EXPECT_EQ(h.name, padded("Bow", 30));
+                      EXPECT_EQ(h.name, padded("Bow River", 30));
                       EXPECT_EQ(h.ensim.name, padded("Unknown", 64));
                   }},
         TableCase{":deltatime", "6", 0, untouched}, TableCase{":DeltaT", "6", 0, untouched},
