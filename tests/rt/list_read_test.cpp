@@ -647,7 +647,8 @@ std::string random_text(const std::vector<std::string>& pieces, std::mt19937& ra
 }
 
 // A read of n texts from the text cut at read_extent(text, n) gives what a read of the whole
-// text gives, and one that succeeds leaves the rest of its record from the extent on.
+// text gives, and one that succeeds leaves the rest of its record from the extent on (from the
+// slash on, when a slash ended it).
 void expect_extent_is_what_the_read_takes(const std::string& text, std::size_t n) {
     const std::size_t extent = rt::read_extent(text, n);
     ASSERT_LE(extent, text.size());
@@ -664,10 +665,12 @@ void expect_extent_is_what_the_read_takes(const std::string& text, std::size_t n
     EXPECT_EQ(cut, whole) << text << " " << n;
     EXPECT_EQ(cut_read.item, whole_read.item) << text << " " << n;
     if (status == rt::kReadOk && n > 0) {
-        const bool slash = !whole_read.rest.empty() && whole_read.rest[0] == '/';
-        EXPECT_EQ(whole_read.rest.data() - text.data() + (slash ? 1 : 0),
-                  static_cast<std::ptrdiff_t>(extent))
-            << text << " " << n;
+        // The rest begins at the extent, or at the slash that ends it.
+        const std::ptrdiff_t rest_at = whole_read.rest.data() - text.data();
+        const auto end = static_cast<std::ptrdiff_t>(extent);
+        const bool slash =
+            !whole_read.rest.empty() && whole_read.rest[0] == '/' && rest_at + 1 == end;
+        EXPECT_EQ(rest_at + (slash ? 1 : 0), end) << text << " " << n;
     }
 }
 
