@@ -210,13 +210,20 @@ struct Item {
 // CommaLead), as far as the scan of a plain decimal tells: digits alone may; digits with a point
 // may only as one to three digits not beginning with 0 and three decimals ("1.000", "12.345"),
 // which taken as one number are at least 10^(digits - 1). Other items are looked at closely.
-inline bool may_lead_joined_number(const Item& item) {
+inline bool may_lead_joined_number(const Mantissa& m, bool plain_decimal) {
     constexpr std::uint64_t kLeastWithoutLeadingZero[] = {0, 1, 10, 100, 1000, 10000, 100000};
-    const Mantissa& m = item.mantissa;
-    if (!item.plain_decimal || m.decimals == 0)
+    if (!plain_decimal || m.decimals == 0)
         return true;
     return m.decimals == 3 && m.digit_count < std::size(kLeastWithoutLeadingZero) &&
            m.digits >= kLeastWithoutLeadingZero[m.digit_count];
+}
+
+// The same for a value that a walk passed by without scanning it as a number: scanned here, at
+// a comma followed by a digit, as a read scans it.
+inline bool value_may_lead_joined_number(std::string_view value) {
+    Mantissa m;
+    scan_mantissa(value, 0, m);
+    return may_lead_joined_number(m, m.end == value.size() && m.digit_count > 0);
 }
 
 // Whether the comma at `comma` of `record`, followed by a digit, joins the item `text` before it
@@ -243,21 +250,37 @@ inline bool may_lead_joined_number(const Item& item) {
 // passes in blocks once a run proves long. Either way the items are the same.
 enum class BlankRuns { Short, Long };
 
-// Where the blanks and tabs that begin at `pos` of `s` end, `pos` being one: one by one, as
-// most runs are a blank or a few, then in blocks once the run proves long.
-inline std::size_t past_blank_run(std::string_view s, std::size_t pos) {
+// Where the blanks and tabs of a run of two or more end, the second being at `pos`: one by one,
+// as most runs are a few, then in blocks once the run proves long. Kept out of the scans' loops,
+// which are tighter without it.
+[[gnu::noinline]] std::size_t past_longer_blank_run(std::string_view s, std::size_t pos) {
     constexpr std::size_t kShortRun = 8;
-    const std::size_t short_end = std::min(s.size(), pos + kShortRun);
+    const std::size_t short_end = std::min(s.size(), pos - 1 + kShortRun);
     while (++pos < short_end)
         if (!is_blank_char(s[pos]))
             return pos;
     return pos + first_text(s.substr(pos));
 }
 
+// Where the blanks and tabs that begin at `pos` of `s` end, `pos` being one. A run of one blank,
+// the most common between values, is passed with one look.
+inline std::size_t past_blank_run(std::string_view s, std::size_t pos) {
+    if (++pos == s.size() || !is_blank_char(s[pos]))
+        return pos;
+    return past_longer_blank_run(s, pos);
+}
+
+// What a scan learns of a value item. A read scans the value as a number, which it stores; a
+// walk wants the item's extent and count alone, which the item's leading digits, a star, a quote
+// and the next separator tell. A walk meets every value of a table's data line before the read
+// does, so it passes values by without reading them as numbers. Either way the items are the
+// same.
+enum class ItemValues { Scanned, Counted };
+
 // Splits the records of one read into items. Holds the separator state across records, since
 // a record end separates like a blank and so must not reset a pending comma. Items are filled
 // in place: a read takes one per value.
-template <BlankRuns kBlankRuns> class ItemScanner {
+template <BlankRuns kBlankRuns, ItemValues kItemValues> class ItemScanner {
   public:
     // The number that a comma joins in another notation, when one is met, goes to `joined`.
     ItemScanner(RecordSource& source, std::string* joined) : source_(source), joined_(joined) {}
@@ -330,35 +353,55 @@ template <BlankRuns kBlankRuns> class ItemScanner {
     // commas come after a number with decimals that is no group of thousands, which no notation
     // joins to what follows: the scan of the number tells so at once.
     void look_at_comma(const Item& item, std::size_t comma) {
-        if (may_lead_joined_number(item) && item.kind == Item::Kind::Value &&
-            joining_record_ == 0 &&
+        if (may_lead_joined(item) && item.kind == Item::Kind::Value && joining_record_ == 0 &&
             note_joined_number(record_, item.text, item.value, comma, joined_))
             joining_record_ = records_;
     }
 
-    void scan_item(Item& item) {
+    // Whether a comma after `item` may join it to what follows, as the read's scan of its value
+    // tells, or, in a walk, a scan made here (only a value item's value is its own).
+    static bool may_lead_joined(const Item& item) {
+        if constexpr (kItemValues == ItemValues::Scanned)
+            return may_lead_joined_number(item.mantissa, item.plain_decimal);
+        else
+            return item.kind == Item::Kind::Value && value_may_lead_joined_number(item.value);
+    }
+
+    // Every value passes through here: it is asked inline in each scanner's loop.
+    [[gnu::always_inline]] void scan_item(Item& item) {
         const std::size_t start = pos_;
         item.set(Item::Kind::Value);
         item.value_start = start;
-        // The value is scanned as a number as the scanner walks it. Only a star or a quote
-        // where that scan stops can make the item more than a plain value.
-        scan_mantissa(record_, start, item.mantissa);
-        const std::size_t end = item.mantissa.end;
-        const bool marked = end < record_.size() && (record_[end] == '*' || is_quote(record_[end]));
-        if (marked && (!scan_repeat_count(start, item) || scan_quoted_item(start, item)))
-            return;
-        pos_ = item.mantissa.end;
+        if constexpr (kItemValues == ItemValues::Scanned) {
+            // The value is scanned as a number as the scanner walks it. Only a star or a quote
+            // where that scan stops can make the item more than a plain value.
+            scan_mantissa(record_, start, item.mantissa);
+            const std::size_t end = item.mantissa.end;
+            const bool marked =
+                end < record_.size() && (record_[end] == '*' || is_quote(record_[end]));
+            if (marked && (!scan_repeat_count(start, item.mantissa.lead_digits_end, item) ||
+                           scan_quoted_item(start, item)))
+                return;
+            pos_ = item.mantissa.end;
+        } else {
+            // The digits the item begins with are no separator, so the walk goes on after them
+            // when they are no repeat count.
+            pos_ = skip_digits(record_, start);
+            if (!scan_repeat_count(start, pos_, item) || scan_quoted_item(start, item))
+                return;
+        }
         skip_to_separator();
         item.value = chars(item.value_start, pos_);
         item.text = chars(start, pos_);
-        item.plain_decimal = item.mantissa.end == pos_ && item.mantissa.digit_count > 0;
+        if constexpr (kItemValues == ItemValues::Scanned)
+            item.plain_decimal = item.mantissa.end == pos_ && item.mantissa.digit_count > 0;
     }
 
-    // Takes the repeat count that the item at `start` may begin with, and scans its value anew
-    // after it. False when that ends the item: a null value r*, or a count no read can take.
-    bool scan_repeat_count(std::size_t start, Item& item) {
-        const std::size_t after =
-            after_repeat_count(record_, start, item.mantissa.lead_digits_end, item.repeat);
+    // Takes the repeat count that the item at `start`, whose leading digits end at `digits_end`,
+    // may begin with, and (in a read) scans its value anew after it. False when that ends the
+    // item: a null value r*, or a count no read can take.
+    bool scan_repeat_count(std::size_t start, std::size_t digits_end, Item& item) {
+        const std::size_t after = after_repeat_count(record_, start, digits_end, item.repeat);
         if (after == 0)
             return true;
         item.value_start = pos_ = after;
@@ -371,7 +414,8 @@ template <BlankRuns kBlankRuns> class ItemScanner {
             item.text = chars(start, pos_);
             return false;
         }
-        scan_mantissa(record_, pos_, item.mantissa);
+        if constexpr (kItemValues == ItemValues::Scanned)
+            scan_mantissa(record_, pos_, item.mantissa);
         return true;
     }
 
@@ -624,8 +668,11 @@ std::size_t first_number(std::span<const ReadTarget> targets, std::size_t from, 
     return from;
 }
 
-using ReadScanner = ItemScanner<BlankRuns::Short>;
-using WalkScanner = ItemScanner<BlankRuns::Long>;
+// The plain read's scanner; the scanner of the read that takes non-finite words, an instance of
+// its own (see read_items); and the walks' scanner.
+using ReadScanner = ItemScanner<BlankRuns::Short, ItemValues::Scanned>;
+using NonFiniteScanner = ItemScanner<BlankRuns::Long, ItemValues::Scanned>;
+using WalkScanner = ItemScanner<BlankRuns::Long, ItemValues::Counted>;
 
 template <class Scanner> void tell_success(ListReadError& error, const Scanner& scanner) {
     error.rest = scanner.rest_of_record();
@@ -645,13 +692,14 @@ int fail(ListReadError* error, int status, std::size_t target, std::string_view 
 
 // The read itself, compiled once for each treatment of non-finite words: nearly every read
 // refuses them, and its loop over the values carries nothing of the other's fallback. The read
-// that takes them scans with the walks' scanner, so that the scanner of the plain read, whose
+// that takes them scans with a scanner of its own, so that the scanner of the plain read, whose
 // every value of every file passes through it, is compiled for that one loop alone.
 template <NonFinite kNonFinite>
 int read_items(RecordSource& source, std::span<const ReadTarget> targets, ListReadError* error,
                LeftOut left_out) {
     const bool refused = left_out == LeftOut::Refused;
-    using Scanner = std::conditional_t<kNonFinite == NonFinite::Read, WalkScanner, ReadScanner>;
+    using Scanner =
+        std::conditional_t<kNonFinite == NonFinite::Read, NonFiniteScanner, ReadScanner>;
     Scanner scanner(source, error != nullptr ? &error->comma_word : nullptr);
     Item item;
     std::size_t t = 0;

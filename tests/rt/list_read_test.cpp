@@ -647,6 +647,34 @@ std::string random_text(const std::vector<std::string>& pieces, std::mt19937& ra
     return text;
 }
 
+// A read of n texts from the text cut at read_extent(text, n) gives what a read of the whole
+// text gives, and one that succeeds leaves the rest of its record from the extent on (from the
+// slash on, when a slash ended it).
+void expect_extent_is_what_the_read_takes(const std::string& text, std::size_t n) {
+    const std::size_t extent = rt::read_extent(text, n);
+    ASSERT_LE(extent, text.size());
+    std::vector<std::string> whole(n, std::string(8, '?')), cut = whole;
+    std::vector<rt::ReadTarget> whole_targets, cut_targets;
+    for (std::size_t k = 0; k < n; ++k) {
+        whole_targets.emplace_back(&whole[k]);
+        cut_targets.emplace_back(&cut[k]);
+    }
+    rt::TextSource whole_text(text), cut_text(std::string_view(text).substr(0, extent));
+    rt::ListReadError whole_read, cut_read;
+    const int status = rt::list_read(whole_text, whole_targets, &whole_read);
+    ASSERT_EQ(rt::list_read(cut_text, cut_targets, &cut_read), status) << text << " " << n;
+    EXPECT_EQ(cut, whole) << text << " " << n;
+    EXPECT_EQ(cut_read.item, whole_read.item) << text << " " << n;
+    if (status == rt::kReadOk && n > 0) {
+        // The rest begins at the extent, or at the slash that ends it.
+        const std::ptrdiff_t rest_at = whole_read.rest.data() - text.data();
+        const auto end = static_cast<std::ptrdiff_t>(extent);
+        const bool slash =
+            !whole_read.rest.empty() && whole_read.rest[0] == '/' && rest_at + 1 == end;
+        EXPECT_EQ(rest_at + (slash ? 1 : 0), end) << text << " " << n;
+    }
+}
+
 TEST(ReadExtent, IsWhatTheReadTakes) {
     const std::vector<std::string> pieces =
         with_long_blank_runs({"1", "2.5", "-3e2", "4*7", "2*", ",", ", ", " ", "  ", "/", "x",
@@ -655,25 +683,36 @@ TEST(ReadExtent, IsWhatTheReadTakes) {
     for (int trial = 0; trial < 20000; ++trial) {
         const std::string text = random_text(pieces, random, 0, 8);
         const std::size_t n = std::uniform_int_distribution<std::size_t>(0, 6)(random);
-        const std::size_t extent = rt::read_extent(text, n);
-        ASSERT_LE(extent, text.size());
-        std::vector<std::string> whole(n, std::string(8, '?')), cut = whole;
-        std::vector<rt::ReadTarget> whole_targets, cut_targets;
-        for (std::size_t k = 0; k < n; ++k) {
-            whole_targets.emplace_back(&whole[k]);
-            cut_targets.emplace_back(&cut[k]);
-        }
-        rt::TextSource whole_text(text), cut_text(std::string_view(text).substr(0, extent));
-        rt::ListReadError whole_read, cut_read;
-        const int status = rt::list_read(whole_text, whole_targets, &whole_read);
-        ASSERT_EQ(rt::list_read(cut_text, cut_targets, &cut_read), status) << text << " " << n;
-        EXPECT_EQ(cut, whole) << text << " " << n;
-        EXPECT_EQ(cut_read.item, whole_read.item) << text << " " << n;
-        if (status == rt::kReadOk && n > 0) {
-            const bool slash = !whole_read.rest.empty() && whole_read.rest[0] == '/';
-            EXPECT_EQ(whole_read.rest.data() - text.data() + (slash ? 1 : 0),
-                      static_cast<std::ptrdiff_t>(extent))
-                << text << " " << n;
+        expect_extent_is_what_the_read_takes(text, n);
+    }
+}
+
+// The walks take an item's extent from its leading digits, a star and a quote, without reading
+// its value as a number, as the read does: items of every such form, glued to each other or not,
+// end where the read ends them, and the walks meet the same number joined by a comma as a read
+// of all the values.
+TEST(ReadExtent, TheWalksTakeTheItemsTheReadTakes) {
+    const std::vector<std::string> pieces = {
+        "12",      "-2*3",        "+3*1",          "2*-1",  "1.5*3", "12'ab'",  "3*'c d'", "2*'x",
+        "0*5",     "2*",          "10*",           "007*1", "1e5*2", "x*2",     "7*x",     "''",
+        "'a''b'",  "\"q\"",       "99999999999*1", ",",     " ",     "/",       "1,5",     "2*1,5",
+        "1,000.5", "4,804,800.0", "1.000,5",       "0.5,1", "-1,5",  "1.000,x", ".5,0",    "3*,"};
+    std::mt19937 random(62);
+    for (int trial = 0; trial < 20000; ++trial) {
+        const std::string text = random_text(pieces, random, 0, 8, 2);
+        const std::size_t n = std::uniform_int_distribution<std::size_t>(0, 8)(random);
+        expect_extent_is_what_the_read_takes(text, n);
+        const rt::LineValues counted = rt::count_line_values(text);
+        if (counted.values == 0 || counted.values > 200)
+            continue;
+        std::vector<std::string> texts(static_cast<std::size_t>(counted.values));
+        std::vector<rt::ReadTarget> targets;
+        for (std::string& t : texts)
+            targets.emplace_back(&t);
+        rt::TextSource source(text);
+        rt::ListReadError read;
+        if (rt::list_read(source, targets, &read) == rt::kReadOk) {
+            EXPECT_EQ(read.comma_word, counted.joined) << text;
         }
     }
 }
