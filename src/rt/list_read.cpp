@@ -385,9 +385,12 @@ template <BlankRuns kBlankRuns, ItemValues kItemValues> class ItemScanner {
             pos_ = item.mantissa.end;
         } else {
             // The digits the item begins with are no separator, so the walk goes on after them
-            // when they are no repeat count.
+            // when they are no repeat count. As in a read, only a star or a quote where they end
+            // can make the item more than a plain value.
             pos_ = skip_digits(record_, start);
-            if (!scan_repeat_count(start, pos_, item) || scan_quoted_item(start, item))
+            const bool marked =
+                pos_ < record_.size() && (record_[pos_] == '*' || is_quote(record_[pos_]));
+            if (marked && (!scan_repeat_count(start, pos_, item) || scan_quoted_item(start, item)))
                 return;
         }
         skip_to_separator();
