@@ -20,7 +20,6 @@ class BlockSource : public rt::RecordSource {
         at_ = end + 1;
         return rt::kReadOk;
     }
-    std::string_view source_name() const override { return "block"; }
 
   private:
     std::string_view text_;

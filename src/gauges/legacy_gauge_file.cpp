@@ -165,7 +165,6 @@ class KeptLines final : public rt::RecordSource {
             kept_.emplace_back(record);
         return status;
     }
-    std::string_view source_name() const override { return lines_.source_name(); }
     // The values each line gave, as the read took them.
     std::vector<std::int64_t> values() const {
         const std::vector<std::string_view> lines(kept_.begin(), kept_.end());

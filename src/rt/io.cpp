@@ -187,7 +187,6 @@ struct Io::Unit : RecordSource {
         rec = record(pos++);
         return kReadOk;
     }
-    std::string_view source_name() const override { return name; }
 
     // Opens the file for writing at the current position: records before it are kept, written
     // again with the first lines. Returns 0 or the system's error number.

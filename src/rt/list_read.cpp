@@ -838,7 +838,6 @@ class RecordList final : public RecordSource {
         record = records_[next_++];
         return kReadOk;
     }
-    std::string_view source_name() const override { return "records"; }
 
   private:
     std::span<const std::string_view> records_;

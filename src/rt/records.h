@@ -70,15 +70,12 @@ class RecordSource {
     // Next record, without its line end and without a trailing carriage return.
     // The view stays valid until the next call. Returns kReadOk, or kReadEnd at the end.
     virtual int next_record(std::string_view& record) = 0;
-    // The name shown in messages about a failed read (a file name, or a description).
-    virtual std::string_view source_name() const = 0;
 };
 
 // One text held in memory, read as a single record.
 class TextSource : public RecordSource {
   public:
-    explicit TextSource(std::string_view text, std::string_view name = "internal text")
-        : text_(text), name_(name) {}
+    explicit TextSource(std::string_view text) : text_(text) {}
     int next_record(std::string_view& record) override {
         if (used_)
             return kReadEnd;
@@ -86,11 +83,9 @@ class TextSource : public RecordSource {
         record = text_;
         return kReadOk;
     }
-    std::string_view source_name() const override { return name_; }
 
   private:
     std::string_view text_;
-    std::string_view name_;
     bool used_ = false;
 };
 

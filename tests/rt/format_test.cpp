@@ -37,7 +37,6 @@ class Lines : public RecordSource {
         record = lines_[next_++];
         return kReadOk;
     }
-    std::string_view source_name() const override { return "lines"; }
     std::size_t used() const { return next_; }
 
   private:

@@ -29,7 +29,6 @@ class LineSource : public rt::RecordSource {
         record = lines_[next_++];
         return rt::kReadOk;
     }
-    std::string_view source_name() const override { return "test lines"; }
 
   private:
     std::vector<std::string> lines_;
