@@ -24,9 +24,17 @@ bool holds_a_number(std::span<const rt::ReadTarget> targets) {
     });
 }
 
+// Whether the line's first text opens a quote: most values do not, and cost no more than this look.
+bool opens_a_quote(std::string_view line) {
+    const std::size_t first = rt::first_text(line);
+    return first < line.size() && rt::is_quote(line[first]);
+}
+
 } // namespace
 
 QuotedValue quoted_value(rt::Io& io, std::string_view line, std::string_view what) {
+    if (!opens_a_quote(line))
+        return {};
     line = rt::trimmed(line);
     std::size_t end = 0;
     const std::string_view word = next_value_word(line, end);
@@ -50,6 +58,8 @@ QuotedValue quoted_value(rt::Io& io, std::string_view line, std::string_view wha
 
 QuotedValue quoted_keyword_value(rt::Io& io, std::string_view keyword, std::string_view line,
                                  SlashInValue slash) {
+    if (!opens_a_quote(line))
+        return {};
     const QuotedValue quoted = quoted_value(io, line, fmt::format("the value of {}", keyword));
     if (quoted.holds_nothing) {
         LeadingValue value = leading_value(",", quoted.after, slash);
