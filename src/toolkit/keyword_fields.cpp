@@ -38,8 +38,6 @@ QuotedValue quoted_value(rt::Io& io, std::string_view line, std::string_view wha
     line = rt::trimmed(line);
     std::size_t end = 0;
     const std::string_view word = next_value_word(line, end);
-    if (word.empty() || !rt::is_quote(word[0]))
-        return {};
     const char quote = word[0];
     // The quoted text as the read takes it, without what a comma or a slash may join to it.
     const std::string_view item = word.substr(0, rt::read_extent(word, 1));
