@@ -276,7 +276,14 @@ void read_file_name(rt::Io& io, std::string_view value, std::string& slot, bool 
     } else {
         std::string item(value);
         std::replace(item.begin(), item.end(), '/', stand_in);
-        io.text_or_stop(item, name);
+        const rt::ReadTarget target(&name);
+        rt::ListReadError error;
+        if (const int status = io.read_text(item, std::span(&target, 1), &error);
+            status != rt::kReadOk) {
+            // The stop shows the name as the line holds it.
+            std::replace(error.text.begin(), error.text.end(), stand_in, '/');
+            io.stop_on_text_read(value, status, error);
+        }
         std::replace(name.begin(), name.end(), stand_in, '/');
     }
     rt::assign_whole(slot, name, kEventFileNameLength);

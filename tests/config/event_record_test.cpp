@@ -554,11 +554,13 @@ TEST_F(ParserFixture, AnOpenGluedOrEmptyQuoteBeforeAValueEndsTheRun) {
 }
 
 // No message shows a byte the line does not hold: a name that cannot be read is shown as written,
-// its slashes included.
-TEST_F(ParserFixture, ANameInQuotesThatCannotBeReadIsShownAsWritten) {
+// its slashes included, in quotes or not.
+TEST_F(ParserFixture, ANameThatCannotBeReadIsShownAsWritten) {
     EXPECT_EQ(parse_until_stop(":pointprecip", "\"raing/a.tb0\"x/y"),
               "Error reading the text \"\"raing/a.tb0\"x\": item 1 \"\"raing/a.tb0\"x\" cannot be "
               "read");
+    EXPECT_EQ(parse_until_stop(":pointprecip", "0*raing/a.tb0"),
+              "Error reading the text \"0*raing/a.tb0\": item 1 \"0*raing/a.tb0\" cannot be read");
 }
 
 // A number in quotes, of either kind, is read from the text between them as one written without
