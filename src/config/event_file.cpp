@@ -93,6 +93,11 @@ bool open_event_file(rt::Io& io, const toolkit::AreaTalveros& at) {
 // the line's first 30 characters, as event files have always been read, when it ends within them,
 // so that a note written after column 30 stays out of it; the whole line when it runs on through
 // column 30.
+bool ends_within_listed_width(std::string_view line) {
+    return line.size() <= kListedNameLength || rt::is_blank_char(line[kListedNameLength - 1]) ||
+           rt::is_blank_char(line[kListedNameLength]);
+}
+
 std::string listed_name(rt::Io& io, std::string_view line) {
     const toolkit::QuotedValue quoted =
         toolkit::quoted_value(io, line, "the name of a further event file");
@@ -102,10 +107,30 @@ std::string listed_name(rt::Io& io, std::string_view line) {
             io.text_or_stop(quoted.word, name);
         return std::string(rt::trimmed(name));
     }
-    const bool ends_within = line.size() <= kListedNameLength ||
-                             rt::is_blank_char(line[kListedNameLength - 1]) ||
-                             rt::is_blank_char(line[kListedNameLength]);
-    return std::string(ends_within ? line.substr(0, kListedNameLength) : line);
+    return std::string(ends_within_listed_width(line) ? line.substr(0, kListedNameLength) : line);
+}
+
+// How far into its line listed_name takes a further event's name: a name in quotes to its closing
+// quote, any other to column 30 when it ends within them, else to the end of its text. What lies
+// beyond is a note.
+std::size_t listed_name_end(std::string_view record) {
+    std::size_t end = rt::first_text(record);
+    if (end < record.size() && rt::is_quote(record[end])) {
+        toolkit::next_value_word(record, end);
+        return end;
+    }
+    return ends_within_listed_width(record) ? kListedNameLength : rt::trim_len(record);
+}
+
+// A line of the list that names nothing (blank, or nothing but blanks in quotes) would leave its
+// event without an event file.
+[[noreturn]] void stop_on_unnamed_event(rt::Io& io, std::int32_t entry, std::int32_t count) {
+    const std::size_t line = io.line_number(kEventUnit);
+    const std::size_t first = line - static_cast<std::size_t>(entry - 2);
+    io.stop(fmt::format("Error reading {}: the line names no further event file; "
+                        ":noeventstofollow {} asks for the name of one on each of lines {} to {}",
+                        io.place(kEventUnit), count, first,
+                        first + static_cast<std::size_t>(count) - 1));
 }
 
 // The list of further event files after a ":noeventstofollow" line. Only the first event file
@@ -142,9 +167,13 @@ void read_list_of_events(rt::Io& io, toolkit::AreaTalveros& at, const EventParam
             if (io.read_record(kEventUnit, name) != rt::kReadOk)
                 stop_on_short_list(io, j, at.nch);
             // A name may fill the whole line: one cut at the line's limit names a file that is not.
-            if (rt::holds_text_beyond(io.record_read_last(kEventUnit), kEventLineLength))
+            const std::string_view record = io.record_read_last(kEventUnit);
+            if (rt::holds_text_beyond(record, kEventLineLength) &&
+                listed_name_end(record) > kEventLineLength)
                 io.stop_on_long_line(kEventUnit, kEventLineLength, kListedNameKind);
             const std::string listed = listed_name(io, name);
+            if (rt::is_blank(listed))
+                stop_on_unnamed_event(io, j, at.nch);
             rt::assign_whole(at.EVENT_FLN(j), listed, at.EVENT_FLN.text_length());
             if (at.numa < 1)
                 io.write_line(toolkit::kInfoLog, rt::fixed_whole(listed, kListedNameLength));

@@ -262,20 +262,28 @@ bool last_part_of_name(std::string_view value, std::string& part) {
 
 // Reads a file-name value free-form into its slot, whole: the read goes into a text as long as the
 // value, and the slot keeps its 60 characters unless the name is longer. A slash would end a
-// free-form item; in a file name it separates folders, so it is carried through the read under a
-// stand-in character that occurs neither in the value nor in the slot.
-void read_file_name(rt::Io& io, std::string_view value, std::string& slot) {
+// free-form item written without quotes; in a file name it separates folders, so it is carried
+// through the read under a stand-in character that occurs neither in the value nor in the slot. In
+// quotes the read takes a slash as it stands, and one glued to the closing quote begins a note.
+void read_file_name(rt::Io& io, std::string_view value, std::string& slot, bool quoted) {
     std::string name = rt::fixed_whole(slot, rt::trim_len(value));
     char stand_in = 1;
     while (stand_in < 32 && (value.find(stand_in) != std::string_view::npos ||
                              name.find(stand_in) != std::string::npos))
         ++stand_in;
-    if (stand_in == 32 || value.find('/') == std::string_view::npos) {
+    if (quoted || stand_in == 32 || value.find('/') == std::string_view::npos) {
         io.text_or_stop(value, name);
     } else {
         std::string item(value);
         std::replace(item.begin(), item.end(), '/', stand_in);
-        io.text_or_stop(item, name);
+        const rt::ReadTarget target(&name);
+        rt::ListReadError error;
+        if (const int status = io.read_text(item, std::span(&target, 1), &error);
+            status != rt::kReadOk) {
+            // The stop shows the name as the line holds it.
+            std::replace(error.text.begin(), error.text.end(), stand_in, '/');
+            io.stop_on_text_read(value, status, error);
+        }
         std::replace(name.begin(), name.end(), stand_in, '/');
     }
     rt::assign_whole(slot, name, kEventFileNameLength);
@@ -293,6 +301,12 @@ bool begins_with_letter(std::string_view flag) {
     io.stop(fmt::format("Error reading {}: the value \"{}\" of {} does not begin with a letter; "
                         "a flag is a letter, such as y or n",
                         io.last_read_place(), rt::trimmed(word), keyword));
+}
+
+rt::ReadTarget number_target(EventParam& record, const VocabularyEntry& e) {
+    if (e.kind == ValueKind::Real)
+        return &(record.*(e.real));
+    return &(record.*(e.integer));
 }
 
 // Reads a number value; one that a null value or a slash leaves out before the line's next value
@@ -314,10 +328,8 @@ std::int32_t store_value(rt::Io& io, EventParam& record, const VocabularyEntry& 
     case ValueKind::Dropped:
         return 1;
     case ValueKind::Real:
-        read_number(io, e.keyword, word, &(record.*(e.real)));
-        break;
     case ValueKind::Integer:
-        read_number(io, e.keyword, word, &(record.*(e.integer)));
+        read_number(io, e.keyword, word, number_target(record, e));
         break;
     case ValueKind::Flag:
         io.text_or_stop(word, record.*(e.flag));
@@ -331,17 +343,17 @@ std::int32_t store_value(rt::Io& io, EventParam& record, const VocabularyEntry& 
             record.*(e.also) = record.*(e.flag);
         break;
     case ValueKind::FileName:
-        read_file_name(io, word, record.INFLN(e.slot));
+        read_file_name(io, word, record.INFLN(e.slot), quoted);
         break;
     case ValueKind::FileNameLast: {
         if (quoted) {
-            read_file_name(io, word, record.INFLN(e.slot));
+            read_file_name(io, word, record.INFLN(e.slot), quoted);
             break;
         }
         std::string part(word.size(), ' ');
         if (!last_part_of_name(word, part))
             return -1;
-        read_file_name(io, part, record.INFLN(e.slot));
+        read_file_name(io, part, record.INFLN(e.slot), quoted);
         break;
     }
     }
@@ -385,17 +397,21 @@ std::int32_t PARSEEVENTPARAM(rt::Io& io, EventParam& record, std::string_view ke
     if (e == nullptr)
         stop_on_unknown_keyword(io, keyword, keyLen);
 
-    // A value that is dropped needs only to be there.
-    if (fills_a_slot(*e) || e->kind == ValueKind::Flag) {
-        // In a file name a slash separates folders.
-        const toolkit::QuotedValue quoted = toolkit::quoted_keyword_value(
-            io, e->keyword, line,
-            fills_a_slot(*e) ? toolkit::SlashInValue::PartOfIt : toolkit::SlashInValue::EndsIt);
+    const bool number = e->kind == ValueKind::Real || e->kind == ValueKind::Integer;
+    // A value that is dropped needs only to be there. In a file name a slash separates folders.
+    const toolkit::QuotedValue quoted =
+        e->kind == ValueKind::Dropped
+            ? toolkit::QuotedValue{}
+            : toolkit::quoted_keyword_value(io, e->keyword, line,
+                                            fills_a_slot(*e) ? toolkit::SlashInValue::PartOfIt
+                                                             : toolkit::SlashInValue::EndsIt);
+    if (!quoted.word.empty()) {
+        if (number)
+            return toolkit::read_quoted_value(io, e->keyword, quoted, number_target(record, *e));
         // A flag must begin with a letter, which an empty one does not.
         if (quoted.holds_nothing && e->kind != ValueKind::Flag)
             return -1;
-        if (!quoted.word.empty())
-            return store_value(io, record, *e, quoted.word, true);
+        return store_value(io, record, *e, quoted.word, true);
     }
 
     // A file name is taken whole, however much of the line it fills.
@@ -406,7 +422,6 @@ std::int32_t PARSEEVENTPARAM(rt::Io& io, EventParam& record, std::string_view ke
     if (toolkit::SPLITLINE(line, word, rest) == 0)
         return -1;
 
-    const bool number = e->kind == ValueKind::Real || e->kind == ValueKind::Integer;
     // A slash ends a number or a flag; in a file name it separates folders.
     const toolkit::LeadingValue value = toolkit::leading_value(
         word, rest,

@@ -74,11 +74,27 @@ std::int32_t parse_file_type(rt::Io& io, EnSimParam& header, std::string& line,
     return -1;
 }
 
+// The attribute's number and what follows it. A comma right after the number separates it from the
+// name as a blank does, as a spreadsheet writes such a line (":AttributeName,6,Elev").
+std::int32_t split_attribute_number(std::string_view line, std::string& word, std::string& rest) {
+    const std::int32_t words = SPLITLINE(line, word, rest);
+    const std::size_t first = rt::first_text(line);
+    const std::size_t comma = rt::trimmed(word).find(',');
+    if (words == 0 || rt::is_quote(line[first]) || comma == 0 || comma == std::string::npos)
+        return words;
+    const std::size_t after = first + comma + 1;
+    std::string_view more = line.substr(after, rt::trim_len(line.substr(after)));
+    more.remove_prefix(rt::first_text(more));
+    rt::assign(rest, more);
+    rt::assign(word, std::string_view(word).substr(0, comma));
+    return more.empty() ? 1 : 2;
+}
+
 // ":attributename": the attribute's number, then its name, into the next entry of ATTLIST.
 std::int32_t parse_attribute_name(rt::Io& io, EnSimParam& header, std::string& line) {
     std::string word(kValueWordLength, ' ');
     std::string rest(line.size(), ' ');
-    if (SPLITLINE(line, word, rest) == 0)
+    if (split_attribute_number(line, word, rest) == 0)
         return -1;
     if (!ISNUMBER(word)) {
         io.put(rt::kConsole, "Read '", rt::trimmed(word), "'", " but expected a number");

@@ -60,7 +60,8 @@ QuotedValue quoted_keyword_value(rt::Io& io, std::string_view keyword, std::stri
         return {};
     const QuotedValue quoted = quoted_value(io, line, fmt::format("the value of {}", keyword));
     if (quoted.holds_nothing) {
-        LeadingValue value = leading_value(",", quoted.after, slash);
+        const std::string_view after = quoted.after.starts_with('/') ? "" : quoted.after;
+        LeadingValue value = leading_value(",", after, slash);
         value.left_out_by = quoted.item;
         if (!value.further.empty())
             stop_on_left_out_value(io, keyword, value);
@@ -92,17 +93,33 @@ std::int32_t read_value_text(rt::Io& io, std::string_view keyword, std::string_v
     return 1;
 }
 
+std::int32_t read_quoted_value(rt::Io& io, std::string_view keyword, const QuotedValue& quoted,
+                               rt::ReadTarget target) {
+    if (quoted.holds_nothing)
+        return -1;
+    const std::span<const rt::ReadTarget> targets(&target, 1);
+    if (std::holds_alternative<std::string*>(target))
+        return read_value_text(io, keyword, quoted.word, targets, rt::LeftOut::Refused);
+    std::string between(quoted.word.size(), ' ');
+    io.text_or_stop(quoted.word, between);
+    std::string_view number = rt::trimmed(between);
+    number.remove_prefix(rt::first_text(number));
+    if (read_value_text(io, keyword, number, targets, rt::LeftOut::Refused) < 0) {
+        rt::ListReadError error;
+        error.item = 1;
+        error.text = number;
+        io.stop_on_text_read(number, rt::kReadBad, error);
+    }
+    return 1;
+}
+
 std::int32_t read_first_word(rt::Io& io, std::string_view keyword, std::string_view line,
                              rt::ReadTarget target, SlashInValue slash) {
     const std::span<const rt::ReadTarget> targets(&target, 1);
     const bool text = std::holds_alternative<std::string*>(target);
-    if (text) {
-        const QuotedValue quoted = quoted_keyword_value(io, keyword, line, slash);
-        if (!quoted.word.empty())
-            return quoted.holds_nothing
-                       ? -1
-                       : read_value_text(io, keyword, quoted.word, targets, rt::LeftOut::Refused);
-    }
+    if (const QuotedValue quoted = quoted_keyword_value(io, keyword, line, slash);
+        !quoted.word.empty())
+        return read_quoted_value(io, keyword, quoted, target);
     std::string word(kValueWordLength, ' ');
     std::string rest; // words after the first are not looked at, unless the first leaves it out
     if (SPLITLINE(line, word, rest) == 0)

@@ -49,12 +49,21 @@ struct QuotedValue {
 QuotedValue quoted_value(rt::Io& io, std::string_view line, std::string_view what);
 
 // quoted_value for the value of `keyword`. Nothing but blanks in quotes is an empty cell, as a
-// null value is: before the line's next value it stops the run naming the line and the keyword.
+// null value is: before the line's next value it stops the run naming the line and the keyword. A
+// slash glued to the closing quote begins a note.
 QuotedValue quoted_keyword_value(rt::Io& io, std::string_view keyword, std::string_view line,
                                  SlashInValue slash);
 
+// Reads a value in quotes, of either kind, into the target: a text takes the whole text between the
+// quotes; a number is read from that text, as from a value written without quotes, except that a
+// text in quotes is never a value left out: one a read would take for a null value or a slash
+// ("," or "/") is no number and cannot be read. Returns 1, or -1 for nothing but blanks in quotes
+// (no value). Text glued to the closing quote, but for a comma or a slash, cannot be read.
+std::int32_t read_quoted_value(rt::Io& io, std::string_view keyword, const QuotedValue& quoted,
+                               rt::ReadTarget target);
+
 // Splits the value part and reads its first word free-form into the target, as read_value_text
-// does; a text in quotes is read whole (see quoted_value). Returns 1, or -1 for a blank value part,
+// does; a value in quotes is read by read_quoted_value. Returns 1, or -1 for a blank value part,
 // a number that a null value or a slash leaves out, a text that one leaves out with nothing after
 // it, or nothing but blanks in quotes (nothing read). A text left out so before the line's next
 // value stops the run naming the line and the keyword (see leading_value).

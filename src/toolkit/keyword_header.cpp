@@ -41,15 +41,28 @@ std::size_t keyword_end(std::string_view text, std::size_t start) {
 }
 
 // The end of what the parsers take of the first `words` value words of the text: a word in quotes
-// whole, any other as far as their word buffer holds it.
+// whole, any other as far as their word buffer holds it. Where more words follow, a comma within
+// that part of a word without quotes ends it, as it separates an attribute's number from its name
+// (":AttributeName,6,Elev").
 std::size_t words_end(std::string_view text, std::int32_t words) {
     std::size_t end = 0;
     std::size_t taken = 0;
     for (std::int32_t k = 0; k < words; ++k) {
-        const std::string_view word = next_value_word(text, end);
+        std::string_view word = next_value_word(text, end);
         if (word.empty())
             break;
-        taken = rt::is_quote(word[0]) ? end : std::min(end, end - word.size() + kValueWordLength);
+        if (rt::is_quote(word[0])) {
+            taken = end;
+            continue;
+        }
+        const std::size_t start = end - word.size();
+        word = word.substr(0, kValueWordLength);
+        taken = start + word.size();
+        const std::size_t comma = word.find(',');
+        if (k + 1 < words && comma != std::string_view::npos && comma > 0) {
+            taken = start + comma;
+            end = taken + 1;
+        }
     }
     return taken;
 }

@@ -28,10 +28,19 @@ LeadingValue leading_value(std::string_view word, std::string_view rest, SlashIn
         by = count;
     if (by == 0)
         return {};
+    // The values end at a slash (in a file name, at one that stands alone) and at a note, a word
+    // that begins with "#": what follows is never the line's next value.
+    bool ended = false;
     const auto next_value = [&](std::string_view text) {
         std::size_t b = 0;
-        while (b < text.size() && separates(text[b]))
+        while (b < text.size() && (rt::is_blank_char(text[b]) || text[b] == ','))
             ++b;
+        const bool lone_slash = b < text.size() && text[b] == '/' &&
+                                (b + 1 == text.size() || rt::is_blank_char(text[b + 1]));
+        if (b < text.size() && (text[b] == '#' || lone_slash || (slash_ends && text[b] == '/'))) {
+            ended = true;
+            return std::string_view();
+        }
         std::size_t e = b;
         if (e < text.size() && rt::is_quote(text[e]))
             e = std::min(text.find(text[e], e + 1), text.size() - 1) + 1;
@@ -41,7 +50,7 @@ LeadingValue leading_value(std::string_view word, std::string_view rest, SlashIn
         return text.substr(b, e - b);
     };
     std::string_view further = next_value(word.substr(by));
-    if (further.empty())
+    if (further.empty() && !ended)
         further = next_value(rt::trimmed(rest));
     return {true, word.substr(0, by), further};
 }

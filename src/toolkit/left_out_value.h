@@ -25,7 +25,9 @@ struct LeadingValue {
 
 // Looks at the first word of a value and, when that leaves the value out, at the rest of the line
 // for the next value. A value of nothing but commas (a spreadsheet's empty cells) is left out with
-// nothing further: it reads as no value.
+// nothing further: it reads as no value. The values end at a slash after what leaves the value out
+// (in a file name, at a slash that stands alone) and at a note, a word that begins with "#": what
+// follows either is no value of the line, so a line that gives nothing before them gives none.
 LeadingValue leading_value(std::string_view word, std::string_view rest, SlashInValue slash);
 
 // The stop text for a value left out before the line's next value, on the line at `place`

@@ -84,8 +84,8 @@ std::int32_t SPLITLINE(std::string_view line, std::string& word, std::string& re
             break;
         }
     }
-    if (w[0] == '"') {
-        const std::size_t q = w.find('"', 1);
+    if (rt::is_quote(w[0])) {
+        const std::size_t q = w.find(w[0], 1);
         if (q != std::string_view::npos) {
             assign_detabbed(word, w.substr(1, q - 1));
             if (q + 1 == n) {
@@ -135,6 +135,9 @@ std::string_view next_value_word(std::string_view text, std::size_t& from) {
         return next_word(text, from);
     const std::size_t start = from;
     from += rt::read_extent(text.substr(from), 1);
+    // A slash right after the closing quote ends the read there: what follows it is a note.
+    if (from < text.size() && text[from] == '/')
+        return text.substr(start, from - start);
     while (from < text.size() && !is_blank_char(text[from]))
         ++from;
     return text.substr(start, from - start);

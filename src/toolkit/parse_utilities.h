@@ -14,7 +14,8 @@ namespace toolkit {
 constexpr std::size_t kSplitLineLength = 98304;
 
 // Splits the line (tabs counted as blanks, leading blanks dropped) into its first word and the
-// left-adjusted rest. A first word in double quotes is taken whole, blanks included.
+// left-adjusted rest. A first word in quotes, double or single alike, is taken whole, blanks
+// included, without its quotes.
 // `word` and `rest` are fixed-length texts (assigned cut or blank-padded to their length).
 // Returns 0 for a blank line (word and rest untouched), 1 for one word, 2 for a word and a rest.
 std::int32_t SPLITLINE(std::string_view line, std::string& word, std::string& rest);
@@ -30,8 +31,9 @@ std::string_view next_word(std::string_view text, std::size_t& from);
 // The first value word of a keyword's value part at or after `from`, with `from` moved past it;
 // empty when none is left. A word that begins with a quote, of either kind, is a quoted text as a
 // free-form read takes one: it runs on to its closing quote (a doubled quote inside stands for
-// one), blanks included, and over whatever is glued to that quote, up to the next blank; a quote
-// the text does not close runs to its end. Any other word is next_word's.
+// one), blanks included, and over whatever is glued to that quote, up to the next blank, unless a
+// slash is glued to it, which begins a note; a quote the text does not close runs to its end. Any
+// other word is next_word's.
 std::string_view next_value_word(std::string_view text, std::size_t& from);
 
 // The last word of the value once forward slashes count as blanks, into the fixed-length `root`.

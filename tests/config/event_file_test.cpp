@@ -229,6 +229,38 @@ TEST(EventFileReader, AListedNameBeyondTheLineLimitStops) {
     EXPECT_EQ(padded.at.EVENT_FLN(2), rt::fixed("event/e2.evt", 256));
 }
 
+// A note that no read takes may run on beyond the line's limit, after a name in quotes of either
+// kind and after one that ends within the first 30 columns, as after any keyword's value.
+TEST(EventFileReader, ANoteBeyondTheLineLimitIsPassedOver) {
+    const std::string note = "# " + std::string(5000, 'n');
+    const std::pair<std::string, std::string> lines[] = {
+        {"\"event\\20230704.evt\"   " + note, "event\\20230704.evt"},
+        {"'event\\20230704.evt'/" + note, "event\\20230704.evt"},
+        {"\"event\\20230704.evt\"/" + std::string(5000, 'n'), "event\\20230704.evt"},
+        {rt::fixed("event\\20230704.evt", 34) + note, "event\\20230704.evt"},
+    };
+    for (const auto& [line, name] : lines) {
+        SCOPED_TRACE(line.substr(0, 40));
+        EventRun run;
+        run.read_text("event.evt", ":noeventstofollow 1\n#\n" + line + "\n");
+        EXPECT_EQ(run.at.EVENT_FLN(2), rt::fixed(name, 256));
+    }
+}
+
+// A line of the list that names no file, blank or nothing but blanks in quotes, stops the run
+// naming the event file, the line and the lines that must name the further events.
+TEST(EventFileReader, AListedLineThatNamesNoFileStops) {
+    for (const char* line : {"", "   ", "\"\"", "''", "\"  \"   # the July storm", "''/note"}) {
+        SCOPED_TRACE(line);
+        EventRun run;
+        testing_support::write_file(
+            "event.evt", std::string(":noeventstofollow 3\n#\nevent/e2.evt\n") + line + "\ne4\n");
+        EXPECT_EQ(run.read_until_stop("event.evt"),
+                  "Error reading event.evt, line 4: the line names no further event file; "
+                  ":noeventstofollow 3 asks for the name of one on each of lines 3 to 5");
+    }
+}
+
 TEST(EventFileReader, ACountOfZeroListsNothing) {
     EventRun run;
     run.read_text("event.evt", ":noeventstofollow 0\nevent/e2.evt\n:year 2020\n");
@@ -451,6 +483,10 @@ TEST(EventFileReader, ALineCutWhereTheReaderTakesTextStops) {
         // A name in quotes runs on to its closing quote, blanks included.
         {"quoted name beyond", ":pointprecip \"raing\\my" + far + "x.tb0\"", true},
         {"note after a quoted name", ":pointprecip \"raing\\my x.tb0\"" + far + "note", false},
+        {"note glued to a quoted name by a slash",
+         ":pointprecip \"raing\\my x.tb0\"/" + std::string(4100, 'n'), false},
+        {"note glued to a quoted number by a slash", ":year '2021'/" + std::string(4100, 'n'),
+         false},
         {"flag in quotes beyond", ":smrflg 'y" + far + "es'", true},
         {"keyword line indented beyond", far + ":year 2021", true},
         {"passed-over keyword's value beyond", ":fileversionno" + far + "2.0", false},

@@ -497,7 +497,10 @@ TEST_F(ParserFixture, AQuotedValueIsTheWholeTextBetweenItsQuotes) {
         {"'1*'", "1*"},
         {"'O''Brien Creek\\a.tb0'", "O'Brien Creek\\a.tb0"},
         {"\"say \"\"x\"\".r2c\",y", "say \"x\".r2c"},
-        // A quote left open with no blank after it reads to the end, as before.
+        // A slash glued to the closing quote begins a note.
+        {"\"raing\\a.tb0\"/note", "raing\\a.tb0"},
+        {"'raing/a.tb0'/b/c", "raing/a.tb0"},
+        // A quote left open with no blank after it reads to the end of the line.
         {"\"raing\\a.tb0", "raing\\a.tb0"},
     };
     for (const FileCase& c : kFiles) {
@@ -508,8 +511,8 @@ TEST_F(ParserFixture, AQuotedValueIsTheWholeTextBetweenItsQuotes) {
         }
     }
     for (const FlagCase& c : kFlags) {
-        for (const auto& [value, stored] :
-             {std::pair{"\"y\"", "y"}, std::pair{"'No thanks'", "N"}, std::pair{"\",y\"", ""}}) {
+        for (const auto& [value, stored] : {std::pair{"\"y\"", "y"}, std::pair{"'No thanks'", "N"},
+                                            std::pair{"'y'/note", "y"}, std::pair{"\",y\"", ""}}) {
             SCOPED_TRACE(std::string(c.keyword) + " " + value);
             if (*stored == '\0') {
                 EXPECT_NE(parse_until_stop(c.keyword, value).find("does not begin with a letter"),
@@ -548,6 +551,115 @@ TEST_F(ParserFixture, AnOpenGluedOrEmptyQuoteBeforeAValueEndsTheRun) {
     EXPECT_EQ(parse_until_stop(":parfilename", "\"old basin\"\\example_par.csv"),
               "Error reading the text \"\"old basin\"\\example_par.csv\": item 1 \"\"old "
               "basin\"\\example_par.csv\" cannot be read");
+}
+
+// No message shows a byte the line does not hold: a name that cannot be read is shown as written,
+// its slashes included, in quotes or not.
+TEST_F(ParserFixture, ANameThatCannotBeReadIsShownAsWritten) {
+    EXPECT_EQ(parse_until_stop(":pointprecip", "\"raing/a.tb0\"x/y"),
+              "Error reading the text \"\"raing/a.tb0\"x\": item 1 \"\"raing/a.tb0\"x\" cannot be "
+              "read");
+    EXPECT_EQ(parse_until_stop(":pointprecip", "0*raing/a.tb0"),
+              "Error reading the text \"0*raing/a.tb0\": item 1 \"0*raing/a.tb0\" cannot be read");
+}
+
+// A number in quotes, of either kind, is read from the text between them as one written without
+// them is; what follows the closing quote after a blank, a comma or a glued slash is passed over.
+TEST_F(ParserFixture, ANumberInQuotesOfEitherKindIsReadFromTheTextBetweenThem) {
+    for (const char* value :
+         {"'6'", "\"6\"", "' 6 '", "'6'/note", "\"6\"/", "'6' # note", "'6',7", "'6", "'2*6'"}) {
+        SCOPED_TRACE(value);
+        for (const RealCase& c : kReals) {
+            rec.*(c.field) = 2.5f;
+            EXPECT_EQ(parse(c.keyword, value), 1) << c.keyword;
+            EXPECT_EQ(rec.*(c.field), 6.0f) << c.keyword;
+        }
+        for (const IntegerCase& c : kIntegers) {
+            rec.*(c.field) = 2;
+            EXPECT_EQ(parse(c.keyword, value), 1) << c.keyword;
+            EXPECT_EQ(rec.*(c.field), 6) << c.keyword;
+        }
+    }
+    EXPECT_EQ(parse(":rainconvfactor", "'0.25'"), 1);
+    EXPECT_EQ(rec.rainConvFactor, 0.25f);
+}
+
+// Nothing but blanks in quotes is no value, for a number as for a name: the line reads as its
+// keyword alone; before the line's value it is an empty cell before it, which stops the run.
+TEST_F(ParserFixture, NothingInQuotesIsNoNumber) {
+    for (const char* value : {"\"  \"", "''", "'',,,", "''/ 6", "'' / 6", "\"\"  # 6"}) {
+        SCOPED_TRACE(value);
+        for (const RealCase& c : kReals) {
+            rec.*(c.field) = 2.5f;
+            EXPECT_EQ(parse(c.keyword, value), -1) << c.keyword;
+            EXPECT_EQ(rec.*(c.field), 2.5f) << c.keyword;
+        }
+        for (const IntegerCase& c : kIntegers) {
+            rec.*(c.field) = 2;
+            EXPECT_EQ(parse(c.keyword, value), -1) << c.keyword;
+            EXPECT_EQ(rec.*(c.field), 2) << c.keyword;
+        }
+    }
+    EXPECT_EQ(parse_until_stop(":deltat_report", "'' 6"),
+              "Error reading unit -1: the value of :deltat_report is left out by the \"''\" before "
+              "\"6\"; write the value after the keyword and a blank: :deltat_report 6");
+}
+
+// A text in quotes is never a value left out: one that a read would take for a null value or a
+// slash is no number, and neither is text glued to the closing quote.
+TEST_F(ParserFixture, ATextInQuotesThatIsNoNumberEndsTheRun) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\",\"", ","},   {"','", ","},     {"\"/\"", "/"},
+        {"' / '", "/"},   {"'1*'", "1*"},   {"', 6'", ", 6"},
+        {"'six'", "six"}, {"'6'x", "'6'x"}, {"\"6\"x/y", "\"6\"x"},
+    };
+    for (const auto& [value, shown] : cases) {
+        SCOPED_TRACE(value);
+        const std::string stop = std::string("Error reading the text \"") + shown +
+                                 "\": item 1 \"" + shown + "\" cannot be read";
+        EXPECT_EQ(parse_until_stop(":deltat_report", value), stop);
+        EXPECT_EQ(parse_until_stop(":rainconvfactor", value), stop);
+    }
+    EXPECT_EQ(
+        parse_until_stop(":rainconvfactor", "'1,5'"),
+        "Error reading unit -1: the value \"1,5\" of :rainconvfactor is written with a decimal "
+        "comma or a thousands separator; numbers in this file take a decimal point and no "
+        "thousands separator");
+    EXPECT_EQ(parse_until_stop(":hour", "\"6 x"),
+              "Error reading unit -1: the value of :hour opens a quote (\") that the line does not "
+              "close; a value in quotes is the whole text up to its closing quote");
+}
+
+// What follows a slash after the value left out, or a note, is no value of the line: a line that
+// gives none before them reads as its keyword alone, and no stop offers them as the value.
+TEST_F(ParserFixture, ANoteOrTextAfterASlashIsNoValueOfTheLine) {
+    rec.smrflg = "y";
+    rt::assign(rec.INFLN(5), "raing\\gauges.tb0");
+    for (const char* value : {",,, / note", ", # note", ",,,# note", "1* / note"}) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(parse(":smrflg", value), -1);
+        EXPECT_EQ(rec.smrflg, "y");
+        EXPECT_EQ(parse(":pointprecip", value), -1);
+        EXPECT_EQ(slot(5), "raing\\gauges.tb0");
+    }
+    EXPECT_EQ(parse(":smrflg", ",/y"), -1);
+    EXPECT_EQ(rec.smrflg, "y");
+    for (const char* value : {"\"\"  # note", "'' # note", "\"\"/note", "'' / note"}) {
+        EXPECT_EQ(parse(":pointprecip", value), -1) << value;
+        EXPECT_EQ(slot(5), "raing\\gauges.tb0");
+        // A flag must begin with a letter, which nothing in quotes does.
+        EXPECT_EQ(
+            parse_until_stop(":smrflg", value),
+            "Error reading unit -1: the value \"\" of :smrflg does not begin with a letter; a "
+            "flag is a letter, such as y or n")
+            << value;
+    }
+    // In a file name a slash that stands alone ends the values; one that begins a word begins a
+    // name.
+    for (const char* value : {"'' /data/a.tb0", ",/data/a.tb0"})
+        EXPECT_NE(parse_until_stop(":pointprecip", value).find("before \"/data/a.tb0\""),
+                  std::string::npos)
+            << value;
 }
 
 TEST_F(ParserFixture, KeywordsMatchAsWholeWords) {

@@ -152,6 +152,31 @@ TEST_F(ExampleEventValues, AFurtherEventNamedByANameOfMoreThanThirtyCharactersRu
     expect_same_outputs("listed", "plain");
 }
 
+// Values in quotes of either kind read alike, numbers and texts, a slash glued to a closing quote
+// begins a note, a note may run on beyond a further event's line limit, blank quotes are no value,
+// and a comma after an attribute keyword separates as a blank does: the run gives the example's
+// outputs.
+TEST_F(ExampleEventValues, QuotesOfEitherKindNotesAndCommasRunAsTheExample) {
+    const testing_support::ChildResult run = run_example("quotes", [] {
+        replace_on_line(examples_testing::kShed, 2, ":FileType r2c", ":FileType 'r2c'");
+        replace_on_line(examples_testing::kShed, 29, ":AttributeName 6 Elev",
+                        ":AttributeName,6,Elev");
+        replace_on_line(examples_testing::kShed, 42, "12", "'12'");
+        for (const std::string date : kDates) {
+            replace_on_line("raing/" + date + "_rag.tb0", 2, ":FileType tb0", ":FileType 'tb0'");
+            replace_on_line(event_file(date), 64, "raing\\" + date + "_rag.tb0",
+                            "\"raing\\" + date + "_rag.tb0\"/note");
+            // The example reports every hour, as the keyword alone does.
+            replace_on_line(event_file(date), 58, "1", "\"  \"");
+        }
+        replace_on_line("event/event.evt", 69, "event\\20230704.evt",
+                        "\"event\\20230704.evt\"   # " + std::string(5000, 'n'));
+    });
+    expect_normal_ending(run);
+    EXPECT_EQ(run.console, plain_.console);
+    expect_same_outputs("quotes", "plain");
+}
+
 // ---- flags in either case ----
 
 // Writes every flag of an event file as `spell` writes its letter.
@@ -231,6 +256,9 @@ TEST_P(ExampleEventFaults, StopNamingTheEventFile) {
 const std::string kNoStartDay =
     " the event file gives no start day of at least 1 (:day), found 0\n";
 const std::string kNoStartDayStop = "Pluvex aborted: event without a start day\n";
+const std::string kUnnamedEvent =
+    "Error reading event/event.evt, line 69: the line names no further event file; "
+    ":noeventstofollow 2 asks for the name of one on each of lines 69 to 70\n";
 const std::string kNoLetter = "does not begin with a letter; a flag is a letter, such as y or n\n";
 
 const EventFault kEventFaults[] = {
@@ -262,6 +290,16 @@ const EventFault kEventFaults[] = {
       " for correct keyword and/or file name\n",
       "Error opening old basin\\example_shd.r2c: No such file or directory\n", "\n",
       "Program aborted in read_shd_ef @ 1301\n"}},
+    // A text in quotes is never a value left out, and a comma is no number.
+    {"reporting_interval_a_comma_in_quotes",
+     [] { replace_on_line("event/event.evt", 58, "1", "\",\""); },
+     {"Error reading the text \",\" (line 58 of event/event.evt): item 1 \",\" cannot be read\n"}},
+    {"further_event_named_by_empty_quotes",
+     [] { replace_on_line("event/event.evt", 69, "event\\20230704.evt", "\"\""); },
+     {" nch= 2 2\n", kUnnamedEvent}},
+    {"further_event_line_blank",
+     [] { replace_on_line("event/event.evt", 69, "event\\20230704.evt", ""); },
+     {" nch= 2 2\n", kUnnamedEvent}},
     {"gauge_file_in_quotes_with_a_quote_left_open",
      [] {
          replace_on_line("event/event.evt", 64, "raing\\20230612_rag.tb0",

@@ -113,12 +113,14 @@ TEST_F(CommonKeywords, ZoneThatIsNotANumberEndsTheRun) {
     EXPECT_THROW(grid_common(":zone north"), rt::Stop);
 }
 
-// An empty text in quotes is no value, which the reader's stop names; a number read from nothing
-// ends the run.
+// Nothing in quotes is no value, a text's or a number's, which the reader's stop names.
 TEST_F(CommonKeywords, AnEmptyQuotedValueIsNoValue) {
     EXPECT_EQ(grid_common(":name \"\""), -1);
     EXPECT_EQ(grid.ensim.name, rt::fixed("Unknown", 64));
-    EXPECT_THROW(grid_common(":zone \"\""), rt::Stop);
+    for (const char* line : {":zone \"\"", ":zone '  '", ":zone ''/ 17"}) {
+        EXPECT_EQ(grid_common(line), -1) << line;
+        EXPECT_EQ(grid.coordsys.zone, 0) << line;
+    }
 }
 
 struct FileTypeCase {

@@ -209,6 +209,9 @@ TEST_F(HeaderLoop, ALineCutWhereTheLoopTakesTextStopsNamingItsLengthAndTheLimit)
         {"blanks and tabs beyond", ":name abc" + blanks + "\t\t ", false},
         {"second word of :filetype", ":filetype r2c" + std::string(10, ' ') + "ASCII", true},
         {"third word of :filetype", ":filetype r2c ASCII" + text_beyond, false},
+        // An attribute's number and name may be joined by a comma.
+        {"text beyond an attribute's name", ":attributename,6,E" + text_beyond, false},
+        {"attribute's name cut", ":attributename,6,   E", true},
         {"keyword cut", ":" + std::string(25, 'k') + " 1", true},
         {"value beyond the keyword", ":name" + blanks + "abc", true},
         {"keyword line indented beyond", blanks + ":name abc", true},

@@ -37,7 +37,15 @@ TEST(LeadingValue, TellsAValueLeftOutAndTheLinesNextValue) {
         {", ,", "", SlashInValue::EndsIt, true, ",", ""},
         {"/x", "", SlashInValue::EndsIt, true, "/", "x"},
         {"/", "", SlashInValue::EndsIt, true, "/", ""},
-        {",/", "x", SlashInValue::EndsIt, true, ",", "x"},
+        {"/", "y", SlashInValue::EndsIt, true, "/", "y"},
+        // Text after a later slash, or a note, is no value of the line.
+        {",/", "x", SlashInValue::EndsIt, true, ",", ""},
+        {",,,", "/ note", SlashInValue::EndsIt, true, ",", ""},
+        {",", "# note", SlashInValue::EndsIt, true, ",", ""},
+        {",#note", "", SlashInValue::EndsIt, true, ",", ""},
+        {"/", "# note", SlashInValue::EndsIt, true, "/", ""},
+        {",", "/ note", SlashInValue::PartOfIt, true, ",", ""},
+        {",", "# note", SlashInValue::PartOfIt, true, ",", ""},
         {",'a b'", "", SlashInValue::EndsIt, true, ",", "'a b'"},
         {",", "\"a b\" c", SlashInValue::EndsIt, true, ",", "\"a b\""},
         // A repeat count with nothing to repeat is a null value; one with a value repeats it.
@@ -145,7 +153,10 @@ TEST_F(HeaderRun, ATextLeftOutBeforeTheLinesValueStops) {
 // stops as the bare keyword does, with the file and the line.
 TEST_F(HeaderRun, ATextLeftOutWithNothingAfterItIsNoValue) {
     for (const char* line : {":Name", ":Name,,,", ":Name ,", ":Name, ,", ":Name,/", ":Name /",
-                             ":Name 1*", ":Projection,,", ":AttributeName 1 ,,"}) {
+                             ":Name 1*", ":Projection,,", ":AttributeName 1 ,,",
+                             // A note, or text after a later slash, is no value of the line.
+                             ":Name ,,, / note", ":Name , # note", ":Name '' # note",
+                             ":Name \"\"/note", ":Name ,/CMC_glb_rain"}) {
         SCOPED_TRACE(line);
         console.str("");
         EXPECT_EQ(walk("rag.tb0", std::string(line) + "\n", false), kStopText);
@@ -221,8 +232,133 @@ TEST_F(HeaderRun, ATextInQuotesIsTheWholeTextBetweenThem) {
          [](const HeaderRun& r) { return r.shed.r2c.ensim.ATTLIST(1).name; }, "Land Use"},
         {":xCount \"12\"", true,
          [](const HeaderRun& r) { return std::to_string(r.shed.r2c.xCount); }, "12"},
+        {":xCount '12'", true, [](const HeaderRun& r) { return std::to_string(r.shed.r2c.xCount); },
+         "12"},
+        // A slash glued to the closing quote begins a note.
+        {":Name \"example_rain\"/note", false, table_name, "example_rain"},
+        {":Name 'example_rain'/note", false, table_name, "example_rain"},
+        {":Name 'a/b'/c/d", false, table_name, "a/b"},
     };
     expect_stored(*this, cases, "");
+}
+
+// A number in quotes, of either kind, is read from the text between them as one written without
+// them is, in every number field of both chains.
+TEST_F(HeaderRun, ANumberInQuotesOfEitherKindIsReadFromTheTextBetweenThem) {
+    struct Number {
+        const char* keyword;
+        bool grid;
+        std::function<double(const HeaderRun&)> stored;
+    };
+    const auto grid = [](auto field) {
+        return [field](const HeaderRun& r) { return static_cast<double>(r.shed.r2c.*field); };
+    };
+    const auto shed = [](auto field) {
+        return [field](const HeaderRun& r) { return static_cast<double>(r.shed.*field); };
+    };
+    const auto table = [](auto field) {
+        return [field](const HeaderRun& r) { return static_cast<double>(r.table.tb0.*field); };
+    };
+    const Number numbers[] = {
+        {":xCount", true, grid(&R2CParam::xCount)},
+        {":yCount", true, grid(&R2CParam::yCount)},
+        {":xDelta", true, grid(&R2CParam::xDelta)},
+        {":yDelta", true, grid(&R2CParam::yDelta)},
+        {":xOrigin", true, grid(&R2CParam::xOrigin)},
+        {":yOrigin", true, grid(&R2CParam::yOrigin)},
+        {":Angle", true, grid(&R2CParam::angle)},
+        {":UnitConversion", true, grid(&R2CParam::unitConversion)},
+        {":NominalGridSize_AL", true, shed(&ShedParam::nominalGridSize_AL)},
+        {":ContourInterval", true, shed(&ShedParam::contourInterval)},
+        {":ClassCount", true, shed(&ShedParam::classCount)},
+        {":ElevConversion", true, shed(&ShedParam::elevConversion)},
+        {":NumRiverClasses", true, shed(&ShedParam::numRiverClasses)},
+        {":TotalNumOfGrids", true, shed(&ShedParam::totalNumOfGrids)},
+        {":NumGridsInBasin", true, shed(&ShedParam::numGridsInBasin)},
+        {":DebugGridNo", true, shed(&ShedParam::debugGridNo)},
+        {":Zone", true, [](const HeaderRun& r) { return r.shed.r2c.coordsys.zone; }},
+        {":DeltaT", false, table(&TB0Param::deltaT)},
+        {":UnitConversion", false, table(&TB0Param::unitConversion)},
+        {":Zone", false, [](const HeaderRun& r) { return r.table.tb0.coordsys.zone; }},
+    };
+    for (const Number& n : numbers) {
+        for (const char* value : {" '12'", " \"12\"", " ' 12 '", " '12'/note", " '12' # note",
+                                  " '12',13", " '12", ",'12'"}) {
+            SCOPED_TRACE(n.keyword + std::string(value));
+            EXPECT_EQ(walk("h", n.keyword + std::string(value) + "\n", n.grid), "");
+            EXPECT_EQ(n.stored(*this), 12.0);
+        }
+    }
+}
+
+// Nothing in quotes is no number, as a blank value is; a text in quotes is never a value left out,
+// so one a read would take for a null value or a slash is no number, nor is text glued to the
+// closing quote; a quote left open before a blank leaves the value's end unknown.
+TEST_F(HeaderRun, ATextInQuotesThatIsNoNumberStops) {
+    for (const char* line :
+         {":xCount ''", ":xCount \"  \"", ":xCount '',,,", ":xCount ''/ 12", ":xCount '' # 12"}) {
+        SCOPED_TRACE(line);
+        console.str("");
+        EXPECT_EQ(walk("bow_shd.r2c", std::string(line) + "\n", true), kStopText);
+        EXPECT_EQ(console.str(), "ERROR parsing bow_shd.r2c\n   in line: " + std::string(line) +
+                                     "\n" + std::string(kStopText) + "\n");
+    }
+    EXPECT_EQ(walk("bow_shd.r2c", "#\n:xCount '' 12\n", true),
+              left_out("bow_shd.r2c", ":xcount", "''", "12"));
+    const std::pair<const char*, const char*> unreadable[] = {
+        {"','", ","}, {"\"/\"", "/"}, {"'1*'", "1*"}, {"'twelve'", "twelve"}, {"'12'x", "'12'x"},
+    };
+    for (const auto& [value, shown] : unreadable) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(walk("bow_shd.r2c", std::string("#\n:xCount ") + value + "\n", true),
+                  std::string("Error reading the text \"") + shown +
+                      "\" (line 2 of bow_shd.r2c): item 1 \"" + shown + "\" cannot be read");
+    }
+    EXPECT_EQ(
+        walk("rag.tb0", "#\n:DeltaT \"1 hour\n", false),
+        "Error reading rag.tb0, line 2: the value of :deltat opens a quote (\") that the line "
+        "does not close; a value in quotes is the whole text up to its closing quote");
+}
+
+// The file type word in quotes of either kind is the word between them.
+TEST_F(HeaderRun, TheFileTypeInQuotesOfEitherKind) {
+    for (const char* quote : {"'", "\""}) {
+        const std::string q(quote);
+        EXPECT_EQ(walk("rag.tb0", ":FileType " + q + "tb0" + q + "  ASCII  EnSim 1.0\n", false),
+                  "");
+        EXPECT_EQ(rt::trimmed(table.tb0.ensim.fileType), "tb0");
+        EXPECT_EQ(walk("bow_shd.r2c", ":FileType " + q + "r2c" + q + "  ASCII  EnSim 1.0\n", true),
+                  "");
+        EXPECT_EQ(rt::trimmed(shed.r2c.ensim.fileType), "r2c");
+    }
+}
+
+// A comma right after an attribute's number separates it from the name as a blank does, as a
+// spreadsheet writes the line; a null value after it leaves the name out.
+TEST_F(HeaderRun, AnAttributeNumberAndNameMaySitBetweenCommas) {
+    for (const char* line :
+         {":AttributeName,6,Elev", ":AttributeName 6,Elev", ":AttributeName,6, Elev",
+          ":AttributeName 6 Elev", ":AttributeName '6' 'Elev'", ":AttributeName,6,Elev,,,"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(walk("bow_shd.r2c", std::string(line) + "\n", true), "");
+        ASSERT_EQ(shed.r2c.ensim.attCount, 1);
+        EXPECT_EQ(shed.r2c.ensim.ATTLIST(1).number, 6);
+        EXPECT_EQ(rt::trimmed(shed.r2c.ensim.ATTLIST(1).name), "Elev");
+        shed.r2c.ensim.attCount = 0;
+    }
+    EXPECT_EQ(walk("bow_shd.r2c", "#\n:AttributeName,6,,Elev\n", true),
+              left_out("bow_shd.r2c", ":attributename 6", ",", "Elev"));
+    for (const char* line :
+         {":AttributeName,6,", ":AttributeName,,6,Elev", ":AttributeName 6;Elev"}) {
+        SCOPED_TRACE(line);
+        console.str("");
+        EXPECT_EQ(walk("bow_shd.r2c", std::string(line) + "\n", true), kStopText);
+        EXPECT_TRUE(
+            console.str().ends_with("ERROR parsing bow_shd.r2c\n   in line: " + std::string(line) +
+                                    "\n" + std::string(kStopText) + "\n"))
+            << console.str();
+        shed.r2c.ensim.attCount = 0;
+    }
 }
 
 // Nothing but blanks between the quotes is no value, as a blank value is. A quote left open before

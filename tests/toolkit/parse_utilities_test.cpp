@@ -31,6 +31,12 @@ TEST(Splitline, WordAndRestTable) {
         {"\"open", 1, " open", ""},
         {"a\"b c", 2, "a\"b", "c"},
         {"\"2020/01/05 10:00:00.000\"", 1, "2020/01/05 10:00:00.000", ""},
+        // Apostrophes quote alike.
+        {"'two words' rest", 2, "two words", "rest"},
+        {"''", 1, "", ""},
+        {"'tb0'  ASCII", 2, "tb0", "ASCII"},
+        {"'it\"s' x", 2, "it\"s", "x"},
+        {"'open quote here", 2, " open", "quote here"},
     };
     for (const auto& c : cases) {
         std::string word(128, '?'), rest(64, '?');
@@ -84,7 +90,8 @@ TEST(Splitline, TheRestMayBeTheLineItself) {
 }
 
 // A value word in quotes, of either kind, runs on to the quote that closes it, as a free-form read
-// takes a quoted text, and over what is glued to that quote; any other value word is a word.
+// takes a quoted text, and over what is glued to that quote but a slash; any other value word is a
+// word.
 TEST(NextValueWord, AWordInQuotesRunsToItsClosingQuote) {
     struct Case {
         const char* text;
@@ -99,6 +106,9 @@ TEST(NextValueWord, AWordInQuotesRunsToItsClosingQuote) {
         {"\"say \"\"hi\"\"\" b", {"\"say \"\"hi\"\"\"", "b"}},
         {"\"it's\" 'say \"hi\"'", {"\"it's\"", "'say \"hi\"'"}},
         {"\"old basin\"\\x.csv y", {"\"old basin\"\\x.csv", "y"}},
+        // A slash glued to the closing quote begins a note.
+        {"\"a/b\"/note c", {"\"a/b\"", "/note", "c"}},
+        {"'12'/", {"'12'", "/"}},
         {"\"\" x", {"\"\"", "x"}},
         {"\"open quote to the end", {"\"open quote to the end"}},
         {"a\"b c\" d", {"a\"b", "c\"", "d"}},
