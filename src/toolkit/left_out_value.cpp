@@ -57,10 +57,16 @@ LeadingValue leading_value(std::string_view word, std::string_view rest, SlashIn
 
 std::string left_out_value_text(std::string_view place, std::string_view name,
                                 const LeadingValue& value, std::string_view name_kind) {
-    return fmt::format("Error reading {}: the value of {} is left out by the \"{}\" before \"{}\"; "
-                       "write the value after the {} and a blank: {} {}",
-                       place, name, value.left_out_by, value.further, name_kind, name,
-                       value.further);
+    const std::string stated = fmt::format("Error reading {}: the value of {} is left out by the "
+                                           "\"{}\" before \"{}\"; ",
+                                           place, name, value.left_out_by, value.further);
+    // What follows a slash is a note to the read, so it is never offered as the value.
+    if (value.left_out_by.starts_with('/'))
+        return stated + fmt::format("what follows a slash is a note: write the value after the {} "
+                                    "and a blank, before the slash",
+                                    name_kind);
+    return stated + fmt::format("write the value after the {} and a blank: {} {}", name_kind, name,
+                                value.further);
 }
 
 void stop_on_left_out_value(rt::Io& io, std::string_view name, const LeadingValue& value,

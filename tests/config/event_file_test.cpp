@@ -367,8 +367,8 @@ TEST(EventFileReader, AValueLeftOutBeforeTheLinesValueStopsNamingTheLine) {
                          "\"1*\" before \"y\"; write the value after the keyword and a blank: "
                          ":smrflg y"},
         {":netcdfoutflg / y", "Error reading event.evt, line 2: the value of :netcdfoutflg is left "
-                              "out by the \"/\" before \"y\"; write the value after the keyword "
-                              "and a blank: :netcdfoutflg y"},
+                              "out by the \"/\" before \"y\"; what follows a slash is a note: "
+                              "write the value after the keyword and a blank, before the slash"},
         {":pointhourlyprecip,,raing\\h.tb0",
          "Error reading event.evt, line 2: the value of :pointhourlyprecip is left out by the "
          "\",\" before \"raing\\h.tb0\"; write the value after the keyword and a blank: "

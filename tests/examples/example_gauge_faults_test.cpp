@@ -963,6 +963,10 @@ const std::string kOutputKind =
 const std::string kOutputKindStop =
     "Pluvex aborted: the gridded output is named for a kind the run does not write\n";
 const std::string kLeftOut = "; write the value after the keyword and a blank: ";
+// What follows a slash is never offered as the value.
+const std::string kSlashLeftOut =
+    "; what follows a slash is a note: write the value after the keyword and a blank, before the "
+    "slash";
 
 const GaugeFault kEventFaults[] = {
     // The flag forgotten, the netCDF names would end the run normally with nothing written.
@@ -1039,7 +1043,7 @@ const GaugeFault kHeaderTextFaults[] = {
      [] { replace_on_line(kSecondTable, 15, ":Projection              UTM", ":Projection / UTM"); },
      {"Error reading raing\\20230704_rag.tb0, line 15: the value of :projection is left out by the "
       "\"/\" before \"UTM\"" +
-      kLeftOut + ":projection UTM\n"}},
+      kSlashLeftOut + "\n"}},
     {"watershed_projection_left_out_by_a_null_value",
      [] {
          replace_on_line(examples_testing::kShed, 15, ":Projection              UTM",

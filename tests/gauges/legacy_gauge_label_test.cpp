@@ -336,9 +336,13 @@ TEST_F(LegacyRun, FactorOfZeroOrBelowOrNotFiniteStopsNamingTheFileAndTheFactor) 
 // a value, names the label and that value.
 TEST_F(LegacyRun, ATextLeftOutStopsNamingTheLine) {
     const auto before = [](const char* line, const char* label, const char* by, const char* value) {
-        return std::string("Error reading text.rag, line ") + line + ": the value of " + label +
-               " is left out by the \"" + by + "\" before \"" + value +
-               "\"; write the value after the label and a blank: " + label + " " + value;
+        const std::string stated = std::string("Error reading text.rag, line ") + line +
+                                   ": the value of " + label + " is left out by the \"" + by +
+                                   "\" before \"" + value + "\"; ";
+        if (std::string_view(by) == "/")
+            return stated + "what follows a slash is a note: write the value after the label and "
+                            "a blank, before the slash";
+        return stated + "write the value after the label and a blank: " + label + " " + value;
     };
     struct Case {
         std::string from, to, stop;

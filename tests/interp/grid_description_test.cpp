@@ -287,8 +287,8 @@ TEST_F(GridDescriptionTest, ATextLeftOutStopsNamingTheLine) {
          "UTM"},
         {4, "Ellipsoid / NAD83",
          "line 4: the value of Ellipsoid is left out by the \"/\" before "
-         "\"NAD83\"; write the value after the label and a blank: "
-         "Ellipsoid NAD83"},
+         "\"NAD83\"; what follows a slash is a note: write the value after the label and a "
+         "blank, before the slash"},
         {2, "Name 1* testbasin",
          "line 2: the value of Name is left out by the \"1*\" before "
          "\"testbasin\"; write the value after the label and a blank: "

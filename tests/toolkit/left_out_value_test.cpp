@@ -104,9 +104,14 @@ struct HeaderRun : ::testing::Test {
 };
 
 std::string left_out(const char* file, const char* keyword, const char* by, const char* value) {
-    return std::string("Error reading ") + file + ", line 2: the value of " + keyword +
-           " is left out by the \"" + by + "\" before \"" + value +
-           "\"; write the value after the keyword and a blank: " + keyword + " " + value;
+    const std::string stated = std::string("Error reading ") + file + ", line 2: the value of " +
+                               keyword + " is left out by the \"" + by + "\" before \"" + value +
+                               "\"; ";
+    // What follows a slash is a note, never offered as the value.
+    if (std::string_view(by) == "/")
+        return stated + "what follows a slash is a note: write the value after the keyword and a "
+                        "blank, before the slash";
+    return stated + "write the value after the keyword and a blank: " + keyword + " " + value;
 }
 
 // A text value left out before the line's value stops naming the file, the line and the keyword,
