@@ -1,7 +1,8 @@
 // The free-form reads of gauge data lines, which a run with thousands of gauges meets once per
 // step: a station table's data line, counted and then read, and a label-form legacy gauge file's
 // step, read taking words for values not measured. Values of one decimal, one blank apart, a few
-// of them -1.0, as such files are written.
+// of them -1.0, as such files are written; and the label-form step with its values right-aligned
+// in columns, as fixed-width writers write them, which puts runs of blanks between them.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -16,12 +17,15 @@ namespace {
 
 constexpr int kGauges = 3600;
 
-std::string gauge_line() {
+// The values one blank apart, or right-aligned in `width` columns each.
+std::string gauge_line(int width = 0) {
     std::string line;
     for (int g = 0; g < kGauges; ++g) {
-        if (g > 0)
+        if (g > 0 && width == 0)
             line += ' ';
-        line += g % 7 == 3 ? std::string("-1.0") : fmt::format("{:.1f}", (g * 37 % 60) / 10.0);
+        const std::string value =
+            g % 7 == 3 ? std::string("-1.0") : fmt::format("{:.1f}", (g * 37 % 60) / 10.0);
+        line += fmt::format("{:>{}}", value, width);
     }
     return line;
 }
@@ -52,8 +56,7 @@ void BM_StationTableDataLine(benchmark::State& bench) {
 }
 BENCHMARK(BM_StationTableDataLine)->Unit(benchmark::kMicrosecond);
 
-void BM_LabelFormDataStep(benchmark::State& bench) {
-    const std::string line = gauge_line();
+void read_label_form_steps(benchmark::State& bench, const std::string& line) {
     GaugeStep step;
     rt::ListReadError error;
     for (auto _ : bench) {
@@ -67,6 +70,16 @@ void BM_LabelFormDataStep(benchmark::State& bench) {
     }
     bench.SetItemsProcessed(bench.iterations() * kGauges);
 }
+
+void BM_LabelFormDataStep(benchmark::State& bench) {
+    read_label_form_steps(bench, gauge_line());
+}
 BENCHMARK(BM_LabelFormDataStep)->Unit(benchmark::kMicrosecond);
+
+// Values right-aligned in 6 and in 10 columns: runs of two or three blanks, and of six or seven.
+void BM_AlignedLabelFormDataStep(benchmark::State& bench) {
+    read_label_form_steps(bench, gauge_line(static_cast<int>(bench.range(0))));
+}
+BENCHMARK(BM_AlignedLabelFormDataStep)->Arg(6)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <concepts>
 #include <cstddef>
@@ -204,6 +205,13 @@ struct Item {
         quote = 0;
         plain_decimal = false;
     }
+    // Starts a value item, whose text its scan sets on every way out.
+    void start_value() {
+        kind = Kind::Value;
+        repeat = 1;
+        quote = 0;
+        plain_decimal = false;
+    }
 };
 
 // Whether a comma right after the item may join it to what follows in another notation (see
@@ -250,10 +258,12 @@ inline bool value_may_lead_joined_number(std::string_view value) {
 // passes in blocks once a run proves long. Either way the items are the same.
 enum class BlankRuns { Short, Long };
 
-// Where the blanks and tabs of a run of two or more end, the second being at `pos`: one by one,
-// as most runs are a few, then in blocks once the run proves long. Kept out of the scans' loops,
-// which are tighter without it.
-[[gnu::noinline]] std::size_t past_longer_blank_run(std::string_view s, std::size_t pos) {
+// Where a run of blanks and tabs ends, `pos` being one of them after its first: one by one for a
+// few, then in blocks once the run proves long. Only runs with a tab, runs of more than eight and
+// runs close to the end of a record come here: kept out of the scans' loops, which are tighter
+// without it.
+[[gnu::noinline, gnu::cold]] std::size_t past_longer_blank_run(std::string_view s,
+                                                               std::size_t pos) {
     constexpr std::size_t kShortRun = 8;
     const std::size_t short_end = std::min(s.size(), pos - 1 + kShortRun);
     while (++pos < short_end)
@@ -262,11 +272,37 @@ enum class BlankRuns { Short, Long };
     return pos + first_text(s.substr(pos));
 }
 
+constexpr std::size_t kWordChars = sizeof(std::uint64_t);
+
+// How many of the eight characters from `p` on are blanks ' ' before the first that is none, found
+// with one load and one comparison of the eight at once. At most seven: when the first seven are
+// blanks, the eighth is the caller's to look at.
+inline std::size_t blanks_in_word(const char* p) {
+    constexpr std::uint64_t kWordOfBlanks = 0x2020202020202020;
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, kWordChars);
+    // A character that is no blank leaves bits set in its byte; the first in the text is the
+    // lowest byte on a little-endian machine, the highest on a big-endian one. A bit set in the
+    // eighth byte stops the count there.
+    constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+    constexpr std::uint64_t kEighth = kLittleEndian ? std::uint64_t{1} << 63 : 1;
+    const std::uint64_t differs = (word ^ kWordOfBlanks) | kEighth;
+    const int bits = kLittleEndian ? std::countr_zero(differs) : std::countl_zero(differs);
+    return static_cast<unsigned>(bits) / 8;
+}
+
 // Where the blanks and tabs that begin at `pos` of `s` end, `pos` being one. A run of one blank,
-// the most common between values, is passed with one look.
+// the most common between values, is passed with one look; a run of up to eight blanks, as
+// between values right-aligned in columns, with one look at the eight characters after its
+// first. Tabs and longer runs are left to the longer skip.
 inline std::size_t past_blank_run(std::string_view s, std::size_t pos) {
     if (++pos == s.size() || !is_blank_char(s[pos]))
         return pos;
+    if (s.size() - pos >= kWordChars) {
+        pos += blanks_in_word(s.data() + pos);
+        if (!is_blank_char(s[pos]))
+            return pos;
+    }
     return past_longer_blank_run(s, pos);
 }
 
@@ -370,7 +406,7 @@ template <BlankRuns kBlankRuns, ItemValues kItemValues> class ItemScanner {
     // Every value passes through here: it is asked inline in each scanner's loop.
     [[gnu::always_inline]] void scan_item(Item& item) {
         const std::size_t start = pos_;
-        item.set(Item::Kind::Value);
+        item.start_value();
         item.value_start = start;
         if constexpr (kItemValues == ItemValues::Scanned) {
             // The value is scanned as a number as the scanner walks it. Only a star or a quote

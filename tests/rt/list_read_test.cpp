@@ -833,6 +833,84 @@ TEST(ListRead, TheReadOfNonFiniteWordsIsThePlainReadWhereThereAreNone) {
     }
 }
 
+// Records held each in a buffer of its own length, so that a build with an address checker
+// stops on any look past a record's end.
+class ExactRecords : public rt::RecordSource {
+  public:
+    explicit ExactRecords(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines)
+            lines_.emplace_back(line.begin(), line.end());
+    }
+    int next_record(std::string_view& record) override {
+        if (next_ == lines_.size())
+            return rt::kReadEnd;
+        const std::vector<char>& line = lines_[next_++];
+        record = std::string_view(line.data(), line.size());
+        return rt::kReadOk;
+    }
+
+  private:
+    std::vector<std::vector<char>> lines_;
+    std::size_t next_ = 0;
+};
+
+// The walks and the read that takes non-finite words pass a run of a few blanks with one look at
+// the characters it begins, where the plain read takes them one by one. Every run of one to ten
+// blanks and tabs separates as one blank does: before the first value, between two, after the
+// last and at the end of a record that a read runs on from, with the record ending at every
+// distance after it.
+TEST(ListRead, EveryRunOfBlanksAndTabsSeparatesAsOneBlank) {
+    const std::vector<std::string> tails = {"", " 3", " 3 4 5", " 3 4 5 6 7 8 9"};
+    for (std::size_t length = 1; length <= 10; ++length) {
+        for (unsigned tabs = 0; tabs < (1u << length); ++tabs) {
+            std::string run;
+            for (std::size_t k = 0; k < length; ++k)
+                run += (tabs >> k & 1) != 0 ? '\t' : ' ';
+            for (const std::string& tail : tails) {
+                const auto tail_values =
+                    static_cast<std::int64_t>(std::count(tail.begin(), tail.end(), ' '));
+                const struct {
+                    std::vector<std::string> records;
+                    std::int64_t values; // in the first record
+                    std::size_t extent;  // of a read of two values of the first record
+                } cases[] = {
+                    {{"1" + run + "2" + tail}, 2 + tail_values, length + 2},
+                    {{run + "1 2" + tail}, 2 + tail_values, length + 3},
+                    {{"1 2" + tail + run}, 2 + tail_values, 3},
+                    {{"1" + run, "2" + tail}, 1, 1},
+                };
+                for (const auto& c : cases) {
+                    const std::string shown = ::testing::PrintToString(c.records);
+                    ExactRecords first({c.records[0]});
+                    std::string_view line;
+                    ASSERT_EQ(first.next_record(line), rt::kReadOk);
+                    EXPECT_EQ(rt::count_line_values(line).values, c.values) << shown;
+                    EXPECT_EQ(rt::read_extent(line, 2), c.extent) << shown;
+                    const auto total = static_cast<std::size_t>(2 + tail_values);
+                    std::vector<float> plain(total, -7.0f), nonfinite = plain;
+                    ExactRecords plain_records(c.records), nonfinite_records(c.records);
+                    rt::ListReadError plain_read, nonfinite_read;
+                    std::vector<rt::ReadTarget> plain_targets, nonfinite_targets;
+                    for (std::size_t k = 0; k < total; ++k) {
+                        plain_targets.emplace_back(&plain[k]);
+                        nonfinite_targets.emplace_back(&nonfinite[k]);
+                    }
+                    ASSERT_EQ(rt::list_read(plain_records, plain_targets, &plain_read), rt::kReadOk)
+                        << shown;
+                    ASSERT_EQ(rt::list_read(nonfinite_records, nonfinite_targets, &nonfinite_read,
+                                            rt::LeftOut::Kept, rt::NonFinite::Read),
+                              rt::kReadOk)
+                        << shown;
+                    for (std::size_t k = 0; k < total; ++k)
+                        EXPECT_EQ(plain[k], static_cast<float>(k + 1)) << shown;
+                    EXPECT_EQ(nonfinite, plain) << shown;
+                    EXPECT_EQ(nonfinite_read.rest, plain_read.rest) << shown;
+                }
+            }
+        }
+    }
+}
+
 // The one pass over a line that tells both how far a read of n values reaches and how many
 // values the line holds gives what the two separate walks give, on texts of every kind of item,
 // including the blanks, tabs, slashes and open quotes that end or stretch them.
