@@ -965,4 +965,34 @@ LeftOutBeforeValue left_out_before_value(std::string_view text, std::uint64_t va
     }
 }
 
+std::vector<ValueRun> values_left_out(std::string_view text, std::uint64_t values) {
+    TextSource source(text);
+    WalkScanner scanner(source, nullptr);
+    Item item;
+    std::vector<ValueRun> runs;
+    std::uint64_t taken = 0;
+    const auto leave_out = [&](std::uint64_t count) {
+        if (!runs.empty() && runs.back().first + runs.back().count == taken + 1)
+            runs.back().count += count;
+        else
+            runs.push_back({taken + 1, count});
+    };
+    while (taken < values) {
+        scanner.next(item);
+        if (item.kind == Item::Kind::End)
+            break;
+        if (item.kind == Item::Kind::Slash) {
+            leave_out(values - taken);
+            break;
+        }
+        // A repeat count reaching past the last value is cut, as the read cuts it.
+        const std::uint64_t count =
+            std::min(static_cast<std::uint64_t>(item.repeat), values - taken);
+        if (item.kind == Item::Kind::Null)
+            leave_out(count);
+        taken += count;
+    }
+    return runs;
+}
+
 } // namespace rt

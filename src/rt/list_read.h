@@ -130,4 +130,13 @@ struct LeftOutBeforeValue {
 };
 LeftOutBeforeValue left_out_before_value(std::string_view text, std::uint64_t values);
 
+// The values among the first `values` of `text` that a free-form read of them leaves out, in runs
+// of consecutive ones: those a null value stands for (an empty cell, or r* for r of them), and
+// every one after a slash that ends the read before them. None when the read gives them all.
+struct ValueRun {
+    std::uint64_t first = 0; // 1-based
+    std::uint64_t count = 0;
+};
+std::vector<ValueRun> values_left_out(std::string_view text, std::uint64_t values);
+
 } // namespace rt
