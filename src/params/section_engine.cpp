@@ -60,7 +60,7 @@ void report_values_left_out(ParReader& rd, std::int32_t line_number, const Keywo
     if (runs.empty())
         return;
     std::string line =
-        fmt::format("WARNING: {}: {} leaves out ", line_place(rd, line_number), row.word());
+        fmt::format("WARNING: {}: {} leaves out ", line_place(rd, line_number), row.word);
     const char* separator = "";
     // Item k + 1 of the read is value k, which target k receives.
     for (const rt::ValueRun& run : runs) {
@@ -108,7 +108,7 @@ void refuse_value_left_out_before_value(ParReader& rd, std::int32_t line_number,
         return;
     rd.io.stop(fmt::format("Error reading {}: value {} of {} is left out by \"{}\" before \"{}\", "
                            "a value beyond the {} it takes",
-                           line_place(rd, line_number), found.value - 1, row.word(),
+                           line_place(rd, line_number), found.value - 1, row.word,
                            found.left_out_by, found.further, values - 1));
 }
 
@@ -138,18 +138,15 @@ const KeywordRow* match_keyword(std::string_view line, std::span<const KeywordRo
     if (line.empty() || line.front() != ':')
         return nullptr;
     const std::string_view word = line.substr(0, rt::read_extent(line, 1));
-    const KeywordRow* begins_word = nullptr;
-    for (const KeywordRow& row : rows) {
-        const std::string_view keyword = row.word();
-        if (word == keyword)
+    for (const KeywordRow& row : rows)
+        if (word == row.word)
             return &row;
-        if (begins_word == nullptr && !row.ends_in_comma() && word.starts_with(keyword))
-            begins_word = &row;
-    }
-    // Rare: a word longer than a keyword of the section. Only then is every table looked at.
-    if (begins_word != nullptr && is_parameter_file_keyword(word))
-        return nullptr;
-    return begins_word;
+    // Rare: a word that is no keyword of the section. Only a word that begins with one is looked
+    // for in every table.
+    for (const KeywordRow& row : rows)
+        if (!row.ends_in_comma() && word.starts_with(row.keyword))
+            return is_parameter_file_keyword(word) ? nullptr : &row;
+    return nullptr;
 }
 
 bool is_parameter_file_keyword(std::string_view word) {
@@ -163,7 +160,7 @@ bool is_parameter_file_keyword(std::string_view word) {
                                  global_limit_keywords};
     for (const Table table : kTables)
         for (const KeywordRow& row : table())
-            if (row.word() == word)
+            if (row.word == word)
                 return true;
     return false;
 }
@@ -200,7 +197,8 @@ void read_keyword_line(ParReader& rd, std::int32_t line_number, const KeywordRow
     if (is_long || may_give_value_beyond(text, read))
         refuse_value_left_out_before_value(rd, line_number, row, is_long ? long_line->second : text,
                                            rd.targets.size());
-    report_values_left_out(rd, line_number, row, text, rd.targets.size());
+    if (read.left_out)
+        report_values_left_out(rd, line_number, row, text, rd.targets.size());
 }
 
 std::string line_read_failure(const ParReader& rd) {

@@ -23,19 +23,25 @@ enum class ReadMode { WithStatus, WithoutStatus };
 using TargetAccessor = rt::ReadTarget (*)(ParReader& rd, std::int32_t k);
 
 struct KeywordRow {
+    constexpr KeywordRow(std::string_view keyword_, TargetAccessor target_,
+                         Extent extent_ = Extent::One, ReadMode mode_ = ReadMode::WithStatus,
+                         std::string_view echo_label_ = {})
+        : keyword(keyword_), target(target_), extent(extent_), mode(mode_), echo_label(echo_label_),
+          word(keyword_.ends_with(',') ? keyword_.substr(0, keyword_.size() - 1) : keyword_) {}
+
     // As the section's table writes it. One that ends in a comma (":a1,") takes a line whose
     // first word is its word, but no longer word that begins with it.
     std::string_view keyword;
     TargetAccessor target;
-    Extent extent = Extent::One;
-    ReadMode mode = ReadMode::WithStatus;
-    std::string_view echo_label = {}; // for sections that echo their values
+    Extent extent;
+    ReadMode mode;
+    std::string_view echo_label; // for sections that echo their values
+    // The keyword as a line's first word gives it, and as the messages name it: without the
+    // comma that some end in. Kept beside the keyword, as every line of a section is matched
+    // against it.
+    std::string_view word;
 
-    constexpr bool ends_in_comma() const { return keyword.ends_with(','); }
-    // The keyword as a line's first word gives it, and as the messages name it.
-    constexpr std::string_view word() const {
-        return ends_in_comma() ? keyword.substr(0, keyword.size() - 1) : keyword;
-    }
+    constexpr bool ends_in_comma() const { return word.size() < keyword.size(); }
 };
 
 // A console line with a label and the line number of a marker.

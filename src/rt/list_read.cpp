@@ -719,8 +719,10 @@ int read_items(RecordSource& source, std::span<const ReadTarget> targets, ListRe
                 if (const std::size_t n = first_number(targets, t, targets.size());
                     n < targets.size())
                     return fail(error, kReadLeftOut, n, item.text, scanner);
-            if (error)
+            if (error) {
+                error->left_out = true;
                 tell_success(*error, scanner);
+            }
             return kReadOk;
         case Item::Kind::Bad:
             return fail(error, kReadBad, t, item.text, scanner);
@@ -728,6 +730,8 @@ int read_items(RecordSource& source, std::span<const ReadTarget> targets, ListRe
             if (refused)
                 if (const std::size_t n = first_number(targets, t, t + count); n < t + count)
                     return fail(error, kReadLeftOut, n, item.text, scanner);
+            if (error)
+                error->left_out = true;
             t += count;
             break;
         // Nearly every item is a value; saying so keeps the loop over them tight.
@@ -760,6 +764,7 @@ int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListRea
         error->rest = {};
         error->comma_record = 0;
         error->comma_word.clear();
+        error->left_out = false;
     }
     if (non_finite == NonFinite::Read)
         return read_items<NonFinite::Read>(source, targets, error, left_out);

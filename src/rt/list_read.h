@@ -33,6 +33,9 @@ struct ListReadError {
     // and a comma right after the last; one that fails, those before the failure.
     std::size_t comma_record = 0;
     std::string comma_word{};
+    // After a read that succeeds: whether a null value, or a slash that ended it, left a target
+    // as it was (see values_left_out for which).
+    bool left_out = false;
 
     // The first value of `rest`, up to a slash ("" when none): what the read passed over.
     std::string_view passed_over() const;

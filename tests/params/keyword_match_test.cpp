@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KeywordTables, EveryKeywordIsTakenByItsOwnRowAndByNoShorterOne) {
     for (const Section& own : kSections) {
         for (const KeywordRow& row : own.table()) {
-            const std::string word(row.word());
+            const std::string word(row.word);
             EXPECT_TRUE(params::is_parameter_file_keyword(word)) << word;
             for (const char* end : {",1", " 1", "\t1", "/", ""}) {
                 const std::string line = word + end;
@@ -203,7 +203,7 @@ TEST(KeywordTables, EveryKeywordIsTakenByItsOwnRowAndByNoShorterOne) {
                 for (const Section& other : kSections) {
                     const KeywordRow* taken = params::match_keyword(line, other.table());
                     if (taken != nullptr) {
-                        EXPECT_EQ(taken->word(), word) << other.name << ": " << line;
+                        EXPECT_EQ(taken->word, word) << other.name << ": " << line;
                     }
                 }
             }

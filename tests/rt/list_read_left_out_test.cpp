@@ -86,7 +86,9 @@ TEST_P(ValuesLeftOutScan, AreThoseTheReadLeavesAsTheyWere) {
     for (std::string& v : values)
         targets.emplace_back(&v);
     rt::TextSource source(c.text);
-    ASSERT_EQ(rt::list_read(source, targets), rt::kReadOk);
+    rt::ListReadError read;
+    ASSERT_EQ(rt::list_read(source, targets, &read), rt::kReadOk);
+    EXPECT_EQ(read.left_out, !c.runs.empty()) << "the read tells whether it left a value out";
     std::vector<bool> kept(c.values + 1, false);
     for (const auto& [first, count] : c.runs)
         for (std::uint64_t k = first; k < first + count; ++k)
