@@ -70,4 +70,8 @@ void global_parameter_limits(ParReader& rd) {
         default_missing_global_limits(rd);
 }
 
+std::span<const KeywordRow> global_limit_keywords() {
+    return kGlobalLimitRows;
+}
+
 } // namespace params

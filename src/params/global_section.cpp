@@ -16,15 +16,15 @@ constexpr KeywordRow kGlobalRows[] = {
     {":iopt", scalar<&AT::iopt>, Extent::One, ReadMode::WithStatus, "iopt="},
     {":itype", scalar<&AT::itype>, Extent::One, kNoStatus, "itype="},
     {":itrace", scalar<&AT::itrace>, Extent::One, kNoStatus, "itrace="},
-    {":a1", scalar<&AT::a1>, Extent::One, kNoStatus, "a1="},
-    {":a2", scalar<&AT::a2>, Extent::One, kNoStatus, "a2="},
-    {":a3", scalar<&AT::a3>, Extent::One, kNoStatus},
-    {":a4", scalar<&AT::a4>, Extent::One, kNoStatus},
-    {":a5", scalar<&AT::a5>, Extent::One, kNoStatus},
-    {":a6", scalar<&AT::a6>, Extent::One, kNoStatus},
-    {":a7", scalar<&AT::a7>, Extent::One, kNoStatus},
-    {":a8", scalar<&AT::a8>, Extent::One, kNoStatus},
-    {":a9", scalar<&AT::a9>, Extent::One, kNoStatus},
+    {":a1,", scalar<&AT::a1>, Extent::One, kNoStatus, "a1="},
+    {":a2,", scalar<&AT::a2>, Extent::One, kNoStatus, "a2="},
+    {":a3,", scalar<&AT::a3>, Extent::One, kNoStatus},
+    {":a4,", scalar<&AT::a4>, Extent::One, kNoStatus},
+    {":a5,", scalar<&AT::a5>, Extent::One, kNoStatus},
+    {":a6,", scalar<&AT::a6>, Extent::One, kNoStatus},
+    {":a7,", scalar<&AT::a7>, Extent::One, kNoStatus},
+    {":a8,", scalar<&AT::a8>, Extent::One, kNoStatus},
+    {":a9,", scalar<&AT::a9>, Extent::One, kNoStatus},
     {":a10", scalar<&AT::a10>, Extent::One, kNoStatus, "a10="},
     {":a11", scalar<&AT::a11>, Extent::One, kNoStatus},
     {":a12", scalar<&AT::a12>, Extent::One, kNoStatus, "a12="},
@@ -82,6 +82,10 @@ constexpr Section kGlobalParameters{
 
 void global_parameters(ParReader& rd) {
     run_section(rd, kGlobalParameters);
+}
+
+std::span<const KeywordRow> global_keywords() {
+    return kGlobalRows;
 }
 
 } // namespace params

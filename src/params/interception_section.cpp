@@ -101,4 +101,12 @@ void monthly_evaporation(ParReader& rd) {
     run_section(rd, kMonthlyEvap);
 }
 
+std::span<const KeywordRow> interception_keywords() {
+    return kInterceptionRows;
+}
+
+std::span<const KeywordRow> evaporation_keywords() {
+    return kEvaporationRows;
+}
+
 } // namespace params

@@ -64,4 +64,8 @@ void land_cover_parameter_limits(ParReader& rd) {
     run_section(rd, kHydrologicalParLimits);
 }
 
+std::span<const KeywordRow> land_cover_limit_keywords() {
+    return kLandCoverLimitRows;
+}
+
 } // namespace params

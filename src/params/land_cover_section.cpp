@@ -17,15 +17,15 @@ constexpr std::string_view kClassName = ":ClassName";
 constexpr KeywordRow kLandCoverRows[] = {
     {kLandCoverClasses, reader_scalar<&ParReader::classcount_par>},
     {kClassName, element<&AT::NCLASS>, Extent::Classes},
-    {":ds", element<&AT::DS>, Extent::Classes},
+    {":ds,", element<&AT::DS>, Extent::Classes},
     {":dsfs", element<&AT::DSFS>, Extent::Classes},
     {":rec", element<&AT::REC>, Extent::Classes},
-    {":ak", element<&AT::AK>, Extent::Classes},
+    {":ak,", element<&AT::AK>, Extent::Classes},
     {":akfs", element<&AT::AKFS>, Extent::Classes},
     {":retn", element<&AT::RETN>, Extent::Classes},
-    {":ak2", element<&AT::AK2>, Extent::Classes},
+    {":ak2,", element<&AT::AK2>, Extent::Classes},
     {":ak2fs", element<&AT::AK2FS>, Extent::Classes},
-    {":r3", element<&AT::R3>, Extent::Classes},
+    {":r3,", element<&AT::R3>, Extent::Classes},
     {":r3fs", element<&AT::R3FS>, Extent::Classes},
     {":r4", element<&AT::R4>, Extent::Classes},
     {":fpet", element<&AT::FPET>, Extent::Classes},
@@ -38,11 +38,15 @@ constexpr KeywordRow kLandCoverRows[] = {
 };
 
 // The par file must have been written for the watershed's classes: every per-class line is
-// read with the watershed's count, so a different count would shift every class's values.
+// read with the watershed's count, so a different count would shift every class's values. A
+// count that cannot be read is named first, with its line: the count shown is then the one held
+// before it.
 void check_class_count(ParReader& rd) {
     rt::Io& io = rd.io;
     if (rd.classcount_par == rd.at.classcount)
         return;
+    if (rd.read_status != 0)
+        io.write_line(rt::kConsole, line_read_failure(rd));
     io.put(rt::kConsole, "WARNING:");
     io.put(rt::kConsole, "no of land cover classes in this par file");
     io.put(rt::kConsole, "classcount parfile=", rd.classcount_par);
@@ -85,6 +89,10 @@ constexpr Section kHydrologicalParam{
 
 void land_cover_parameters(ParReader& rd) {
     run_section(rd, kHydrologicalParam);
+}
+
+std::span<const KeywordRow> land_cover_keywords() {
+    return kLandCoverRows;
 }
 
 } // namespace params

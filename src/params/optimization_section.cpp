@@ -48,4 +48,12 @@ void api_limits(ParReader& rd) {
     run_section(rd, kApiLimits);
 }
 
+std::span<const KeywordRow> optimization_keywords() {
+    return kSwitchRows;
+}
+
+std::span<const KeywordRow> api_limit_keywords() {
+    return kApiLimitRows;
+}
+
 } // namespace params

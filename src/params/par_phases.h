@@ -2,9 +2,11 @@
 // reader runs them: the thirteen sections, then the phases that work on what they read.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "params/par_reader.h"
+#include "params/section_engine.h"
 
 namespace params {
 
@@ -22,6 +24,21 @@ void global_snow_parameter_limits(ParReader& rd); // snow_limits_section.cpp
 void snow_parameter_limits(ParReader& rd);        // snow_limits_section.cpp
 void routing_parameter_limits(ParReader& rd);     // routing_limits_section.cpp
 void global_parameter_limits(ParReader& rd);      // global_limits_section.cpp
+
+// ---- the keyword table of each section ----
+std::span<const KeywordRow> global_keywords();            // global_section.cpp
+std::span<const KeywordRow> routing_keywords();           // routing_section.cpp
+std::span<const KeywordRow> land_cover_keywords();        // land_cover_section.cpp
+std::span<const KeywordRow> snow_keywords();              // snow_section.cpp
+std::span<const KeywordRow> interception_keywords();      // interception_section.cpp
+std::span<const KeywordRow> evaporation_keywords();       // interception_section.cpp
+std::span<const KeywordRow> optimization_keywords();      // optimization_section.cpp
+std::span<const KeywordRow> api_limit_keywords();         // optimization_section.cpp
+std::span<const KeywordRow> land_cover_limit_keywords();  // land_cover_limits_section.cpp
+std::span<const KeywordRow> global_snow_limit_keywords(); // snow_limits_section.cpp
+std::span<const KeywordRow> snow_limit_keywords();        // snow_limits_section.cpp
+std::span<const KeywordRow> routing_limit_keywords();     // routing_limits_section.cpp
+std::span<const KeywordRow> global_limit_keywords();      // global_limits_section.cpp
 
 // ---- after the sections ----
 void close_and_copy_routing_to_cells(ParReader& rd); // routing_copy.cpp

@@ -82,6 +82,11 @@ struct ParReader {
     // line that names it when the section's status is tested (failed_line 0: none).
     std::int32_t failed_line = 0;
     rt::ListReadError failed_read;
+    // The keyword line read last: its number, the status of its read and what failed there, for
+    // a check that follows the line.
+    std::int32_t read_line = 0;
+    int read_status = 0;
+    rt::ListReadError line_read;
     std::int32_t classcount_par = 0;
 
     // Work values of the phases after the sections.

@@ -44,4 +44,8 @@ void routing_parameter_limits(ParReader& rd) {
     run_section(rd, kRoutingParLimits);
 }
 
+std::span<const KeywordRow> routing_limit_keywords() {
+    return kRoutingLimitRows;
+}
+
 } // namespace params

@@ -66,4 +66,8 @@ void routing_parameters(ParReader& rd) {
     run_section(rd, kRoutingParameters);
 }
 
+std::span<const KeywordRow> routing_keywords() {
+    return kRoutingRows;
+}
+
 } // namespace params

@@ -1,11 +1,14 @@
 #include "params/section_engine.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "params/par_phases.h"
+#include "rt/format.h"
 #include "rt/io.h"
 #include "rt/list_read.h"
 #include "rt/text.h"
@@ -28,6 +31,53 @@ std::string line_place(const ParReader& rd, std::int32_t line_number) {
 std::string failed_read_line(const ParReader& rd) {
     return rt::read_failure_line(rd.status, line_place(rd, rd.failed_line), rd.failed_read.item,
                                  rd.failed_read.text);
+}
+
+// A value as the console's free-form lines show it; a text in quotes, without its padding.
+std::string shown_value(const rt::ReadTarget& target) {
+    const rt::WriteArg value = value_of(target);
+    if (const auto* text = std::get_if<std::string_view>(&value))
+        return fmt::format("\"{}\"", rt::trimmed(*text));
+    std::string line;
+    rt::list_write(line, std::span<const rt::WriteArg>(&value, 1));
+    return line.substr(1, line.size() - 2); // without the line's leading blank and its end
+}
+
+// "value 3", "values 2 to 5".
+std::string value_numbers(std::uint64_t first, std::uint64_t count) {
+    if (count == 1)
+        return fmt::format("value {}", first);
+    return fmt::format("values {} to {}", first, first + count - 1);
+}
+
+// A value that an empty cell, `n*` or a slash leaves out keeps what it held, as the other programs
+// that read the file expect; but what it keeps may be a default that changes every grid (the
+// radius of influence of 1000000 km), so the console says so in one line: the values left out,
+// in runs that keep the same, and what each run keeps. `items` counts the keyword.
+void report_values_left_out(ParReader& rd, std::int32_t line_number, const KeywordRow& row,
+                            std::string_view text, std::size_t items) {
+    const std::vector<rt::ValueRun> runs = rt::values_left_out(text, items);
+    if (runs.empty())
+        return;
+    std::string line =
+        fmt::format("WARNING: {}: {} leaves out ", line_place(rd, line_number), row.word);
+    const char* separator = "";
+    // Item k + 1 of the read is value k, which target k receives.
+    for (const rt::ValueRun& run : runs) {
+        std::uint64_t first = run.first - 1;
+        const std::uint64_t end = first + run.count;
+        while (first < end) {
+            const std::string kept = shown_value(rd.targets[first]);
+            std::uint64_t next = first + 1;
+            while (next < end && shown_value(rd.targets[next]) == kept)
+                ++next;
+            line += fmt::format("{}{}, which {} {}", separator, value_numbers(first, next - first),
+                                next - first == 1 ? "keeps" : "keep", kept);
+            separator = ", and ";
+            first = next;
+        }
+    }
+    rd.io.put(rt::kConsole, line);
 }
 
 // A keyword line longer than LINE holds stops the run when what its read takes, the keyword and
@@ -58,7 +108,7 @@ void refuse_value_left_out_before_value(ParReader& rd, std::int32_t line_number,
         return;
     rd.io.stop(fmt::format("Error reading {}: value {} of {} is left out by \"{}\" before \"{}\", "
                            "a value beyond the {} it takes",
-                           line_place(rd, line_number), found.value - 1, row.keyword,
+                           line_place(rd, line_number), found.value - 1, row.word,
                            found.left_out_by, found.further, values - 1));
 }
 
@@ -76,17 +126,43 @@ std::int32_t value_count(const ParReader& rd, Extent extent) {
     return 1;
 }
 
-// A keyword is a whole word, so that one never takes the line of a longer one that begins with
-// it: `:a1` and `:a10`, `:ak` and `:akfs`, `:rlapse` and a misplaced `:rlapsedlt`, or a keyword
-// of another program that reads the same file. A blank or a tab after the keyword reads as its
-// comma does. The word is the item the read takes into JUNK, found by the read's own scanner; a
-// line that begins with a blank has a first item that begins there too, and matches nothing.
+// The file is shared with other programs of the suite, and stored files rely on a longer word
+// reading as the keyword it begins with (`:latitude` as `:lat`). A word that is a keyword itself
+// never does: `:a10` is not `:a1,`, `:akfs` not `:ak,`, nor a misplaced `:rlapsedlt` `:rlapse`.
+// A keyword that ends in a comma takes its word alone, followed by the comma or by what else ends
+// the word (`:a7 0.900`). The word is the item the read takes into JUNK, found by the read's own
+// scanner; a line that begins with a blank has a first item that begins there too, and matches
+// nothing.
 const KeywordRow* match_keyword(std::string_view line, std::span<const KeywordRow> rows) {
+    // Every keyword begins with a colon: comments and blank lines go at one look.
+    if (line.empty() || line.front() != ':')
+        return nullptr;
     const std::string_view word = line.substr(0, rt::read_extent(line, 1));
     for (const KeywordRow& row : rows)
-        if (word == row.keyword)
+        if (word == row.word)
             return &row;
+    // Rare: a word that is no keyword of the section. Only a word that begins with one is looked
+    // for in every table.
+    for (const KeywordRow& row : rows)
+        if (!row.ends_in_comma() && word.starts_with(row.keyword))
+            return is_parameter_file_keyword(word) ? nullptr : &row;
     return nullptr;
+}
+
+bool is_parameter_file_keyword(std::string_view word) {
+    using Table = std::span<const KeywordRow> (*)();
+    constexpr Table kTables[] = {global_keywords,           routing_keywords,
+                                 land_cover_keywords,       snow_keywords,
+                                 interception_keywords,     evaporation_keywords,
+                                 optimization_keywords,     api_limit_keywords,
+                                 land_cover_limit_keywords, global_snow_limit_keywords,
+                                 snow_limit_keywords,       routing_limit_keywords,
+                                 global_limit_keywords};
+    for (const Table table : kTables)
+        for (const KeywordRow& row : table())
+            if (row.word == word)
+                return true;
+    return false;
 }
 
 void read_keyword_line(ParReader& rd, std::int32_t line_number, const KeywordRow& row) {
@@ -101,18 +177,19 @@ void read_keyword_line(ParReader& rd, std::int32_t line_number, const KeywordRow
         refuse_cut_line(rd, line_number, long_line->second, rd.targets.size());
     const std::string_view text = rd.filled_line(line_number);
     rt::TextSource source(text);
-    rt::ListReadError read;
+    rt::ListReadError& read = rd.line_read;
     const int status = rt::list_read(source, rd.targets, &read);
+    rd.read_line = line_number;
+    rd.read_status = status;
     if (status != rt::kReadOk) {
         if (row.mode == ReadMode::WithoutStatus)
-            rd.io.stop(
-                rt::read_failure_line(status, line_place(rd, line_number), read.item, read.text));
+            rd.io.stop(line_read_failure(rd));
         // The first failure stands: a later line that reads well must not hide a value lost on
         // an earlier one.
         if (rd.status == 0) {
             rd.status = status;
             rd.failed_line = line_number;
-            rd.failed_read = std::move(read);
+            rd.failed_read = read;
         }
         return;
     }
@@ -120,6 +197,13 @@ void read_keyword_line(ParReader& rd, std::int32_t line_number, const KeywordRow
     if (is_long || may_give_value_beyond(text, read))
         refuse_value_left_out_before_value(rd, line_number, row, is_long ? long_line->second : text,
                                            rd.targets.size());
+    if (read.left_out)
+        report_values_left_out(rd, line_number, row, text, rd.targets.size());
+}
+
+std::string line_read_failure(const ParReader& rd) {
+    return rt::read_failure_line(rd.read_status, line_place(rd, rd.read_line), rd.line_read.item,
+                                 rd.line_read.text);
 }
 
 rt::WriteArg value_of(const rt::ReadTarget& target) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "params/par_reader.h"
@@ -22,11 +23,25 @@ enum class ReadMode { WithStatus, WithoutStatus };
 using TargetAccessor = rt::ReadTarget (*)(ParReader& rd, std::int32_t k);
 
 struct KeywordRow {
-    std::string_view keyword; // the whole first word of the lines it takes
+    constexpr KeywordRow(std::string_view keyword_, TargetAccessor target_,
+                         Extent extent_ = Extent::One, ReadMode mode_ = ReadMode::WithStatus,
+                         std::string_view echo_label_ = {})
+        : keyword(keyword_), target(target_), extent(extent_), mode(mode_), echo_label(echo_label_),
+          word(keyword_.ends_with(',') ? keyword_.substr(0, keyword_.size() - 1) : keyword_) {}
+
+    // As the section's table writes it. One that ends in a comma (":a1,") takes a line whose
+    // first word is its word, but no longer word that begins with it.
+    std::string_view keyword;
     TargetAccessor target;
-    Extent extent = Extent::One;
-    ReadMode mode = ReadMode::WithStatus;
-    std::string_view echo_label = {}; // for sections that echo their values
+    Extent extent;
+    ReadMode mode;
+    std::string_view echo_label; // for sections that echo their values
+    // The keyword as a line's first word gives it, and as the messages name it: without the
+    // comma that some end in. Kept beside the keyword, as every line of a section is matched
+    // against it.
+    std::string_view word;
+
+    constexpr bool ends_in_comma() const { return word.size() < keyword.size(); }
 };
 
 // A console line with a label and the line number of a marker.
@@ -60,16 +75,27 @@ struct Section {
 // Returns false, having done nothing, for a section that its missing start marker makes absent.
 bool run_section(ParReader& rd, const Section& section);
 
-// The first row whose keyword is the line's first word, from column 1 up to the first blank, tab,
-// comma or slash, as the read takes its keyword token; nullptr when none is.
+// The row that takes the line, nullptr when none does. The line's first word, from column 1 up to
+// the first blank, tab, comma or slash, as the read takes its keyword token, is a row's word, or
+// begins with the word of a row that does not end in a comma: the first such row in the table's
+// order. A word that is itself a keyword of any section of the file is never taken by a shorter
+// one, so that such a line in another section is passed over.
 const KeywordRow* match_keyword(std::string_view line, std::span<const KeywordRow> rows);
+
+// Whether `word` is the word of a keyword of any section of the parameter file.
+bool is_parameter_file_keyword(std::string_view word);
 
 // Reads line `line_number` free-form as one record: the keyword token into JUNK, then the
 // row's values. A failed read with a status puts the section in error, unless an earlier line
 // already did, and is remembered for the status test; one without a status ends the run,
 // naming the file and the line. A line that leaves out one of the row's values (an empty cell or
-// a null repeat) and goes on to give a value beyond them ends the run either way.
+// a null repeat) and goes on to give a value beyond them ends the run either way; one that leaves
+// out values and gives none beyond says on the console which, and what they keep.
 void read_keyword_line(ParReader& rd, std::int32_t line_number, const KeywordRow& row);
+
+// The line that names the failed read of the keyword line read last: the file, the line and the
+// item, in the words of a failed read without a status.
+std::string line_read_failure(const ParReader& rd);
 
 // The number of values a row reads.
 std::int32_t value_count(const ParReader& rd, Extent extent);

@@ -70,4 +70,12 @@ void snow_parameter_limits(ParReader& rd) {
     run_section(rd, kSnowParLimits);
 }
 
+std::span<const KeywordRow> global_snow_limit_keywords() {
+    return kGlobalSnowLimitRows;
+}
+
+std::span<const KeywordRow> snow_limit_keywords() {
+    return kSnowLimitRows;
+}
+
 } // namespace params

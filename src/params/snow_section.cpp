@@ -14,7 +14,7 @@ constexpr std::string_view kSublimFactor = ":sublim_factor";
 constexpr std::string_view kSublimRate = ":sublim_rate";
 
 constexpr KeywordRow kSnowRows[] = {
-    {":fm", element<&AT::FM>, Extent::Classes},
+    {":fm,", element<&AT::FM>, Extent::Classes},
     {":base", element<&AT::BASE>, Extent::Classes},
     {":fmn", element<&AT::FMN>, Extent::Classes},
     {":uadj", element<&AT::UADJ>, Extent::Classes},
@@ -61,6 +61,10 @@ constexpr Section kSnowParameters{
 
 void snow_parameters(ParReader& rd) {
     run_section(rd, kSnowParameters);
+}
+
+std::span<const KeywordRow> snow_keywords() {
+    return kSnowRows;
 }
 
 } // namespace params

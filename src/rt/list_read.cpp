@@ -755,8 +755,10 @@ int read_items(RecordSource& source, std::span<const ReadTarget> targets, ListRe
                 if (const std::size_t n = first_number(targets, t, targets.size());
                     n < targets.size())
                     return fail(error, kReadLeftOut, n, item.text, scanner);
-            if (error)
+            if (error) {
+                error->left_out = true;
                 tell_success(*error, scanner);
+            }
             return kReadOk;
         case Item::Kind::Bad:
             return fail(error, kReadBad, t, item.text, scanner);
@@ -764,6 +766,8 @@ int read_items(RecordSource& source, std::span<const ReadTarget> targets, ListRe
             if (refused)
                 if (const std::size_t n = first_number(targets, t, t + count); n < t + count)
                     return fail(error, kReadLeftOut, n, item.text, scanner);
+            if (error)
+                error->left_out = true;
             t += count;
             break;
         // Nearly every item is a value; saying so keeps the loop over them tight.
@@ -796,6 +800,7 @@ int list_read(RecordSource& source, std::span<const ReadTarget> targets, ListRea
         error->rest = {};
         error->comma_record = 0;
         error->comma_word.clear();
+        error->left_out = false;
     }
     if (non_finite == NonFinite::Read)
         return read_items<NonFinite::Read>(source, targets, error, left_out);
@@ -999,6 +1004,36 @@ LeftOutBeforeValue left_out_before_value(std::string_view text, std::uint64_t va
             return {};
         taken = after;
     }
+}
+
+std::vector<ValueRun> values_left_out(std::string_view text, std::uint64_t values) {
+    TextSource source(text);
+    WalkScanner scanner(source, nullptr);
+    Item item;
+    std::vector<ValueRun> runs;
+    std::uint64_t taken = 0;
+    const auto leave_out = [&](std::uint64_t count) {
+        if (!runs.empty() && runs.back().first + runs.back().count == taken + 1)
+            runs.back().count += count;
+        else
+            runs.push_back({taken + 1, count});
+    };
+    while (taken < values) {
+        scanner.next(item);
+        if (item.kind == Item::Kind::End)
+            break;
+        if (item.kind == Item::Kind::Slash) {
+            leave_out(values - taken);
+            break;
+        }
+        // A repeat count reaching past the last value is cut, as the read cuts it.
+        const std::uint64_t count =
+            std::min(static_cast<std::uint64_t>(item.repeat), values - taken);
+        if (item.kind == Item::Kind::Null)
+            leave_out(count);
+        taken += count;
+    }
+    return runs;
 }
 
 } // namespace rt

@@ -33,6 +33,9 @@ struct ListReadError {
     // and a comma right after the last; one that fails, those before the failure.
     std::size_t comma_record = 0;
     std::string comma_word{};
+    // After a read that succeeds: whether a null value, or a slash that ended it, left a target
+    // as it was (see values_left_out for which).
+    bool left_out = false;
 
     // The first value of `rest`, up to a slash ("" when none): what the read passed over.
     std::string_view passed_over() const;
@@ -129,5 +132,14 @@ struct LeftOutBeforeValue {
     std::string_view further;     // the first item that gives a value beyond `values`
 };
 LeftOutBeforeValue left_out_before_value(std::string_view text, std::uint64_t values);
+
+// The values among the first `values` of `text` that a free-form read of them leaves out, in runs
+// of consecutive ones: those a null value stands for (an empty cell, or r* for r of them), and
+// every one after a slash that ends the read before them. None when the read gives them all.
+struct ValueRun {
+    std::uint64_t first = 0; // 1-based
+    std::uint64_t count = 0;
+};
+std::vector<ValueRun> values_left_out(std::string_view text, std::uint64_t values);
 
 } // namespace rt

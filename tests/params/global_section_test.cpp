@@ -53,12 +53,14 @@ TEST(GlobalSection, EchoesEveryValueWithOrWithoutItsLabel) {
                   free_form("EndGlobalParLine - line", 14), free_form("iopt=", 1), free_form(25.0f),
                   free_form("a1=", 0.45f), free_form("a1=", 0.45f), free_form("a1=", 0.45f),
                   free_form("chnl(1)=", 2.0f), free_form(3.0f), free_form("chnl(5)=", 4.0f),
-                  free_form("a12=", 2.0f), free_form("no of lines read in the par file =", 14)}));
+                  free_form("a12=", 2.0f), free_form(49.5f),
+                  free_form("no of lines read in the par file =", 14)}));
     EXPECT_EQ(run.at.radinfl, 25.0f);
     EXPECT_EQ(run.at.CHNL(2), 3.0f);
     EXPECT_EQ(run.at.a12, 2.0f);
-    // A longer word that begins with a keyword is another keyword.
-    EXPECT_EQ(run.at.lat, 0.0f);
+    // A longer word that begins with a keyword reads as that keyword, unless it is a keyword
+    // itself; one that only shares the keyword's first letters is unknown.
+    EXPECT_EQ(run.at.lat, 49.5f);
     EXPECT_EQ(run.at.rlapse, 0.0f);
 }
 

@@ -78,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Program aborted in read_par_parser @ 610", 0, 0, 0, 0},
                       SwitchCase{"failed_numa_then_nper", ":numa\n:nper,5\n",
                                  "Program aborted in read_par_parser @ 610", 0, 5, 0, 0},
-                      SwitchCase{"longer_token_is_another_keyword", ":kcxx 3\n:KC,4\n :kc,5\n", "",
-                                 0, 0, 0, 0},
+                      SwitchCase{"longer_token_reads_as_its_keyword", ":kcxx 3\n:KC,4\n :kc,5\n",
+                                 "", 0, 0, 3, 0},
                       SwitchCase{"all", ":numa,1\n:nper,2\n:kc,3\n:maxn,4\n:ddsflg,1\n:errflg,6\n",
                                  "", 1, 2, 3, 1}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -147,7 +147,7 @@ TEST(SnowLimits, ReadsScalarsAndPerClassRowsInTheirOwnSections) {
     EXPECT_EQ(run.at.fmadjustdlt, 0.5f);
     EXPECT_EQ(run.at.gladjusthgh, 2.0f);
     EXPECT_EQ(run.at.fmadjustlow, 0.0f);
-    EXPECT_EQ(run.at.FMDLT(5), 0.0f) << "a longer word is another keyword";
+    EXPECT_EQ(run.at.FMDLT(5), 5.0f) << "a longer word reads as the keyword it begins with";
     EXPECT_EQ(run.at.BASHGH(1), 3.0f);
     EXPECT_TRUE(has_run(run.console_lines(), {free_form("EndGlobalSnowParLimitsLine - line ", 5),
                                               free_form("EndSnowParLimitsLine - line ", 10)}));
@@ -224,7 +224,7 @@ TEST(RoutingLimits, PerRiverClassValues) {
     EXPECT_EQ(run.read_sections_until_stop(), "");
     EXPECT_EQ(run.at.PWRLOW(1), 0.5f);
     EXPECT_EQ(run.at.PWRLOW(2), 1.5f);
-    EXPECT_EQ(run.at.THETADLT(2), 0.0f) << "a longer word is another keyword";
+    EXPECT_EQ(run.at.THETADLT(2), 0.2f) << "a longer word reads as the keyword it begins with";
     EXPECT_EQ(run.at.KCONDHGH(1), 1.0f);
     EXPECT_EQ(run.at.RLAKELOW(2), 2.0f);
     EXPECT_EQ(run.at.FLZ_O(1), 0.0f);
@@ -291,7 +291,7 @@ TEST(GlobalLimits, PresentSectionReadsItsTwelveValues) {
     run.read_sections();
     EXPECT_EQ(run.at.rlapsedlt, 0.1f);
     EXPECT_EQ(run.at.tlapsehgh, 0.2f);
-    EXPECT_EQ(run.at.radinfldlt, 0.0f) << "a longer word is another keyword";
+    EXPECT_EQ(run.at.radinfldlt, 0.3f) << "a longer word reads as the keyword it begins with";
     EXPECT_EQ(run.at.smoothdishgh, 0.4f);
     EXPECT_EQ(run.at.tlapsedlt, 0.0f);
     EXPECT_EQ(run.at.smoothdist, 0.0f);

@@ -43,7 +43,7 @@ TEST(RoutingSection, ReadsTheTablesWithTheWatershedCount) {
     EXPECT_EQ(at.FLZ_O(2), 0.2f);
     EXPECT_EQ(at.RIVTYPE(1), "two words ");
     EXPECT_EQ(at.RIVTYPE(2), "next      ");
-    EXPECT_EQ(at.PWR_O(2), 0.0f) << "a longer word is another keyword";
+    EXPECT_EQ(at.PWR_O(2), 2.5f) << "a longer word reads as the keyword it begins with";
     EXPECT_EQ(at.THETA_O(1), 0.0f) << "capitals are not a keyword";
     EXPECT_EQ(at.KCOND_O(1), 0.0f) << "a blank before the colon is not a keyword";
     EXPECT_EQ(at.RLAKE_O(1), 1.0f);
@@ -51,9 +51,17 @@ TEST(RoutingSection, ReadsTheTablesWithTheWatershedCount) {
     EXPECT_EQ(at.WIDEP_O(2), 3.0f) << "the later line gives the value the first left out";
     EXPECT_EQ(at.nrvr_par, 2);
     const std::vector<std::string> lines = run.console_lines();
-    EXPECT_TRUE(
-        has_run(lines, {free_form("RoutingParLine - line", 1), free_form(":RiverClasses", 2),
-                        free_form("EndRoutingParLine - line", 11)}));
+    EXPECT_TRUE(has_run(
+        lines,
+        {free_form("RoutingParLine - line", 1),
+         free_form("WARNING: basin\\creek_par.csv line 7: :rlake leaves out value 2, which keeps "
+                   "0.0"),
+         free_form(":RiverClasses", 2),
+         free_form("WARNING: basin\\creek_par.csv line 9: :widep leaves out value 2, which keeps "
+                   "0.0"),
+         free_form("WARNING: basin\\creek_par.csv line 10: :widep leaves out value 1, which keeps "
+                   "12.0"),
+         free_form("EndRoutingParLine - line", 11)}));
 }
 
 TEST(RoutingSection, NamesAreCutToTenAndAnUnquotedBlankSplitsThem) {

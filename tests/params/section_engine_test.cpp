@@ -24,10 +24,10 @@ using params_testing::ParRun;
 using AT = toolkit::AreaTalveros;
 
 constexpr KeywordRow kRows[] = {
-    {":a1", params::scalar<&AT::a1>},
+    {":a1,", params::scalar<&AT::a1>},
     {":a10", params::scalar<&AT::a10>},
     {":iopt", params::scalar<&AT::iopt>},
-    {":ds", params::element<&AT::DS>, Extent::Classes},
+    {":ds,", params::element<&AT::DS>, Extent::Classes},
     {":name", params::element<&AT::RIVTYPE>, Extent::Rivers},
     {":h2", params::row_element<&AT::H, 2>, Extent::Classes},
     {":evap3", params::column_element<&AT::EVAP, 3>, Extent::Classes},
@@ -143,7 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"unreadable_value", {":ds,1.0,x,3.0"}, -1.0f, -1.0f, -1, {1.0f, -1.0f, -1.0f}, 1},
         RuleCase{"extra_values_ignored", {":ds,1,2,3,4"}, -1.0f, -1.0f, -1, {1.0f, 2.0f, 3.0f}, 0},
         RuleCase{"slash_after_two", {":ds,1,2,/"}, -1.0f, -1.0f, -1, {1.0f, 2.0f, -1.0f}, 0},
-        RuleCase{"longer_word_is_another_keyword", {":ioptx 3"}, -1.0f, -1.0f, -1, kDsKept, 0},
+        RuleCase{"longer_word_reads_as_its_keyword", {":ioptx 3"}, -1.0f, -1.0f, 3, kDsKept, 0},
+        RuleCase{
+            "keyword_with_comma_takes_no_longer_word", {":a1x 3"}, -1.0f, -1.0f, -1, kDsKept, 0},
+        RuleCase{"slash_right_after_keyword_with_comma", {":a1/ 3"}, -1.0f, -1.0f, -1, kDsKept, 0},
         RuleCase{"capitals", {":IOPT,3"}, -1.0f, -1.0f, -1, kDsKept, 0},
         RuleCase{"leading_blank", {" :iopt,3"}, -1.0f, -1.0f, -1, kDsKept, 0},
         RuleCase{"integer_with_point", {":iopt,1.5"}, -1.0f, -1.0f, -1, kDsKept, 1},
@@ -265,7 +268,7 @@ TEST(SectionEngine, ReportsAndHooksRunInTheirOrder) {
     e.rd.status = 7; // left by an earlier section
     e.run(kFull);
     EXPECT_EQ(g_calls,
-              (std::vector<std::string>{"before", ":iopt 0", ":a1 0", "after", "status tested"}));
+              (std::vector<std::string>{"before", ":iopt 0", ":a1, 0", "after", "status tested"}));
     EXPECT_EQ(e.console_lines(), (std::vector<std::string>{free_form("Before - line", 1),
                                                            free_form("After - line ", 5)}));
 }
@@ -400,6 +403,98 @@ TEST(SectionEngine, QuotedCommasAreNoEmptyCells) {
     e.run(kPlain);
     EXPECT_EQ(e.at.RIVTYPE(1), rt::fixed("a,,b", 10));
     EXPECT_EQ(e.at.RIVTYPE(2), rt::fixed("c, ,d", 10));
+}
+
+// ---- values left out with no value beyond them ----
+
+struct KeptCase {
+    const char* name;
+    std::vector<std::string> body;
+    std::string warning; // after "WARNING: basin\creek_par.csv line N: ", "" for none
+    std::int32_t line = 0;
+};
+
+void PrintTo(const KeptCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ValuesLeftOut : public ::testing::TestWithParam<KeptCase> {};
+
+// A value that an empty cell, `n*` or a slash leaves out keeps what it held, and the console says
+// so in one line naming the file, the line, the keyword, the values and what they keep. Cells
+// beyond the values a keyword takes stay silent.
+TEST_P(ValuesLeftOut, KeepWhatTheyHeldAndSaySo) {
+    const KeptCase& c = GetParam();
+    EngineRun e(c.body);
+    e.at.tton = 2.5f;
+    e.at.RIVTYPE(1) = rt::fixed("upland", 10);
+    EXPECT_EQ(e.run_until_stop(kPlain), "");
+    std::vector<std::string> warnings;
+    for (const std::string& line : e.console_lines())
+        if (line.starts_with(" WARNING"))
+            warnings.push_back(line);
+    if (c.warning.empty()) {
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        return;
+    }
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{free_form("WARNING: basin\\creek_par.csv line " +
+                                                  std::to_string(c.line) + ": " + c.warning)}));
+}
+
+KeptCase kept(const char* name, const std::string& line, const std::string& warning) {
+    return {name, {line}, warning, 2};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValuesLeftOut,
+    ::testing::Values(
+        kept("empty_cells", ":a1,,,", ":a1 leaves out value 1, which keeps -1.0"),
+        kept("blank_then_empty_cells", ":a1 ,,,", ":a1 leaves out value 1, which keeps -1.0"),
+        kept("blank_cell", ":a1, ,", ":a1 leaves out value 1, which keeps -1.0"),
+        kept("blank_then_slash", ":a1 /", ":a1 leaves out value 1, which keeps -1.0"),
+        kept("slash_then_note", ":a1,/ 0.45", ":a1 leaves out value 1, which keeps -1.0"),
+        kept("slash_glued_to_keyword", ":a1/", ":a1 leaves out value 1, which keeps -1.0"),
+        kept("null_repeat", ":a1,1*", ":a1 leaves out value 1, which keeps -1.0"),
+        kept("null_repeat_past_the_value", ":a1 2*", ":a1 leaves out value 1, which keeps -1.0"),
+        kept("longer_word", ":a10x,,", ":a10 leaves out value 1, which keeps -1.0"),
+        kept("integer", ":iopt,,", ":iopt leaves out value 1, which keeps -1"),
+        kept("read_without_status", ":tton,,", ":tton leaves out value 1, which keeps 2.5"),
+        kept("value_then_empty_cells", ":a1,0.45,,,", ""),
+        kept("value_then_null_repeat", ":a1,0.45,3*", ""),
+        kept("value_then_slash", ":a1,0.45/", ""), kept("every_class_given", ":ds,1,2,3,,,", ""),
+        kept("quoted_commas", ":name,'a,,b','c, ,d',", ""),
+        kept("one_class", ":ds,1,,3", ":ds leaves out value 2, which keeps -1.0"),
+        kept("two_classes", ":ds,,,3", ":ds leaves out values 1 to 2, which keep -1.0"),
+        kept("slash_after_one", ":ds,1,/", ":ds leaves out values 2 to 3, which keep -1.0"),
+        kept("empty_cell_then_slash", ":ds,1,,/,4",
+             ":ds leaves out values 2 to 3, which keep -1.0"),
+        kept("null_repeat_of_every_class", ":ds, 3*",
+             ":ds leaves out values 1 to 3, which keep -1.0"),
+        kept("null_repeat_cut_at_the_last", ":ds,1,2,2*",
+             ":ds leaves out value 3, which keeps -1.0"),
+        kept("apart", ":ds,1*,2,1*",
+             ":ds leaves out value 1, which keeps -1.0, and value 3, which keeps -1.0"),
+        kept("null_then_repeat_to_the_last", ":ds,,2*5",
+             ":ds leaves out value 1, which keeps -1.0"),
+        kept("text", ":name,,lowland", ":name leaves out value 1, which keeps \"upland\""),
+        kept("text_never_given", ":name,upland,,", ":name leaves out value 2, which keeps \"\""),
+        KeptCase{"runs_that_keep_the_same",
+                 {":ds,1,2,2", ":ds,,,/"},
+                 ":ds leaves out value 1, which keeps 1.0, and values 2 to 3, which keep 2.0",
+                 3},
+        KeptCase{"a_later_line_gives_them",
+                 {":ds,,,3", ":ds,1,2,3"},
+                 ":ds leaves out values 1 to 2, which keep -1.0",
+                 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A line whose read fails says so, and nothing of what it left out.
+TEST(SectionEngine, AFailedReadSaysNothingOfValuesLeftOut) {
+    EngineRun e({":ds,1,,x"});
+    EXPECT_EQ(e.run_until_stop(kPlain),
+              "Error reading basin\\creek_par.csv line 2: item 4 \"x\" cannot be read");
+    EXPECT_EQ(e.console.str().find("WARNING"), std::string::npos);
 }
 
 // ---- a failed read in a whole section of a parameter file ----

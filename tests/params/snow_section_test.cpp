@@ -38,7 +38,7 @@ TEST(SnowSection, FillsEveryTargetWithItsType) {
     EXPECT_EQ(at.FMN(3), 3.0f);
     EXPECT_EQ(at.FM(1), 0.1f) << "the later line overwrites \":fm\" and a blank";
     EXPECT_EQ(at.FM(5), 0.5f);
-    EXPECT_EQ(at.ALB(2), 0.0f) << "a longer word is another keyword";
+    EXPECT_EQ(at.ALB(2), 0.2f) << "a longer word reads as the keyword it begins with";
     EXPECT_EQ(at.IDUMP(4), 4);
     EXPECT_EQ(at.NSDC(1), 2);
     EXPECT_EQ(at.SNOCAP(5), 100.0f);

@@ -1,5 +1,5 @@
 // Where a read of a fixed count of values leaves one out while the text goes on to give a value
-// beyond them: the items are those a free-form read sees.
+// beyond them, and which values a read leaves out: the items are those a free-form read sees.
 #include "rt/list_read.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,67 @@ INSTANTIATE_TEST_SUITE_P(
                       LeftOutCase{"quoted_commas", "k,'a,,b',c", 3, 0, "", ""},
                       LeftOutCase{"too_few_items", "k,,", 3, 0, "", ""},
                       LeftOutCase{"empty_text", "", 1, 0, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the values a read leaves out ----
+
+struct KeptCase {
+    const char* name;
+    std::string text;
+    std::uint64_t values;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> runs; // first, count
+};
+
+void PrintTo(const KeptCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ValuesLeftOutScan : public ::testing::TestWithParam<KeptCase> {};
+
+// The runs are the values that a read of as many targets leaves as they were: a read after the
+// keyword into targets that hold a mark finds the mark where the scan says.
+TEST_P(ValuesLeftOutScan, AreThoseTheReadLeavesAsTheyWere) {
+    const KeptCase& c = GetParam();
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> runs;
+    for (const rt::ValueRun& run : rt::values_left_out(c.text, c.values))
+        runs.emplace_back(run.first, run.count);
+    EXPECT_EQ(runs, c.runs);
+
+    const std::string kMark = "@mark@";
+    std::string keyword(8, ' ');
+    std::vector<std::string> values(c.values - 1, kMark);
+    std::vector<rt::ReadTarget> targets = {&keyword};
+    for (std::string& v : values)
+        targets.emplace_back(&v);
+    rt::TextSource source(c.text);
+    rt::ListReadError read;
+    ASSERT_EQ(rt::list_read(source, targets, &read), rt::kReadOk);
+    EXPECT_EQ(read.left_out, !c.runs.empty()) << "the read tells whether it left a value out";
+    std::vector<bool> kept(c.values + 1, false);
+    for (const auto& [first, count] : c.runs)
+        for (std::uint64_t k = first; k < first + count; ++k)
+            kept[k] = true;
+    for (std::uint64_t item = 2; item <= c.values; ++item)
+        EXPECT_EQ(values[item - 2] == kMark, kept[item]) << "item " << item;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValuesLeftOutScan,
+    ::testing::Values(
+        KeptCase{"none", "k,1,2,3", 4, {}}, KeptCase{"trailing_commas", "k,7,,,", 2, {}},
+        KeptCase{"trailing_null_repeat", "k,7,3*", 2, {}},
+        KeptCase{"trailing_slash", "k,7/", 2, {}}, KeptCase{"empty_cells", "k,,,", 2, {{2, 1}}},
+        KeptCase{"blank_then_empty_cells", "k ,,,", 2, {{2, 1}}},
+        KeptCase{"blank_cell", "k, ,", 2, {{2, 1}}}, KeptCase{"slash", "k /", 2, {{2, 1}}},
+        KeptCase{"slash_glued", "k/", 2, {{2, 1}}}, KeptCase{"null_repeat", "k,1*", 2, {{2, 1}}},
+        KeptCase{"null_repeat_cut_at_the_last", "k,1,2*", 3, {{3, 1}}},
+        KeptCase{"null_among_values", "k,1,,3", 4, {{3, 1}}},
+        KeptCase{"nulls_run_on", "k,,,3", 4, {{2, 2}}},
+        KeptCase{"null_then_null_repeat", "k,1,,2*,5", 6, {{3, 3}}},
+        KeptCase{"null_then_slash", "k,1,,/,4", 4, {{3, 2}}},
+        KeptCase{"apart", "k,1*,2,1*", 4, {{2, 1}, {4, 1}}},
+        KeptCase{"null_then_repeat_value", "k,,2*5", 4, {{2, 1}}},
+        KeptCase{"tabs", "k\t\t1*\t3", 3, {{2, 1}}}, KeptCase{"quoted_commas", "k,'a,,b',", 2, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
