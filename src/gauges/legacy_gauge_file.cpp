@@ -169,15 +169,15 @@ class KeptLines final : public rt::RecordSource {
     std::vector<std::int64_t> values() const { return rt::run_on_values(lines()); }
     // Whether the read's first `values` values include one given, not left out.
     bool gives_a_value(std::uint64_t values) const { return rt::gives_a_value(lines(), values); }
-    // The first line that holds anything, counted from 0, and its text: where the read's items
-    // begin, after the blank lines it passed over.
-    // The line count when none does.
+    // The first line that holds anything, counted from 0 (the line count when none does): where
+    // the read's items begin, after the blank lines it passed over.
     std::size_t first_with_text() const {
         std::size_t k = 0;
         while (k < kept_.size() && rt::first_text(kept_[k]) == kept_[k].size())
             ++k;
         return k;
     }
+    // Line `k` as the read took it, counted from 0.
     std::string_view line(std::size_t k) const { return kept_.at(k); }
 
   private:

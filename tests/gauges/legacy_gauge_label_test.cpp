@@ -503,6 +503,9 @@ TEST_F(LegacyRun, HeaderTextsInQuotesAndLabelsWithoutTheirValue) {
         {"Datum NAD83", "Datum ''", "Error reading text.rag, line 4: item 2 is left out by \"''\""},
         {"Datum NAD83", "Datum \" \" ,,",
          "Error reading text.rag, line 4: item 2 is left out by \"\" \"\""},
+        // What follows a slash after the quotes is a note, never the value.
+        {"Datum NAD83", "Datum ''/ NAD27",
+         "Error reading text.rag, line 4: item 2 is left out by \"''\""},
         {"CoordSys UTM", "CoordSys \"UTM x", open_quote("3", "CoordSys", "\"")},
         {"CoordSys UTM", "CoordSys 'UTM 83", open_quote("3", "CoordSys", "'")},
         {"CoordSys UTM", "CoordSys", no_value("3", "CoordSys")},

@@ -360,6 +360,7 @@ TEST_F(GridDescriptionTest, TextsInQuotesAndLabelsWithoutTheirValue) {
              ", line 2: the value of Name opens a quote (') that the line does not close; a value "
              "in quotes is the whole text up to its closing quote"},
         {3, "Projection ''", read_stopped(3, "Projection ''"), 5},
+        {3, "Projection ''/ UTM", read_stopped(3, "Projection ''/ UTM"), 5},
         {3, "Projection", no_value(3, "Projection"), 5},
         {4, "Ellipsoid", no_value(4, "Ellipsoid"), 6},
         {2, "Name  ,", no_value(2, "Name"), 2},
