@@ -16,7 +16,7 @@
 #include "rt/io.h"
 #include "rt/list_read.h"
 #include "rt/text.h"
-#include "toolkit/left_out_value.h"
+#include "toolkit/label_line.h"
 #include "toolkit/log_units.h"
 #include "toolkit/station_arrays.h"
 
@@ -166,12 +166,23 @@ class KeptLines final : public rt::RecordSource {
         return status;
     }
     // The values each line gave, as the read took them.
-    std::vector<std::int64_t> values() const {
-        const std::vector<std::string_view> lines(kept_.begin(), kept_.end());
-        return rt::run_on_values(lines);
+    std::vector<std::int64_t> values() const { return rt::run_on_values(lines()); }
+    // Whether the read's first `values` values include one given, not left out.
+    bool gives_a_value(std::uint64_t values) const { return rt::gives_a_value(lines(), values); }
+    // The first line that holds anything, counted from 0 (the line count when none does): where
+    // the read's items begin, after the blank lines it passed over.
+    std::size_t first_with_text() const {
+        std::size_t k = 0;
+        while (k < kept_.size() && rt::first_text(kept_[k]) == kept_[k].size())
+            ++k;
+        return k;
     }
+    // Line `k` as the read took it, counted from 0.
+    std::string_view line(std::size_t k) const { return kept_.at(k); }
 
   private:
+    std::vector<std::string_view> lines() const { return {kept_.begin(), kept_.end()}; }
+
     rt::RecordSource& lines_;
     std::vector<std::string> kept_;
 };
@@ -311,29 +322,24 @@ void write_gauge_list(rt::Io& io, const AreaTalveros& at, const X& x, const Y& y
 // that a null value or a slash leaves out, or one written with a decimal comma stops the run
 // naming the file, the line and the text: kept as it was, or read as two, a gauge count or a
 // factor would change every value of the event without a word. A text left out so stops it too:
-// kept, the coordinate system, the datum or the start date and time would be an earlier file's.
+// kept, the coordinate system, the datum or the start date and time would be an earlier file's;
+// and so does a line that holds no value after its label, naming that line.
+template <class V> void read_header_line(rt::Io& io, std::string& label, V& value) {
+    const std::size_t before = io.line_number(kUnit);
+    const toolkit::LabelLineRead line = toolkit::read_label_line(io, kUnit, label, &value);
+    if (!line.missing.empty())
+        io.stop(line.missing);
+    if (line.status != rt::kReadOk)
+        io.stop(rt::read_failure_line(
+            line.status, line.status == rt::kReadEnd ? io.unit_name(kUnit) : io.place(kUnit),
+            line.read.item, line.read.text));
+    if constexpr (std::is_arithmetic_v<V>)
+        io.refuse_ambiguous_comma(kUnit, before, line.read, rt::trimmed(label));
+}
+
 // A line of a label alone cannot fail but at the end of the file, which the reads after it meet.
-template <class... V> void read_header_line(rt::Io& io, std::string& label, V&... value) {
-    if constexpr (sizeof...(V) == 0) {
-        io.list(kUnit, label);
-    } else {
-        const std::size_t before = io.line_number(kUnit);
-        const std::array<rt::ReadTarget, sizeof...(V) + 1> targets = {&label, &value...};
-        rt::ListReadError read;
-        if constexpr ((std::is_arithmetic_v<V> || ...)) {
-            io.read_list_or_stop(kUnit, targets, rt::LeftOut::Refused, &read);
-            io.refuse_ambiguous_comma(kUnit, before, read, rt::trimmed(label));
-        } else {
-            toolkit::TextLeftOutWatch watch(value...);
-            io.read_list_or_stop(kUnit, targets, rt::LeftOut::Refused, &read);
-            if (!watch.left_out())
-                return;
-            const toolkit::LeadingValue left_out =
-                toolkit::left_out_label_value(io, kUnit, before, rt::trimmed(label));
-            io.stop(
-                rt::read_failure_line(rt::kReadLeftOut, io.place(kUnit), 2, left_out.left_out_by));
-        }
-    }
+void read_header_line(rt::Io& io, std::string& label) {
+    io.list(kUnit, label);
 }
 
 template <class... V> void header_line(rt::Io& io, std::string& label, V&... value) {
@@ -401,6 +407,30 @@ void size_station_elevations(rt::Io& io, AreaTalveros& at, std::int32_t ng) {
                                        : "Program aborted in rdkelvo_ef @ 204");
 }
 
+// Whether the text begins with a number as a data step writes one: beyond the range of a real
+// too, and the words NaN and Inf that stand for a value not measured.
+bool begins_with_a_number(std::string_view text) {
+    double number = 0.0;
+    const rt::ReadTarget target = &number;
+    rt::TextSource source(text);
+    return rt::list_read(source, std::span(&target, 1), nullptr, rt::LeftOut::Refused,
+                         rt::NonFinite::Read) == rt::kReadOk;
+}
+
+// The form takes the two label lines after the y coordinates by their place: a line there that
+// begins with a number is a data line, or one of the label lines is missing or a line too many
+// stands before them, and every step would be read a line off, the event's frames an hour late.
+void refuse_number_for_label(rt::Io& io, std::string_view which) {
+    const std::string_view record = io.record_read_last(kUnit);
+    const std::string_view line = record.substr(rt::first_text(record));
+    if (!begins_with_a_number(line))
+        return;
+    io.stop(fmt::format("Error reading {}: expected the {} label line after the y coordinates, "
+                        "which begins with a word that is no number, but the line begins with "
+                        "the number \"{}\"",
+                        io.place(kUnit), which, line.substr(0, rt::read_extent(line, 1))));
+}
+
 void read_label_form(rt::Io& io, Call& call) {
     AreaTalveros& at = call.at;
     io.put(rt::kConsole, " .rag format rain gauge file found");
@@ -435,9 +465,11 @@ void read_label_form(rt::Io& io, Call& call) {
     read_gauge_list(io, at.YSTA, call.ng,
                     {"y coordinates", "y coordinate",
                      " error reading y coordinate n=", " program aborted in pluvex @ 172"});
-    for (int k = 0; k < 2; ++k) {
-        io.list(kUnit, label);
+    for (const std::string_view which : {"first", "second"}) {
+        const int status = io.list(kUnit, label);
         io.putf(kInfoLog, "(A20,I5)", std::string_view(label));
+        if (status == rt::kReadOk)
+            refuse_number_for_label(io, which);
     }
     io.put(rt::kConsole, "finished reading header in .rag file");
     io.put(kInfoLog);
@@ -690,6 +722,29 @@ std::string_view first_field(std::string_view line) {
     return field.substr(std::min(field.find_first_not_of(' '), field.size()));
 }
 
+// The first data step of the label form holds a number: one that gives none, or none before a
+// word that is no number, is a line that stands where the step belongs (a note, a label line too
+// many), and every step would be read a line off, the event's frames an hour late and its last
+// step dropped. A number beyond the range of a real is a number, though the read cannot take it.
+// `before` is the line before the step; `read` what its read gave.
+void require_a_number(rt::Io& io, const KeptLines& lines, int status, const rt::ListReadError& read,
+                      std::int32_t ng, std::size_t before) {
+    const std::uint64_t taken =
+        status == rt::kReadOk ? gauge_count(ng) : static_cast<std::uint64_t>(read.item - 1);
+    if (ng < 1 || (taken > 0 && lines.gives_a_value(taken)) ||
+        (status == rt::kReadBad && begins_with_a_number(read.text)))
+        return;
+    const std::size_t first = lines.first_with_text();
+    std::string text = fmt::format("Error reading {}: expected the first data step, {}, but it "
+                                   "holds no number",
+                                   io.line_place(kUnit, before + 1 + first),
+                                   ng == 1 ? std::string("a value for its one gauge")
+                                           : fmt::format("a value for each of its {} gauges", ng));
+    if (status == rt::kReadBad)
+        text += fmt::format(": \"{}\" cannot be read as one", rt::shown_line(read.text));
+    io.stop(text, fmt::format("The line reads: {}", rt::shown_line(lines.line(first))));
+}
+
 // Reads the data steps into hours deltat, 2*deltat, ... up to nhours and echoes each.
 void read_data_steps(rt::Io& io, const Call& call) {
     AreaTalveros& at = call.at;
@@ -707,6 +762,7 @@ void read_data_steps(rt::Io& io, const Call& call) {
     // as such, the event's grids would stay empty with nothing but a warning to say why. Values
     // that read as missing, or as no finite number, are kept.
     bool any_value_kept = false;
+    KeptLines first_step_lines(*io.reader(kUnit));
     for (std::int64_t h = step; h <= call.nhours; h += step) {
         const auto hour = static_cast<std::int32_t>(h);
         const std::span<float> values(count == 0 ? nullptr : &at.RRAIN(1, hour), count);
@@ -722,8 +778,12 @@ void read_data_steps(rt::Io& io, const Call& call) {
             // the fixed-column form. One written with a decimal comma would move the step's later
             // values along its gauges.
             const std::size_t before = io.line_number(kUnit);
-            status = read_list(io, targets, read, rt::LeftOut::Kept, rt::NonFinite::Read);
+            const bool first_step = h == step;
+            rt::RecordSource& lines = first_step ? first_step_lines : *io.reader(kUnit);
+            status = read_list(io, lines, targets, read, rt::LeftOut::Kept, rt::NonFinite::Read);
             failed_item = read.item;
+            if (first_step && status != rt::kReadEnd)
+                require_a_number(io, first_step_lines, status, read, ng, before);
             if (const rt::AmbiguousComma found =
                     io.ambiguous_comma_read(kUnit, before, status, read))
                 io.stop_on_ambiguous_comma(kUnit, found, fmt::format("data line {}", h / step));

@@ -6,13 +6,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "interp/grid_gauge_lists.h"
 #include "rt/format.h"
 #include "rt/io.h"
 #include "rt/text.h"
-#include "toolkit/left_out_value.h"
+#include "toolkit/label_line.h"
 #include "toolkit/log_units.h"
 
 namespace interp {
@@ -84,12 +85,12 @@ bool is_utm(const AreaTalveros& at) {
     return at.COORDSYS1.compare(0, 3, "UTM") == 0;
 }
 
-// A number that a null value or a slash leaves out fails the line as one that cannot be read:
-// kept, it would leave the watershed's origin, counts or cell sizes in a grid said to be this one.
-// A text left out so would keep the watershed's coordinate system or datum: it fails the line too,
-// and stops the run naming the line and the label where the line goes on to give a value.
+// A value that cannot be read, or one that a null value or a slash leaves out, fails the line:
+// kept, a number would leave the watershed's origin, counts or cell sizes in a grid said to be
+// this one, a text its coordinate system or datum. A line that holds no value after its label
+// fails naming that line, not the later one the read would take its value from.
 int read_header_line(rt::Io& io, AreaTalveros& at, const HeaderLine& line, std::string& label,
-                     rt::ListReadError& read) {
+                     rt::ListReadError& read, std::string& failure) {
     if (line.read == LineRead::LabelAlone)
         return io.getf(kUnit, "(A20)", label);
     if (line.read == LineRead::Zone && !is_utm(at)) {
@@ -98,25 +99,15 @@ int read_header_line(rt::Io& io, AreaTalveros& at, const HeaderLine& line, std::
     }
     if (!line.value)
         return io.list(kUnit, label);
-    const std::array<rt::ReadTarget, 2> targets = {&label, *line.value};
-    auto* const* text = std::get_if<std::string*>(&*line.value);
-    if (text == nullptr)
-        return io.read_list(kUnit, targets, &read, rt::LeftOut::Refused);
-    const std::size_t before = io.line_number(kUnit);
-    toolkit::TextLeftOutWatch watch(**text);
-    const int status = io.read_list(kUnit, targets, &read, rt::LeftOut::Refused);
-    if (!watch.left_out() || status != rt::kReadOk)
-        return status;
-    const toolkit::LeadingValue value =
-        toolkit::left_out_label_value(io, kUnit, before, rt::trimmed(label));
-    read.item = 2;
-    read.text = value.left_out_by;
-    return rt::kReadLeftOut;
+    toolkit::LabelLineRead result = toolkit::read_label_line(io, kUnit, label, *line.value);
+    read = std::move(result.read);
+    failure = std::move(result.missing);
+    return result.status;
 }
 
 // The echo comes before the status test, so a line that fails is echoed as the read left it.
 void echo_and_check(rt::Io& io, const AreaTalveros& at, const HeaderLine& line,
-                    const std::string& label, int status) {
+                    const std::string& label, int status, std::string_view failure) {
     if (at.iopt > 0) {
         const std::string_view shown(label);
         if (line.echo.empty() && line.value)
@@ -130,7 +121,8 @@ void echo_and_check(rt::Io& io, const AreaTalveros& at, const HeaderLine& line,
         return;
     io.put(rt::kConsole, "Problems reading line " + std::to_string(line.message) + " in file: ",
            description_name(at));
-    io.write_line(rt::kConsole, io.failed_read_line(kUnit, status));
+    io.write_line(rt::kConsole,
+                  failure.empty() ? io.failed_read_line(kUnit, status) : std::string(failure));
     io.put(rt::kConsole);
     io.stop("Program aborted in inpgrd @ 1356");
 }
@@ -145,8 +137,9 @@ bool reads_a_number(const AreaTalveros& at, const HeaderLine& line) {
 void read_and_check(rt::Io& io, AreaTalveros& at, const HeaderLine& line, std::string& label) {
     const std::size_t before = io.line_number(kUnit);
     rt::ListReadError read;
-    const int status = read_header_line(io, at, line, label, read);
-    echo_and_check(io, at, line, label, status);
+    std::string failure;
+    const int status = read_header_line(io, at, line, label, read, failure);
+    echo_and_check(io, at, line, label, status, failure);
     if (reads_a_number(at, line))
         io.refuse_ambiguous_comma(kUnit, before, read, rt::trimmed(label));
 }

@@ -900,6 +900,21 @@ std::vector<std::int64_t> run_on_values(std::span<const std::string_view> record
     }
 }
 
+bool gives_a_value(std::span<const std::string_view> records, std::uint64_t values) {
+    RecordList source(records);
+    WalkScanner scanner(source, nullptr);
+    Item item;
+    for (std::uint64_t taken = 0; taken < values;
+         taken += static_cast<std::uint64_t>(item.repeat)) {
+        scanner.next(item);
+        if (item.kind == Item::Kind::End || item.kind == Item::Kind::Slash)
+            return false;
+        if (item.kind != Item::Kind::Null)
+            return true;
+    }
+    return false;
+}
+
 std::size_t read_extent(std::string_view text, std::uint64_t values) {
     return walk_values(text, values, false, nullptr).extent;
 }

@@ -76,6 +76,10 @@ LineValues count_line_values(std::string_view line);
 // null value); a slash ends the values, and the records after it give none.
 std::vector<std::int64_t> run_on_values(std::span<const std::string_view> records);
 
+// Whether the first `values` values of one free-form read that runs on over `records` include one
+// given, rather than left out by a null value or a slash, as run_on_values sees them.
+bool gives_a_value(std::span<const std::string_view> records, std::uint64_t values);
+
 // How much of `text` a free-form read of `values` values takes from its start: up to the end of
 // the item that gives the last of them (an item r*c or r* gives r, a null value one), of the
 // slash that ends the read, or of the text's last item when it holds fewer. Every value up to a

@@ -41,24 +41,4 @@ std::string left_out_value_text(std::string_view place, std::string_view name,
                                          const LeadingValue& value,
                                          std::string_view name_kind = "keyword");
 
-// ---- label forms: a label, then its value, read free-form from a unit ----
-
-// A text of a label form's line, which a free-form read that leaves it out would keep: marked
-// before the read, so that one left out is told after it, and then given back what it held.
-class TextLeftOutWatch {
-  public:
-    explicit TextLeftOutWatch(std::string& text);
-    // After the read: true when the read left the text out; it then holds what it held before.
-    bool left_out();
-
-  private:
-    std::string& text_;
-    std::string held_;
-};
-
-// What left out the value of the label that the unit's read of the lines after line `before`
-// took: when the line goes on to give a value, the run stops naming the line and the label;
-// otherwise the value left out is returned for the reader's own stop, as for a number left out.
-LeadingValue left_out_label_value(rt::Io& io, int unit, std::size_t before, std::string_view label);
-
 } // namespace toolkit

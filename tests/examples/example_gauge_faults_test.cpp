@@ -679,9 +679,9 @@ std::function<void()> legacy_fault(Form form, int line, const std::string& from,
     };
 }
 
-const std::string kNoStepKeepsAValue =
-    "Error reading raing\\20230612.rag, line 20: no data step keeps a value, as each begins with a "
-    "value that cannot be read as a number and so loses the rest of its step; the first is ";
+const std::string kFirstStepHoldsNoNumber =
+    "Error reading raing\\20230612.rag, line 20: expected the first data step, a value for each "
+    "of its 7 gauges, but it holds no number";
 const std::string kZeroFactor = " No Good. A conversion factor of 0.0 makes every value 0.0, "
                                 "missing ones too\n";
 const std::string kFactorStop = "program aborted in rdrag: UnitConversion 0.0 or below\n";
@@ -810,7 +810,8 @@ const GaugeFault kFaults[] = {
       " program aborted in rdrag @zxc\n",
       "The read stopped at the end of raing\\20230612.rag, after line 66\n"}},
     // A spreadsheet's export with ";" between values: every step is one value that is no
-    // number, which would otherwise end normally with every value missing.
+    // number, which would otherwise end normally with every value missing. The first step
+    // already holds no number.
     {"label_form_data_separated_by_semicolons",
      [] {
          use_legacy_gauge_files(Form::Label);
@@ -819,12 +820,13 @@ const GaugeFault kFaults[] = {
          std::replace(text.begin() + static_cast<std::ptrdiff_t>(data), text.end(), ' ', ';');
          testing_support::write_file(kFirstGaugeFile, text);
      },
-     {kNoStepKeepsAValue + "\"0.0;0.0;0.0;0.0;0.0;0.0;0.0\"\n",
+     {kFirstStepHoldsNoNumber + ": \"0.0;0.0;0.0;0.0;0.0;0.0;0.0\" cannot be read as one\n",
       "The line reads: 0.0;0.0;0.0;0.0;0.0;0.0;0.0\n"}},
-    // Six numbers after a word: each step's numbers are lost with it, so that no step keeps one.
+    // Six numbers after a word: each step's numbers are lost with it, the first step's already.
     {"label_form_every_step_begins_with_a_word",
      label_steps_with(0, "abc"),
-     {kNoStepKeepsAValue + "\"abc\"\n", "The line reads: abc 0.0 0.0 0.0 0.0 0.0 0.0\n"}},
+     {kFirstStepHoldsNoNumber + ": \"abc\" cannot be read as one\n",
+      "The line reads: abc 0.0 0.0 0.0 0.0 0.0 0.0\n"}},
     {"grid_description_origin_left_out_by_a_slash",
      [] { replace_on_line("radcl/example.pdl", 7, "500000.000", "/"); },
      {" Problems reading line 9 in file: " + rt::fixed("radcl\\example.pdl", 256) + "\n",
@@ -1071,6 +1073,93 @@ INSTANTIATE_TEST_SUITE_P(WholeRunHeaderTexts, ExampleGaugeFaults,
                          [](const testing::TestParamInfo<GaugeFault>& info) {
                              return std::string(info.param.what);
                          });
+
+// The label form's two label lines and its data steps are taken by their place: a line too many
+// before the data, or a number where a label line stands, would read every step a line off, the
+// frames an hour late and the last step dropped. Texts of the label form and of the grid
+// description follow the keyword files' quotes, and a label whose line holds no value after it is
+// named, not a later sound line.
+const std::string kProjectionLine = ":Projection              UTM";
+const std::string kEllipsoidLine = ":Ellipsoid               GRS80";
+const std::string kOpenQuote =
+    " opens a quote (\") that the line does not close; a value in quotes is the whole text up to "
+    "its closing quote\n";
+const std::string kNoValue = " is left out: its line holds no value after the label\n";
+// The console line of the grid description's failure, with the line number the form gives it.
+std::string pdl_problems(int message) {
+    return " Problems reading line " + std::to_string(message) +
+           " in file: " + rt::fixed("radcl\\example.pdl", 256) + "\n";
+}
+
+const GaugeFault kLabelPlaceFaults[] = {
+    {"label_form_note_after_the_y_line",
+     legacy_fault(Form::Label, 18, "Data", "# a note\nData"),
+     {kFirstStepHoldsNoNumber + ": \"Values\" cannot be read as one\n",
+      "The line reads: Values\n"}},
+    {"label_form_number_after_the_first_label_line",
+     legacy_fault(Form::Label, 18, "Data", "Data\n999.0"),
+     {"Error reading raing\\20230612.rag, line 19: expected the second label line after the y "
+      "coordinates, which begins with a word that is no number, but the line begins with the "
+      "number \"999.0\"\n"}},
+    {"label_form_note_after_the_second_label_line",
+     legacy_fault(Form::Label, 19, "Values", "Values\n# a note"),
+     {kFirstStepHoldsNoNumber + ": \"#\" cannot be read as one\n", "The line reads: # a note\n"}},
+    {"label_form_datum_in_empty_quotes",
+     legacy_fault(Form::Label, 4, "Datum GRS80", "Datum '' GRS80"),
+     {"Error reading raing\\20230612.rag, line 4: the value of Datum is left out by the \"''\" "
+      "before \"GRS80\"; write the value after the label and a blank: Datum GRS80\n"}},
+    {"label_form_coordinate_system_quote_left_open",
+     legacy_fault(Form::Label, 3, "CoordSys UTM", "CoordSys \"UTM x"),
+     {"Error reading raing\\20230612.rag, line 3: the value of CoordSys" + kOpenQuote}},
+    {"label_form_coordinate_system_alone",
+     legacy_fault(Form::Label, 3, "CoordSys UTM", "CoordSys"),
+     {"Error reading raing\\20230612.rag, line 3: the value of CoordSys" + kNoValue}},
+    {"label_form_datum_alone",
+     legacy_fault(Form::Label, 4, "Datum GRS80", "Datum"),
+     {"Error reading raing\\20230612.rag, line 4: the value of Datum" + kNoValue}},
+    {"grid_description_projection_in_empty_quotes",
+     [] { replace_on_line("radcl/example.pdl", 3, kProjectionLine, ":Projection '' UTM"); },
+     {"Error reading radcl\\example.pdl, line 3: the value of :Projection is left out by the "
+      "\"''\" before \"UTM\"; write the value after the label and a blank: :Projection UTM\n"}},
+    {"grid_description_projection_quote_left_open",
+     [] { replace_on_line("radcl/example.pdl", 3, kProjectionLine, ":Projection \"UTM x"); },
+     {"Error reading radcl\\example.pdl, line 3: the value of :Projection" + kOpenQuote}},
+    {"grid_description_projection_alone",
+     [] { replace_on_line("radcl/example.pdl", 3, kProjectionLine, ":Projection"); },
+     {pdl_problems(5),
+      "Error reading radcl\\example.pdl, line 3: the value of :Projection" + kNoValue, "\n",
+      "Program aborted in inpgrd @ 1356\n"}},
+    {"grid_description_ellipsoid_alone",
+     [] { replace_on_line("radcl/example.pdl", 4, kEllipsoidLine, ":Ellipsoid"); },
+     {pdl_problems(6),
+      "Error reading radcl\\example.pdl, line 4: the value of :Ellipsoid" + kNoValue, "\n",
+      "Program aborted in inpgrd @ 1356\n"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(WholeRunLabelPlaces, ExampleGaugeFaults,
+                         testing::ValuesIn(kLabelPlaceFaults),
+                         [](const testing::TestParamInfo<GaugeFault>& info) {
+                             return std::string(info.param.what);
+                         });
+
+// Blank lines around the label lines, texts in quotes of either kind with a note after a slash,
+// and a number on the line after its label give the outputs of the values written plainly.
+TEST(ExampleLabelPlaces, BlankLinesQuotesAndNotesGiveThePlainOutputs) {
+    testing_support::TempDir dir;
+    expect_normal_ending(run_example("plain", [] { use_legacy_gauge_files(Form::Label); }));
+    expect_normal_ending(run_example("written", [] {
+        use_legacy_gauge_files(Form::Label);
+        // From the last line up, so that each keeps its number.
+        replace_on_line(kFirstGaugeFile, 19, "Values", "Values\n");
+        replace_on_line(kFirstGaugeFile, 18, "Data", "\nData\n");
+        replace_on_line(kFirstGaugeFile, 5, "Zone 17", "Zone\n17");
+        replace_on_line(kFirstGaugeFile, 4, "Datum GRS80", "Datum \"GRS80\" / note");
+        replace_on_line(kFirstGaugeFile, 3, "CoordSys UTM", "CoordSys 'UTM'/ note");
+        replace_on_line("radcl/example.pdl", 3, kProjectionLine, ":Projection 'UTM'/note");
+        replace_on_line("radcl/example.pdl", 4, kEllipsoidLine, ":Ellipsoid \"GRS80\" / note");
+    }));
+    expect_same_outputs("written", "plain");
+}
 
 // The name written plainly, or joined to its keyword by a comma, sets the forecast's radius.
 TEST(ExampleHeaderTexts, ATableNamedCMCglbSetsTheForecastRadius) {

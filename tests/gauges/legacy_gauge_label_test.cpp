@@ -193,8 +193,17 @@ TEST_F(LegacyRun, ValuesNotReadAreMissingNotLeftOver) {
     }
 }
 
-// The stop of a file whose every data step begins with a value that cannot be read as a number,
-// on the file's first data line, with that value.
+// The stop of a file of `gauges` gauges whose first data step, at `place`, holds no number;
+// `word`, when given, is the word the read failed on.
+std::string first_step_holds_no_number(const std::string& place, int gauges,
+                                       const std::string& word = "") {
+    return "Error reading " + place + ": expected the first data step, a value for each of its " +
+           std::to_string(gauges) + " gauges, but it holds no number" +
+           (word.empty() ? "" : ": \"" + word + "\" cannot be read as one");
+}
+
+// The stop of a file whose every data step begins with a number beyond the range of a real, on
+// the file's first data line, with that number.
 std::string no_step_keeps_a_value(const std::string& place, const std::string& first) {
     return "Error reading " + place +
            ": no data step keeps a value, as each begins with a value that cannot be read as a "
@@ -202,30 +211,38 @@ std::string no_step_keeps_a_value(const std::string& place, const std::string& f
            first + "\"";
 }
 
-// A file whose every data step begins with a value that cannot be read as a number, as a
-// spreadsheet writes them with ";" between values or every value in quotes, or with a word
-// before the numbers, loses every value: it stops the run naming the first data line and what
-// stands there, since, taken as missing, every value would leave the event's grids empty with no
-// more than a warning. The detail line shows the line as written.
-TEST_F(LegacyRun, DataLinesOfNoNumberStopNamingTheFirstLine) {
+// A first data step that holds no number is no data step, but a line that stands where the step
+// belongs: a word before the numbers, values joined by ";" or every value in quotes, as a
+// spreadsheet may write them, or nothing but values left out. Taken as a step, the file would be
+// read a line off, or every value would be missing and the event's grids empty, with no more than
+// a warning. It stops the run naming the line and what stands there; the detail line shows the
+// line as written.
+TEST_F(LegacyRun, AFirstDataStepOfNoNumberStopsNamingItsLine) {
     struct Case {
-        std::string data, first, line;
+        std::string data, word, line;
     };
     const std::vector<Case> cases = {
         {"1.0;2.0;3.0\n4.0;5.0;6.0\n", "1.0;2.0;3.0", "1.0;2.0;3.0"},
         {"1.0; 2.0; 3.0\n4.0; 5.0; 6.0\n", "1.0;", "1.0; 2.0; 3.0"},
         {"\"1.0\" \"2.0\" \"3.0\"\n\"4.0\",\"5.0\",\"6.0\"\n", "\"1.0\"",
          "\"1.0\" \"2.0\" \"3.0\""},
-        // Each line unreadable its own way; the first names the file's first data line.
         {"'1.0' '2.0' '3.0'\n1e39 abc 1.0\n", "'1.0'", "'1.0' '2.0' '3.0'"},
         // Numbers after the word: lost with it.
         {"abc 2.0 3.0\nabc 5.0 6.0\n", "abc", "abc 2.0 3.0"},
+        // The first step alone so: the steps after it read, but one line off.
+        {"1.0;2.0;3.0\n4.0 5.0 6.0\n", "1.0;2.0;3.0", "1.0;2.0;3.0"},
+        {", , abc\n1 2 3\n", "abc", ", , abc"},
+        // Nothing but values left out.
+        {"/\n /\n", "", "/"},
+        {",,,\n3*\n", "", ",,,"},
+        {"3*\n1 2 3\n", "", "3*"},
+        {"/ 1.0 2.0 3.0\n4.0 5.0 6.0\n", "", "/ 1.0 2.0 3.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);
         fresh_logs();
         gauge_file("nonumber.rag", label_file(3, "DeltaT 1", c.data));
-        EXPECT_EQ(stop_of(), no_step_keeps_a_value("nonumber.rag, line 20", c.first));
+        EXPECT_EQ(stop_of(), first_step_holds_no_number("nonumber.rag, line 20", 3, c.word));
         EXPECT_EQ(console_lines().back(), "The line reads: " + c.line);
         // The stop says it all: no warning before it.
         EXPECT_EQ(console.str().find("WARNING"), std::string::npos) << console.str();
@@ -237,14 +254,92 @@ TEST_F(LegacyRun, DataLinesOfNoNumberStopNamingTheFirstLine) {
         joined += "12.5;";
     gauge_file("long.rag", label_file(100, "DeltaT 1", joined + "\n" + joined + "\n"));
     const std::string shown = joined.substr(0, 200);
-    EXPECT_EQ(stop_of(), no_step_keeps_a_value("long.rag, line 20", shown));
+    EXPECT_EQ(stop_of(), first_step_holds_no_number("long.rag, line 20", 100, shown));
     EXPECT_EQ(console_lines().back(), "The line reads: " + shown);
+    // A number beyond the range of a real is a number: the step loses its values, as any step
+    // does; when every step does, no step keeps a value.
+    gauge_file("range.rag", label_file(3, "DeltaT 1", "1e39 1.0 2.0\n-1e39 4.0 5.0\n"));
+    EXPECT_EQ(stop_of(), no_step_keeps_a_value("range.rag, line 20", "1e39"));
+    EXPECT_EQ(console_lines().back(), "The line reads: 1e39 1.0 2.0");
+}
+
+// The stop of a label line, at `place`, that begins with `number`.
+std::string label_line_begins_with_a_number(const std::string& place, const std::string& which,
+                                            const std::string& number) {
+    return "Error reading " + place + ": expected the " + which +
+           " label line after the y coordinates, which begins with a word that is no number, but "
+           "the line begins with the number \"" +
+           number + "\"";
+}
+
+// The form takes the two label lines after the y line, and the data steps after them, by their
+// place: a line too many before the data (a note), or a number where a label line stands, would
+// read every step a line off, the frames an hour late and the last step dropped. A label line
+// begins with a word that is no number and the first data step holds a number, or the run stops
+// naming the line and what was expected there. Blank lines are passed over, as before.
+TEST_F(LegacyRun, TheLabelLinesAndTheFirstStepKeepTheirPlace) {
+    const std::string file = label_file(3, "DeltaT 1", "1.0 2.0 3.0\n4.0 5.0 6.0\n");
+    struct Case {
+        std::string from, to;
+        std::string stop{}, detail{}; // both "" when the file reads
+        std::vector<float> first = {1.0f, 2.0f, 3.0f};
+    };
+    const std::string place = "place.rag, line ";
+    const std::vector<Case> cases = {
+        // A note after the y line: the label lines move down, and "Values" stands for a step.
+        {"30 \nData\n", "30 \n# a note\nData\n",
+         first_step_holds_no_number(place + "20", 3, "Values"), "The line reads: Values"},
+        {"Data\n", "Data\n999.0\n",
+         label_line_begins_with_a_number(place + "19", "second", "999.0")},
+        {"Values\n", "Values\n# a note\n", first_step_holds_no_number(place + "20", 3, "#"),
+         "The line reads: # a note"},
+        // A note after a slash, a blank line before it, a label line missing or a number for one.
+        {"Values\n", "Values\n/ a note\n", first_step_holds_no_number(place + "20", 3),
+         "The line reads: / a note"},
+        {"30 \nData\n", "30 \n/ a note\nData\n",
+         first_step_holds_no_number(place + "20", 3, "Values"), "The line reads: Values"},
+        {"Values\n", "Values\n\n# a note\n", first_step_holds_no_number(place + "21", 3, "#"),
+         "The line reads: # a note"},
+        {"Data\nValues\n", "Data\n",
+         label_line_begins_with_a_number(place + "19", "second", "1.0")},
+        {"Data\nValues\n", "", label_line_begins_with_a_number(place + "18", "first", "1.0")},
+        {"Data\n", "\n  -1 Data\n", label_line_begins_with_a_number(place + "19", "first", "-1")},
+        {"Values\n", "2*0.0\n", label_line_begins_with_a_number(place + "19", "second", "2*0.0")},
+        {"Values\n", "NaN\n", label_line_begins_with_a_number(place + "19", "second", "NaN")},
+        // Read as the plain file: blank lines, words that are no numbers, a label with numbers
+        // after it, and a first step that holds one number.
+        {"30 \nData\nValues\n", "30 \n\nData\n\t\nValues\n \n"},
+        {"Data\n", "'999.0'\n"},
+        {"Data\n", "#\n"},
+        {"Data\nValues\n", "Data 2023\nValues 1 2 3\n"},
+        {"Values\n", "V1\n"},
+        {"1.0 2.0 3.0\n", ",,3.0\n", "", "", {-1.0f, -1.0f, 3.0f}},
+        {"1.0 2.0 3.0\n", "-1 / a note\n", "", "", {-1.0f, -1.0f, -1.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        fresh_logs();
+        std::string text = file;
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        gauge_file("place.rag", text);
+        EXPECT_EQ(stop_of(), c.stop);
+        if (!c.stop.empty()) {
+            if (!c.detail.empty()) {
+                EXPECT_EQ(console_lines().back(), c.detail);
+            }
+            EXPECT_EQ(console.str().find("WARNING"), std::string::npos) << console.str();
+            continue;
+        }
+        EXPECT_EQ(hour_values(1), c.first);
+        EXPECT_EQ(hour_values(2), (Values{4.0f, 5.0f, 6.0f}));
+    }
 }
 
 // Values written as -1.0, left out by null values or by a slash, or written NaN or Inf, are
-// missing, not unreadable: a file of nothing else reads as before, even when every step begins
-// with NaN or Inf. So does one with a single line that cannot be read. The warning counts the
-// values that cannot be read and those written NaN or Inf.
+// missing, not unreadable: a file of nothing else after a first step that holds a number reads as
+// before, even when every step begins with NaN or Inf. So does one with a single line after the
+// first that cannot be read. The warning counts the values that cannot be read and those written
+// NaN or Inf.
 TEST_F(LegacyRun, DataLinesOfMissingValuesOrSomeUnreadableRun) {
     struct Case {
         std::string data;
@@ -253,11 +348,12 @@ TEST_F(LegacyRun, DataLinesOfMissingValuesOrSomeUnreadableRun) {
     };
     const std::vector<Case> cases = {
         {"-1.0 -1.0 -1.0\n-1 -1 -1\n", {-1.0f, -1.0f, -1.0f}, {-1.0f, -1.0f, -1.0f}, false},
-        {"/\n /\n", {-1.0f, -1.0f, -1.0f}, {-1.0f, -1.0f, -1.0f}, false},
-        {",,,\n3*\n", {-1.0f, -1.0f, -1.0f}, {-1.0f, -1.0f, -1.0f}, false},
-        {"1.0;2.0;3.0\n4.0 5.0 6.0\n", {-1.0f, -1.0f, -1.0f}, {4.0f, 5.0f, 6.0f}, true},
+        {"-1 /\n /\n", {-1.0f, -1.0f, -1.0f}, {-1.0f, -1.0f, -1.0f}, false},
+        {",,-1\n3*\n", {-1.0f, -1.0f, -1.0f}, {-1.0f, -1.0f, -1.0f}, false},
+        {"1.0 2.0 3.0\n4.0;5.0;6.0\n", {1.0f, 2.0f, 3.0f}, {-1.0f, -1.0f, -1.0f}, true},
         {"1.0 2.0 3.0\n\"4.0\" \"5.0\" \"6.0\"\n", {1.0f, 2.0f, 3.0f}, {-1.0f, -1.0f, -1.0f}, true},
         {"NaN 1.0 -1\n-Inf 2.0 INFINITY\n", {-1.0f, 1.0f, -1.0f}, {-1.0f, 2.0f, -1.0f}, true},
+        {"1e39 1.0 2.0\n4.0 5.0 6.0\n", {-1.0f, -1.0f, -1.0f}, {4.0f, 5.0f, 6.0f}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);
@@ -377,6 +473,82 @@ TEST_F(LegacyRun, ATextLeftOutStopsNamingTheLine) {
     }
 }
 
+// A header text follows the keyword files' rules for quotes: nothing but blanks in quotes leaves
+// it out, a quote left open before a blank stops the run, and a slash after the closing quote
+// begins a note. A label whose line holds no value after it stops naming that line: the read would
+// take the next line's label for the text, and every line after it would be read one line off. A
+// number may still stand on the next line.
+TEST_F(LegacyRun, HeaderTextsInQuotesAndLabelsWithoutTheirValue) {
+    const auto before = [](const char* line, const char* label, const char* by, const char* value) {
+        return std::string("Error reading text.rag, line ") + line + ": the value of " + label +
+               " is left out by the \"" + by + "\" before \"" + value +
+               "\"; write the value after the label and a blank: " + label + " " + value;
+    };
+    const auto open_quote = [](const char* line, const char* label, const char* quote) {
+        return std::string("Error reading text.rag, line ") + line + ": the value of " + label +
+               " opens a quote (" + quote +
+               ") that the line does not close; a value in quotes is the whole text up to its "
+               "closing quote";
+    };
+    const auto no_value = [](const char* line, const char* label) {
+        return std::string("Error reading text.rag, line ") + line + ": the value of " + label +
+               " is left out: its line holds no value after the label";
+    };
+    struct Case {
+        std::string from, to, stop;
+    };
+    const std::vector<Case> cases = {
+        {"Datum NAD83", "Datum '' NAD27", before("4", "Datum", "''", "NAD27")},
+        {"Datum NAD83", "Datum \"  \",NAD27", before("4", "Datum", "\"  \"", "NAD27")},
+        {"Datum NAD83", "Datum ''", "Error reading text.rag, line 4: item 2 is left out by \"''\""},
+        {"Datum NAD83", "Datum \" \" ,,",
+         "Error reading text.rag, line 4: item 2 is left out by \"\" \"\""},
+        // What follows a slash after the quotes is a note, never the value.
+        {"Datum NAD83", "Datum ''/ NAD27",
+         "Error reading text.rag, line 4: item 2 is left out by \"''\""},
+        {"CoordSys UTM", "CoordSys \"UTM x", open_quote("3", "CoordSys", "\"")},
+        {"CoordSys UTM", "CoordSys 'UTM 83", open_quote("3", "CoordSys", "'")},
+        {"CoordSys UTM", "CoordSys", no_value("3", "CoordSys")},
+        {"Datum NAD83", "Datum", no_value("4", "Datum")},
+        {"Datum NAD83", "Datum  ,", no_value("4", "Datum")},
+        {"Datum NAD83", "Datum\n\nNAD83", no_value("4", "Datum")},
+        {"FileFormat rag", "FileFormat\t", no_value("2", "FileFormat")},
+        {"StartDate 2003/06/01", "'Start Date'", no_value("7", "Start Date")},
+        {"StartTime 12:00", "StartTime", no_value("8", "StartTime")},
+        {"Zone 14", "Zone", no_value("5", "Zone")},
+        {"NoOfHours 2", "NoOfHours", no_value("11", "NoOfHours")},
+        {"UnitConv 1.0", "UnitConv", no_value("13", "UnitConv")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        fresh_logs();
+        rt::assign(at.datum1, "WGS84");
+        gauge_file("text.rag", two_gauge_file_with(c.from, c.to));
+        EXPECT_EQ(stop_of(), c.stop);
+        EXPECT_FALSE(at.RRAIN.allocated());
+    }
+    struct Reads {
+        std::string from, to, datum;
+    };
+    const std::vector<Reads> reads = {
+        {"Datum NAD83", "Datum 'NAD27'/note", "NAD27"},
+        {"Datum NAD83", "Datum \"NAD27\" / note", "NAD27"},
+        {"Datum NAD83", "Datum 'NAD 27'", "NAD 27"},
+        {"Datum NAD83", "Datum 'NAD27", "NAD27"},
+        {"Datum NAD83", "\nDatum NAD27\n", "NAD27"},
+        {"Zone 14", "Zone\n14", "NAD83"},
+    };
+    for (const Reads& r : reads) {
+        SCOPED_TRACE(r.to);
+        fresh_logs();
+        gauge_file("text.rag", two_gauge_file_with(r.from, r.to));
+        EXPECT_EQ(stop_of(), "");
+        EXPECT_EQ(at.datum1, rt::fixed(r.datum, 10));
+        EXPECT_EQ(at.zone1, 14);
+        EXPECT_EQ(hour_values(2), (Values{3.0f, 4.0f}));
+    }
+}
+
 TEST_F(LegacyRun, StepLengthBelowOneStops) {
     for (const std::string line : {"DeltaT 0", "DeltaT -1", "DeltaT -5"}) {
         SCOPED_TRACE(line);
@@ -407,9 +579,11 @@ TEST_F(LegacyRun, UnreadableOrLeftOutHeaderValuesStopNamingTheLine) {
          "Error reading header.rag, line 11: item 2 \"two\" cannot be read"},
         {"DeltaT 1\n", "DeltaT x\n",
          "Error reading header.rag, line 12: item 2 \"x\" cannot be read"},
-        // A missing value takes the next line's label as its value.
+        // The read would take the next line's label for the value: the stop names the line
+        // that holds none.
         {"DeltaT 1\n", "DeltaT\n",
-         "Error reading header.rag, line 13: item 2 \"UnitConv\" cannot be read"},
+         "Error reading header.rag, line 12: the value of DeltaT is left out: its line holds no "
+         "value after the label"},
         {"UnitConv 1.0\n", "UnitConv x25.4\n",
          "Error reading header.rag, line 13: item 2 \"x25.4\" cannot be read"},
         {"UnitConv 1.0\n", "UnitConv 1e39\n",

@@ -324,6 +324,87 @@ TEST_F(GridDescriptionTest, ATextLeftOutStopsNamingTheLine) {
     }
 }
 
+// A text follows the keyword files' rules for quotes: nothing but blanks in quotes leaves it out,
+// a quote left open before a blank stops the run, and a slash after the closing quote begins a
+// note. A label whose line holds no value after it fails naming that line, not the later one whose
+// label the read would take for the value; a number may still stand on the next line.
+TEST_F(GridDescriptionTest, TextsInQuotesAndLabelsWithoutTheirValue) {
+    const auto no_value = [](int line, const char* label) {
+        return "Error reading " + kPdlName + ", line " + std::to_string(line) + ": the value of " +
+               label + " is left out: its line holds no value after the label";
+    };
+    const auto read_stopped = [](int line, const char* text) {
+        return "The read stopped on " + kPdlName + ", line " + std::to_string(line) + ": " + text;
+    };
+    struct Case {
+        int file_line;
+        const char* replacement;
+        std::string stop; // the stop text, or the failure line before @ 1356
+        int message = 0;  // the number the failure message names; 0: the stop is `stop`
+    };
+    const Case cases[] = {
+        {3, "Projection '' UTM",
+         "Error reading " + kPdlName +
+             ", line 3: the value of Projection is left out by the \"''\" before \"UTM\"; write "
+             "the value after the label and a blank: Projection UTM"},
+        {4, "Ellipsoid \" \" , NAD83",
+         "Error reading " + kPdlName +
+             ", line 4: the value of Ellipsoid is left out by the \"\" \"\" before \"NAD83\"; "
+             "write the value after the label and a blank: Ellipsoid NAD83"},
+        {3, "Projection \"UTM x",
+         "Error reading " + kPdlName +
+             ", line 3: the value of Projection opens a quote (\") that the line does not close; "
+             "a value in quotes is the whole text up to its closing quote"},
+        {2, "Name 'test basin",
+         "Error reading " + kPdlName +
+             ", line 2: the value of Name opens a quote (') that the line does not close; a value "
+             "in quotes is the whole text up to its closing quote"},
+        {3, "Projection ''", read_stopped(3, "Projection ''"), 5},
+        {3, "Projection ''/ UTM", read_stopped(3, "Projection ''/ UTM"), 5},
+        {3, "Projection", no_value(3, "Projection"), 5},
+        {4, "Ellipsoid", no_value(4, "Ellipsoid"), 6},
+        {2, "Name  ,", no_value(2, "Name"), 2},
+        {7, "xOrigin", no_value(7, "xOrigin"), 9},
+        {10, "xCount", no_value(10, "xCount"), 11},
+        {13, "yDelta", no_value(13, "yDelta"), 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.replacement);
+        console.str("");
+        description(new_utm_with_line(c.file_line, c.replacement));
+        if (c.message == 0) {
+            EXPECT_EQ(stop_of(2), c.stop);
+            continue;
+        }
+        EXPECT_EQ(stop_of(2), "Program aborted in inpgrd @ 1356");
+        const Lines console = console_before_stop();
+        ASSERT_GE(console.size(), 3u);
+        EXPECT_EQ(console[console.size() - 3], " Problems reading line " +
+                                                   std::to_string(c.message) +
+                                                   " in file: " + shown_name());
+        EXPECT_EQ(console[console.size() - 2], c.stop);
+    }
+    struct Reads {
+        int file_line;
+        const char* replacement;
+    };
+    const Reads reads[] = {
+        {3, "Projection 'UTM'/note"}, {3, "Projection \"UTM\" / note"}, {3, "Projection 'UTM"},
+        {3, "\nProjection UTM"},      {7, "xOrigin\n500000.0"},
+    };
+    for (const Reads& r : reads) {
+        SCOPED_TRACE(r.replacement);
+        console.str("");
+        rt::assign(at.COORDSYS1, "LATLONG");
+        description(new_utm_with_line(r.file_line, r.replacement));
+        EXPECT_EQ(stop_of(2), "");
+        EXPECT_EQ(at.COORDSYS1, rt::fixed("UTM", 10));
+        EXPECT_EQ(at.zone1, 17);
+        EXPECT_EQ(at.xorigin, 500000.0f);
+        EXPECT_EQ(at.ycount, 8);
+    }
+}
+
 TEST_F(GridDescriptionTest, FailedLineIsEchoedBeforeTheStop) {
     at.iopt = 1;
     std::string text = interp_data("new_utm.pdl");
